@@ -1,0 +1,1 @@
+int leanway_app_anchor = 0;

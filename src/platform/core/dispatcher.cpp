@@ -1,0 +1,42 @@
+#include "platform/core/dispatcher.h"
+
+#include <mutex>
+#include <vector>
+
+namespace lw {
+namespace {
+
+struct Queue {
+  std::mutex mutex;
+  std::vector<std::function<void()>> work;
+};
+
+Queue& Q() {
+  static Queue q;
+  return q;
+}
+
+}  // namespace
+
+void MainThread::Post(std::function<void()> work) {
+  std::lock_guard lock(Q().mutex);
+  Q().work.push_back(std::move(work));
+}
+
+std::size_t MainThread::RunPending() {
+  std::vector<std::function<void()>> batch;
+  {
+    std::lock_guard lock(Q().mutex);
+    batch.swap(Q().work);
+  }
+  // Work posted while this batch runs waits for the next frame.
+  for (auto& w : batch) w();
+  return batch.size();
+}
+
+std::size_t MainThread::PendingCount() {
+  std::lock_guard lock(Q().mutex);
+  return Q().work.size();
+}
+
+}  // namespace lw

@@ -1,0 +1,232 @@
+// The engine: owns the scenes and their objects, runs the lifecycle and the frame loop,
+// and calls the back-end systems. One engine is current at a time (tests make their
+// own). Depends on the rest of core/.
+//
+// One frame, in order (Frame):
+//   1. systems' BeginFrame (input poll), then work posted from other threads
+//   2. time update: frame time capped at 1/3 s, times the time scale
+//   3. Start of behaviours that became active since the last Start pass
+//   4. fixed steps of 0.02 s while scaled time is owed: FixedUpdate, then systems'
+//      FixedStep (physics step, trigger and contact callbacks)
+//   5. Start of behaviours made during the fixed steps
+//   6. Update
+//   7. delayed calls due, timed removals due, then routines due (next frame, seconds,
+//      until)
+//   8. LateUpdate
+//   9. systems' Render (cameras, then UI)
+//  10. routines waiting for the end of the frame
+//  11. deferred removals
+//  12. a step of an asynchronous load, or a pending scene switch
+//  13. systems' EndFrame (store commit)
+// Start also runs before the first fixed step (3) so no behaviour sees FixedUpdate or
+// Update before its Start.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/scene.h"
+
+namespace lw {
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // Runs one frame; realDelta is the time the clock advanced since the last frame.
+  void Frame(double realDelta);
+
+  void AddSystem(EngineSystem* system);
+  void RemoveSystem(EngineSystem* system);
+
+  // Scenes.
+  void SetBuildOrder(std::vector<SceneDef> scenes);
+  int SceneCount() const { return static_cast<int>(buildOrder_.size()); }
+  int SceneIndex(const std::string& name) const;  // -1 when not in the build order
+  const SceneDef* SceneAt(int index) const;
+  void LoadScene(const std::string& name);  // at the end of this frame
+  void LoadScene(int buildIndex);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  // Builds a scene now, outside any frame (start-up and tests).
+  bool LoadSceneImmediate(const std::string& name);
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  const std::vector<std::string>& sceneHistory() const { return sceneHistory_; }
+  bool sceneChangePending() const;
+
+  // Objects.
+  GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position,
+                          const glm::quat& rotation, Transform* parent = nullptr);
+  // Inside a build, new objects wait for its end before Awake/OnEnable, so a builder can
+  // set fields first. Builds nest; scene steps and prefabs run inside one.
+  void BeginBuild();
+  void EndBuild();
+  // Removal happens at the end of the frame (or after `delay` seconds of game time).
+  void Destroy(Object* object, float delay = 0);
+  void DontDestroyOnLoad(GameObject* object);
+
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // Active objects of the running scenes (active scene, then those kept across loads).
+  void ForEachActiveObject(const std::function<bool(GameObject*)>& visit) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    T* found = nullptr;
+    ForEachActiveObject([&](GameObject* go) {
+      for (const auto& c : go->components()) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsRemovalPending()) {
+          if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) continue;
+          found = t;
+          return false;
+        }
+      }
+      return true;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    ForEachActiveObject([&](GameObject* go) {
+      for (const auto& c : go->components()) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsRemovalPending()) {
+          if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) continue;
+          out.push_back(t);
+        }
+      }
+      return true;
+    });
+    return out;
+  }
+
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  std::size_t behaviourCount() const;
+  std::size_t routineCount() const { return routines_.size(); }
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  friend class Transform;
+
+  struct DelayedCall {
+    Behaviour* owner = nullptr;
+    std::string name;
+    double due = 0;
+    std::int64_t frame = 0;
+    float rate = -1;  // < 0: once
+    std::function<void()> call;
+    bool cancelled = false;
+  };
+  struct TimedRemoval {
+    Ref<Object> target;
+    double due = 0;
+  };
+  struct PendingLoad {
+    int index = -1;
+    bool async = false;
+    std::shared_ptr<AsyncOperation> op;
+    std::vector<SceneStep> steps;
+    std::size_t nextStep = 0;
+    std::unique_ptr<Scene> staging;
+  };
+
+  // Lifecycle.
+  void Attached(GameObject* go, Component* c);
+  void RefreshActivation(GameObject* go, bool parentActive);
+  void UpdateBehaviourState(Behaviour* b);
+  void Awaken(GameObject* go);
+  void RunStarts();
+  template <class F>
+  void ForEachRunning(F&& call);
+
+  // Routines and delayed calls.
+  RoutineId StartRoutine(Behaviour* owner, Routine routine, std::string name);
+  void StopRoutines(Behaviour* owner, std::string_view name, bool all);
+  void StopRoutine(RoutineId id);
+  void RunRoutines(bool endOfFrame);
+  void PurgeRoutines();
+  void AddDelayedCall(DelayedCall call);
+  void CancelDelayedCalls(Behaviour* owner, std::string_view name, bool all);
+  bool HasDelayedCall(const Behaviour* owner, std::string_view name) const;
+  void RunDelayedCalls();
+  void StopEverything(Behaviour* b);
+
+  // Removal and scenes.
+  void MarkForRemoval(Object* object);
+  void ProcessRemovals();
+  void RemoveNow(GameObject* go);
+  void RemoveComponentNow(Component* c);
+  void MoveSubtree(GameObject* go, Scene* to);
+  void OnParentChanged(GameObject* go);
+  void RequestLoad(int index, bool async, std::shared_ptr<AsyncOperation> op);
+  void AdvanceLoading();
+  void SwitchTo(std::unique_ptr<Scene> scene);
+  std::unique_ptr<Scene> NewScene(int index, bool staging);
+  void UnloadActive();
+
+  std::vector<EngineSystem*> systems_;
+  std::vector<SceneDef> buildOrder_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  Scene* buildTarget_ = nullptr;
+  int buildDepth_ = 0;
+  std::vector<GameObject*> buildQueue_;
+  std::optional<PendingLoad> pending_;
+  std::vector<std::string> sceneHistory_;
+
+  std::vector<Behaviour*> behaviours_;  // creation order; null once removed
+  std::vector<Behaviour*> pendingStarts_;
+  std::vector<std::unique_ptr<RoutineState>> routines_;
+  std::uint64_t nextRoutineId_ = 1;
+  std::vector<DelayedCall> delayed_;
+  std::vector<TimedRemoval> timedRemovals_;
+  std::vector<Object*> removals_;
+  bool quitRequested_ = false;
+  bool shuttingDown_ = false;
+};
+
+// Shortcuts for game code.
+inline void Destroy(Object* object, float delay = 0) { Engine::Current().Destroy(object, delay); }
+inline void DontDestroyOnLoad(GameObject* go) { Engine::Current().DontDestroyOnLoad(go); }
+inline GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position,
+                               const glm::quat& rotation, Transform* parent = nullptr) {
+  return Engine::Current().Instantiate(prefab, position, rotation, parent);
+}
+inline GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr) {
+  return Engine::Current().Instantiate(prefab, parent);
+}
+inline GameObject* NewGameObject(std::string name, Transform* parent = nullptr) {
+  return Engine::Current().CreateGameObject(std::move(name), parent);
+}
+template <class T>
+T* FindObjectOfType() {
+  return Engine::Current().FindObjectOfType<T>();
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+  return Engine::Current().FindObjectsOfType<T>();
+}
+
+class Application {
+ public:
+  static void Quit() { Engine::Current().RequestQuit(); }
+};
+
+}  // namespace lw

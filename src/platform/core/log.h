@@ -1,0 +1,39 @@
+// The engine log: info, warning and error lines to stderr, to an optional file in the
+// data folder and to any number of in-memory sinks (tests, the headless summary).
+// Depends on nothing. Thread-safe; lines keep the order in which they were written.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace lw {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+
+  static void Info(std::string_view line);
+  static void Warning(std::string_view line);
+  static void Error(std::string_view line);
+  static void Write(LogLevel level, std::string_view line);
+
+  // Lines below this level are not printed to stderr (sinks and the file get all).
+  static void SetConsoleLevel(LogLevel level);
+  // Also append every line to this file; an empty path closes it.
+  static bool OpenFile(const std::string& path);
+
+  // Adds a sink called for every line; returns an id for RemoveSink.
+  static int AddSink(Sink sink);
+  static void RemoveSink(int id);
+
+  // Errors written since start (or since ResetCounts).
+  static std::size_t ErrorCount();
+  static std::size_t WarningCount();
+  static void ResetCounts();
+};
+
+}  // namespace lw

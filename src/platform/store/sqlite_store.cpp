@@ -1,0 +1,337 @@
+// The SQLite medium. Keys and values are always bound as parameters.
+#include "platform/store/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+#include "platform/core/log.h"
+
+namespace lw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The store is used from the main thread: a locked file must not stall a frame for long,
+// and a failed commit is retried at the next frame anyway.
+constexpr int kBusyTimeoutMs = 250;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS store ("
+    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+
+const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+
+fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
+  fs::path out = path;
+  out += suffix;
+  return out;
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+bool AnyExists(const fs::path& base) {
+  std::error_code ec;
+  if (fs::exists(base, ec)) return true;
+  for (const char* c : kCompanions) {
+    if (fs::exists(WithSuffix(base, c), ec)) return true;
+  }
+  return false;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  int bytes = sqlite3_column_bytes(stmt, col);
+  return text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
+}
+
+// Reads one row's value; false if it cannot be represented as a store value.
+bool ReadValue(sqlite3_stmt* stmt, int64_t kind, StoreValue& out) {
+  int type = sqlite3_column_type(stmt, 2);
+  switch (kind) {
+    case static_cast<int64_t>(StoreKind::Int): {
+      if (type != SQLITE_INTEGER) return false;
+      int64_t v = sqlite3_column_int64(stmt, 2);
+      if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+        return false;
+      }
+      out = StoreValue::MakeInt(static_cast<int32_t>(v));
+      return true;
+    }
+    case static_cast<int64_t>(StoreKind::Float):
+      // SQLite stores a NaN as NULL.
+      if (type == SQLITE_NULL) {
+        out = StoreValue::MakeFloat(std::numeric_limits<float>::quiet_NaN());
+        return true;
+      }
+      if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
+      out = StoreValue::MakeFloat(static_cast<float>(sqlite3_column_double(stmt, 2)));
+      return true;
+    case static_cast<int64_t>(StoreKind::Text):
+      if (type != SQLITE_TEXT && type != SQLITE_BLOB) return false;
+      if (type == SQLITE_BLOB) {
+        const auto* blob = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
+        int bytes = sqlite3_column_bytes(stmt, 2);
+        out = StoreValue::MakeText(blob ? std::string(blob, static_cast<std::size_t>(bytes)) : "");
+      } else {
+        out = StoreValue::MakeText(ColumnText(stmt, 2));
+      }
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(fs::path file) : file_(std::move(file)) {
+  OpenResult result = OpenAndCheck();
+  if (result == OpenResult::Unreadable) {
+    std::string why = lastError_;
+    if (MoveAside(why)) {
+      Log::Error("saved state: " + file_.string() + " could not be read (" + why +
+                 "); moved it to " + movedAside_.string() + " and started a fresh store");
+      result = OpenAndCheck();
+    } else {
+      result = OpenResult::Unavailable;
+      lastError_ = "could not be read (" + why + ") nor moved aside (" + lastError_ + ")";
+    }
+  }
+  if (result != OpenResult::Ok) {
+    Close();
+    openError_ = file_.string() + " cannot be used: " + lastError_;
+    lastError_ = openError_;
+  }
+}
+
+SqliteStore::~SqliteStore() { Close(); }
+
+std::string SqliteStore::Describe() const { return "sqlite " + file_.string(); }
+
+SqliteStore::OpenResult SqliteStore::Classify(int rc) {
+  lastError_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  int primary = rc & 0xff;
+  Close();
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? OpenResult::Unreadable
+                                                               : OpenResult::Unavailable;
+}
+
+SqliteStore::OpenResult SqliteStore::OpenAndCheck() {
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+  if (rc != SQLITE_OK) return Classify(rc);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+  // Integrity first: it reads every page, so a truncated or scrambled file shows here.
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return Classify(rc);
+  std::string firstProblem;
+  bool ok = false;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::string row = ColumnText(stmt, 0);
+    if (row == "ok") {
+      ok = true;
+    } else if (firstProblem.empty()) {
+      firstProblem = row;
+    }
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return Classify(rc);
+  if (!ok || !firstProblem.empty()) {
+    lastError_ = "integrity check: " + firstProblem;
+    Close();
+    return OpenResult::Unreadable;
+  }
+
+  // A table of ours, or none yet; any other shape is not a store we can read.
+  rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(store)", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return Classify(rc);
+  std::map<std::string, int> columns;  // name -> primary-key position
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    columns[ColumnText(stmt, 1)] = sqlite3_column_int(stmt, 5);
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return Classify(rc);
+  if (!columns.empty()) {
+    const std::map<std::string, int> expected = {{"key", 1}, {"kind", 0}, {"value", 0}};
+    if (columns != expected) {
+      lastError_ = "its table has an unexpected shape";
+      Close();
+      return OpenResult::Unreadable;
+    }
+  }
+
+  // Not fatal: WAL may be refused (a read-only file, no shared memory) and the rollback
+  // journal is crash-safe too. A read-only file still loads; its commits fail and the
+  // store reports that once.
+  sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (columns.empty()) {
+    rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Classify(rc);
+  }
+
+  struct {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  } statements[] = {
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
+      {&upsert_, "INSERT OR REPLACE INTO store (key, kind, value) VALUES (?1, ?2, ?3)"},
+      {&erase_, "DELETE FROM store WHERE key = ?1"},
+      {&eraseAll_, "DELETE FROM store"},
+      {&select_, "SELECT key, kind, value FROM store ORDER BY key"},
+  };
+  for (auto& s : statements) {
+    rc = sqlite3_prepare_v2(db_, s.sql, -1, s.stmt, nullptr);
+    if (rc != SQLITE_OK) return Classify(rc);
+  }
+  lastError_.clear();
+  return OpenResult::Ok;
+}
+
+bool SqliteStore::MoveAside(const std::string& why) {
+  Close();
+  fs::path base = WithSuffix(file_, ".corrupt-" + UtcStamp());
+  fs::path aside = base;
+  for (int n = 2; AnyExists(aside); ++n) aside = WithSuffix(base, "-" + std::to_string(n));
+
+  std::error_code ec;
+  fs::rename(file_, aside, ec);
+  if (ec) {
+    lastError_ = ec.message();
+    return false;
+  }
+  movedAside_ = aside;
+  // A journal left next to a fresh file would be replayed into it, so it goes too.
+  for (const char* c : kCompanions) {
+    fs::path companion = WithSuffix(file_, c);
+    if (!fs::exists(companion, ec)) continue;
+    fs::rename(companion, WithSuffix(aside, c), ec);
+    if (ec) {
+      lastError_ = "moved " + aside.string() + " but not its " + c + " (" + ec.message() + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SqliteStore::Run(sqlite3_stmt* stmt) {
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  }
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (rc != SQLITE_DONE) {
+    lastError_ = sqlite3_errmsg(db_);
+    return false;
+  }
+  return true;
+}
+
+void SqliteStore::Rollback() {
+  // Some errors (a full disk) roll the transaction back on their own.
+  if (sqlite3_get_autocommit(db_) == 0) {
+    std::string keep = lastError_;
+    Run(rollback_);
+    lastError_ = keep;
+  }
+}
+
+bool SqliteStore::Load(std::map<std::string, StoreValue>& out) {
+  if (!db_) {
+    lastError_ = openError_;
+    return false;
+  }
+  std::vector<std::string> skipped;
+  int rc;
+  while ((rc = sqlite3_step(select_)) == SQLITE_ROW) {
+    std::string key = ColumnText(select_, 0);
+    StoreValue value;
+    if (ReadValue(select_, sqlite3_column_int64(select_, 1), value)) {
+      out[key] = std::move(value);
+    } else {
+      skipped.push_back(key);
+    }
+  }
+  if (rc != SQLITE_DONE) lastError_ = sqlite3_errmsg(db_);
+  sqlite3_reset(select_);
+  if (!skipped.empty()) {
+    std::string names;
+    for (std::size_t n = 0; n < skipped.size() && n < 5; ++n) {
+      names += (n ? ", \"" : "\"") + skipped[n] + "\"";
+    }
+    if (skipped.size() > 5) names += ", ...";
+    Log::Warning("saved state: skipped " + std::to_string(skipped.size()) +
+                 " stored values that cannot be read (" + names + ") in " + file_.string());
+  }
+  return rc == SQLITE_DONE;
+}
+
+bool SqliteStore::Commit(const std::vector<StoreChange>& changes) {
+  if (!db_) {
+    lastError_ = openError_;
+    return false;
+  }
+  if (!Run(begin_)) return false;
+  for (const StoreChange& change : changes) {
+    sqlite3_stmt* stmt = nullptr;
+    switch (change.op) {
+      case StoreChange::Op::Set: {
+        stmt = upsert_;
+        const StoreValue& v = change.value;
+        sqlite3_bind_int(stmt, 2, static_cast<int>(v.kind));
+        switch (v.kind) {
+          case StoreKind::Int: sqlite3_bind_int(stmt, 3, v.i); break;
+          case StoreKind::Float: sqlite3_bind_double(stmt, 3, v.f); break;
+          case StoreKind::Text:
+            sqlite3_bind_text64(stmt, 3, v.s.data(), v.s.size(), SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        }
+        break;
+      }
+      case StoreChange::Op::Erase: stmt = erase_; break;
+      case StoreChange::Op::EraseAll: stmt = eraseAll_; break;
+    }
+    if (change.op != StoreChange::Op::EraseAll) {
+      sqlite3_bind_text64(stmt, 1, change.key.data(), change.key.size(), SQLITE_STATIC,
+                          SQLITE_UTF8);
+    }
+    if (!Run(stmt)) {
+      Rollback();
+      return false;
+    }
+  }
+  if (!Run(commit_)) {
+    Rollback();
+    return false;
+  }
+  return true;
+}
+
+void SqliteStore::Close() {
+  for (sqlite3_stmt** stmt :
+       {&begin_, &commit_, &rollback_, &upsert_, &erase_, &eraseAll_, &select_}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+std::unique_ptr<Store> OpenStore(const std::filesystem::path& dataDir) {
+  return std::make_unique<Store>(std::make_unique<SqliteStore>(dataDir / kStoreFileName));
+}
+
+}  // namespace lw

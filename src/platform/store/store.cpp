@@ -1,0 +1,246 @@
+// The write-through cache, its commit queue and the PlayerPrefs facade.
+#include "platform/store/store.h"
+
+#include <bit>
+#include <charconv>
+#include <utility>
+
+#include "platform/core/log.h"
+#include "platform/store/memory_store.h"
+
+namespace lw {
+
+const char* KindName(StoreKind kind) {
+  switch (kind) {
+    case StoreKind::Int: return "int";
+    case StoreKind::Float: return "float";
+    case StoreKind::Text: return "text";
+  }
+  return "unknown";
+}
+
+StoreValue StoreValue::MakeInt(int32_t value) {
+  StoreValue v;
+  v.kind = StoreKind::Int;
+  v.i = value;
+  return v;
+}
+
+StoreValue StoreValue::MakeFloat(float value) {
+  StoreValue v;
+  v.kind = StoreKind::Float;
+  v.f = value;
+  return v;
+}
+
+StoreValue StoreValue::MakeText(std::string value) {
+  StoreValue v;
+  v.kind = StoreKind::Text;
+  v.s = std::move(value);
+  return v;
+}
+
+std::string StoreValue::ToText() const {
+  switch (kind) {
+    case StoreKind::Int: return std::to_string(i);
+    case StoreKind::Float: {
+      // Shortest text that reads back as the same float (0.3, not 0.300000012).
+      char buf[32];
+      auto res = std::to_chars(buf, buf + sizeof buf, f);
+      return std::string(buf, res.ptr);
+    }
+    case StoreKind::Text: return s;
+  }
+  return {};
+}
+
+nlohmann::json StoreValue::ToJson() const {
+  switch (kind) {
+    case StoreKind::Int: return i;
+    case StoreKind::Float: return f;
+    case StoreKind::Text: return s;
+  }
+  return nullptr;
+}
+
+bool StoreValue::operator==(const StoreValue& other) const {
+  if (kind != other.kind) return false;
+  switch (kind) {
+    case StoreKind::Int: return i == other.i;
+    case StoreKind::Float: return std::bit_cast<uint32_t>(f) == std::bit_cast<uint32_t>(other.f);
+    case StoreKind::Text: return s == other.s;
+  }
+  return false;
+}
+
+StoreChange StoreChange::Set(std::string key, StoreValue value) {
+  return StoreChange{Op::Set, std::move(key), std::move(value)};
+}
+
+StoreChange StoreChange::Erase(std::string key) { return StoreChange{Op::Erase, std::move(key), {}}; }
+
+StoreChange StoreChange::EraseAll() { return StoreChange{Op::EraseAll, {}, {}}; }
+
+void ApplyChange(std::map<std::string, StoreValue>& data, const StoreChange& change) {
+  switch (change.op) {
+    case StoreChange::Op::Set: data[change.key] = change.value; break;
+    case StoreChange::Op::Erase: data.erase(change.key); break;
+    case StoreChange::Op::EraseAll: data.clear(); break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+
+Store::Store(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) {
+  if (!backend_->Load(cache_)) {
+    Log::Error("saved state: could not read " + backend_->Describe() + " (" +
+               backend_->LastError() + "); starting with " + std::to_string(cache_.size()) +
+               " keys");
+    return;
+  }
+  Log::Info("saved state: " + std::to_string(cache_.size()) + " keys in " + backend_->Describe());
+}
+
+Store::~Store() {
+  if (PlayerPrefs::Current() == this) PlayerPrefs::Install(nullptr);
+  if (!queue_.empty() && !Flush()) {
+    Log::Error("saved state: " + std::to_string(queue_.size()) +
+               " changes could not be written to " + backend_->Describe() + " before closing");
+  }
+}
+
+int32_t Store::GetInt(const std::string& key, int32_t def) const {
+  auto it = cache_.find(key);
+  return it != cache_.end() && it->second.kind == StoreKind::Int ? it->second.i : def;
+}
+
+float Store::GetFloat(const std::string& key, float def) const {
+  auto it = cache_.find(key);
+  return it != cache_.end() && it->second.kind == StoreKind::Float ? it->second.f : def;
+}
+
+std::string Store::GetString(const std::string& key, const std::string& def) const {
+  auto it = cache_.find(key);
+  return it != cache_.end() && it->second.kind == StoreKind::Text ? it->second.s : def;
+}
+
+bool Store::HasKey(const std::string& key) const { return cache_.count(key) > 0; }
+
+void Store::SetInt(const std::string& key, int32_t value) {
+  Write(key, StoreValue::MakeInt(value));
+}
+
+void Store::SetFloat(const std::string& key, float value) {
+  Write(key, StoreValue::MakeFloat(value));
+}
+
+void Store::SetString(const std::string& key, const std::string& value) {
+  Write(key, StoreValue::MakeText(value));
+}
+
+void Store::Write(const std::string& key, StoreValue value) {
+  writtenKeys_.insert(key);
+  auto it = cache_.find(key);
+  // Rewriting the same value (some screens do it every time they open) costs no commit.
+  if (it != cache_.end() && it->second == value) return;
+  cache_[key] = value;
+  Queue(StoreChange::Set(key, std::move(value)));
+}
+
+void Store::DeleteKey(const std::string& key) {
+  writtenKeys_.insert(key);
+  if (cache_.erase(key) == 0) return;
+  Queue(StoreChange::Erase(key));
+}
+
+void Store::DeleteAll() {
+  for (const auto& [key, value] : cache_) writtenKeys_.insert(key);
+  cache_.clear();
+  Queue(StoreChange::EraseAll());
+}
+
+void Store::Queue(StoreChange change) {
+  if (change.op == StoreChange::Op::EraseAll) {
+    // Everything queued before an erase-all is wiped by it anyway.
+    queue_.clear();
+    queuedAt_.clear();
+    queue_.push_back(std::move(change));
+    return;
+  }
+  // Changes to different keys commute, so a key's latest change may take the place of
+  // its earlier one; only an erase-all (always first in the queue) orders them.
+  auto [it, fresh] = queuedAt_.try_emplace(change.key, queue_.size());
+  if (fresh) {
+    queue_.push_back(std::move(change));
+  } else {
+    queue_[it->second] = std::move(change);
+  }
+}
+
+bool Store::CommitQueue() {
+  if (queue_.empty()) return true;
+  if (!backend_->Commit(queue_)) {
+    ++failedAttempts_;
+    if (!failing_) {
+      std::string why = backend_->LastError();
+      Log::Error("saved state: could not write to " + backend_->Describe() +
+                 (why.empty() ? "" : " (" + why + ")") + "; keeping " +
+                 std::to_string(queue_.size()) + " changes in memory and retrying each frame");
+      failing_ = true;
+    }
+    return false;
+  }
+  queue_.clear();
+  queuedAt_.clear();
+  if (failing_) {
+    Log::Info("saved state: written to " + backend_->Describe() + " again after " +
+              std::to_string(failedAttempts_) + " failed attempts");
+    failing_ = false;
+    failedAttempts_ = 0;
+  }
+  return true;
+}
+
+void Store::EndFrame() { CommitQueue(); }
+
+bool Store::Flush() { return CommitQueue(); }
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+Store* gInstalled = nullptr;
+
+Store& Target() {
+  if (gInstalled) return *gInstalled;
+  // Leaked on purpose: game code may still call in from static destructors at exit.
+  static Store* fallback = [] {
+    Log::Warning("PlayerPrefs: no store installed; values are kept in memory and not saved");
+    return new Store(std::make_unique<MemoryStore>());
+  }();
+  return *fallback;
+}
+
+}  // namespace
+
+int PlayerPrefs::GetInt(const std::string& key, int def) { return Target().GetInt(key, def); }
+void PlayerPrefs::SetInt(const std::string& key, int value) { Target().SetInt(key, value); }
+float PlayerPrefs::GetFloat(const std::string& key, float def) {
+  return Target().GetFloat(key, def);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Target().SetFloat(key, value); }
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
+  return Target().GetString(key, def);
+}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+  Target().SetString(key, value);
+}
+bool PlayerPrefs::HasKey(const std::string& key) { return Target().HasKey(key); }
+void PlayerPrefs::DeleteKey(const std::string& key) { Target().DeleteKey(key); }
+void PlayerPrefs::DeleteAll() { Target().DeleteAll(); }
+bool PlayerPrefs::Save() { return Target().Flush(); }
+
+void PlayerPrefs::Install(Store* store) { gInstalled = store; }
+Store* PlayerPrefs::Current() { return gInstalled; }
+
+}  // namespace lw
