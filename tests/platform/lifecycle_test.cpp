@@ -1,0 +1,282 @@
+// Lifecycle and frame order of behaviours, recorded as callback names.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+
+namespace {
+
+std::vector<std::string> calls;
+
+class Recorder : public lw::Behaviour {
+ public:
+  std::string id;
+  std::function<void()> onUpdate;
+  explicit Recorder(std::string name) : id(std::move(name)) {}
+
+ protected:
+  void Awake() override { calls.push_back(id + ".Awake"); }
+  void OnEnable() override { calls.push_back(id + ".OnEnable"); }
+  void Start() override { calls.push_back(id + ".Start"); }
+  void FixedUpdate() override { calls.push_back(id + ".FixedUpdate"); }
+  void Update() override {
+    calls.push_back(id + ".Update");
+    if (onUpdate) onUpdate();
+  }
+  void LateUpdate() override { calls.push_back(id + ".LateUpdate"); }
+  void OnDisable() override { calls.push_back(id + ".OnDisable"); }
+  void OnDestroy() override { calls.push_back(id + ".OnDestroy"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { calls.clear(); }
+  // 0.02 s frames: exactly one fixed step each.
+  void Frame() { engine.Frame(0.02); }
+  lw::Engine engine;
+};
+
+TEST_F(LifecycleTest, SceneObjectsAwakeTogetherThenStartBeforeFirstUpdate) {
+  engine.SetBuildOrder({{"One", [] {
+                           return std::vector<lw::SceneStep>{[] {
+                             auto* a = lw::NewGameObject("a");
+                             a->AddComponent<Recorder>("A");
+                             auto* b = lw::NewGameObject("b");
+                             b->AddComponent<Recorder>("B");
+                             // Fields set after AddComponent are seen in Awake.
+                             EXPECT_TRUE(calls.empty());
+                           }};
+                         }}});
+  ASSERT_TRUE(engine.LoadSceneImmediate("One"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
+  calls.clear();
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate",
+                                             "A.Update", "B.Update", "A.LateUpdate",
+                                             "B.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InstantiatedMidFrameStartsNextFrameBeforeItsFirstUpdate) {
+  auto* spawner = lw::NewGameObject("spawner")->AddComponent<Recorder>("S");
+  Frame();
+  calls.clear();
+  lw::Prefab child{"Child", [] {
+                     auto* go = lw::NewGameObject("child");
+                     go->AddComponent<Recorder>("C");
+                     return go;
+                   }};
+  spawner->onUpdate = [&] {
+    lw::Instantiate(child);
+    spawner->onUpdate = nullptr;
+  };
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"S.FixedUpdate", "S.Update", "C.Awake", "C.OnEnable",
+                                             "S.LateUpdate"}));
+  calls.clear();
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"C.Start", "S.FixedUpdate", "C.FixedUpdate",
+                                             "S.Update", "C.Update", "S.LateUpdate",
+                                             "C.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForActivationForAwake) {
+  lw::GameObject* go = nullptr;
+  engine.BeginBuild();
+  go = lw::NewGameObject("sleeper");
+  go->SetActive(false);
+  go->AddComponent<Recorder>("Z");
+  engine.EndBuild();
+  Frame();
+  EXPECT_TRUE(calls.empty());
+
+  go->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Z.Awake", "Z.OnEnable"}));
+  calls.clear();
+  Frame();
+  EXPECT_EQ(calls.front(), "Z.Start");
+
+  calls.clear();
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Z.OnDisable", "Z.OnEnable"}));  // no second Awake
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourAwakensButNeitherEnablesNorStarts) {
+  engine.BeginBuild();
+  auto* r = lw::NewGameObject("x")->AddComponent<Recorder>("D");
+  r->SetEnabled(false);
+  engine.EndBuild();
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"D.Awake"}));
+  calls.clear();
+  r->SetEnabled(true);
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"D.OnEnable", "D.Start", "D.FixedUpdate", "D.Update",
+                                             "D.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ChildOfInactiveParentFollowsTheParent) {
+  auto* parent = lw::NewGameObject("parent");
+  parent->SetActive(false);
+  auto* child = lw::NewGameObject("child", parent->transform());
+  child->AddComponent<Recorder>("K");
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  EXPECT_TRUE(child->activeInHierarchy());
+  EXPECT_EQ(calls, (std::vector<std::string>{"K.Awake", "K.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, RemovalHappensAtTheEndOfTheFrameAndEmptiesHandles) {
+  auto* a = lw::NewGameObject("a");
+  auto* rec = a->AddComponent<Recorder>("A");
+  auto* child = lw::NewGameObject("child", a->transform());
+  child->AddComponent<Recorder>("C");
+  lw::Ref<lw::GameObject> handle(a);
+  lw::Ref<Recorder> recHandle(rec);
+  lw::Ref<lw::GameObject> childHandle(child);
+  Frame();
+  calls.clear();
+
+  rec->onUpdate = [&] {
+    lw::Destroy(a);
+    EXPECT_TRUE(handle);  // still there until the frame ends
+  };
+  Frame();
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(recHandle);
+  EXPECT_FALSE(childHandle);
+  EXPECT_EQ(lw::GameObject::Find("a"), nullptr);
+  // The destroying frame's remaining callbacks are skipped, then disable before destroy.
+  EXPECT_EQ(calls, (std::vector<std::string>{"A.FixedUpdate", "C.FixedUpdate", "A.Update",
+                                             "A.OnDisable", "C.OnDisable", "A.OnDestroy",
+                                             "C.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DelayedRemovalWaitsForGameTime) {
+  auto* a = lw::NewGameObject("a");
+  lw::Ref<lw::GameObject> handle(a);
+  lw::Destroy(a, 0.1f);
+  for (int i = 0; i < 4; ++i) Frame();
+  EXPECT_TRUE(handle);
+  for (int i = 0; i < 2; ++i) Frame();
+  EXPECT_FALSE(handle);
+}
+
+TEST_F(LifecycleTest, RemovingABehaviourAloneLeavesItsObject) {
+  auto* go = lw::NewGameObject("a");
+  auto* r = go->AddComponent<Recorder>("A");
+  Frame();
+  calls.clear();
+  lw::Destroy(r);
+  Frame();
+  EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"A.OnDisable", "A.OnDestroy"}));
+  EXPECT_NE(lw::GameObject::Find("a"), nullptr);
+}
+
+TEST_F(LifecycleTest, FindingSeesActiveObjectsOnly) {
+  auto* a = lw::NewGameObject("bike");
+  a->tag = "Player";
+  auto* b = lw::NewGameObject("car");
+  b->tag = "Traffic Car";
+  auto* c = lw::NewGameObject("car2");
+  c->tag = "Traffic Car";
+  c->AddComponent<Recorder>("R");
+  EXPECT_EQ(lw::GameObject::FindWithTag("Player"), a);
+  EXPECT_EQ(lw::GameObject::FindGameObjectsWithTag("Traffic Car").size(), 2u);
+  EXPECT_EQ(lw::FindObjectOfType<Recorder>(), c->GetComponent<Recorder>());
+  c->SetActive(false);
+  EXPECT_EQ(lw::GameObject::FindGameObjectsWithTag("Traffic Car").size(), 1u);
+  EXPECT_EQ(lw::FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_EQ(lw::GameObject::Find("car2"), nullptr);
+  EXPECT_NE(a->transform()->Find("nothing"), a->transform());
+}
+
+TEST_F(LifecycleTest, ComponentsAreFoundAmongParentsAndChildren) {
+  auto* root = lw::NewGameObject("root");
+  auto* mid = lw::NewGameObject("mid", root->transform());
+  auto* leaf = lw::NewGameObject("leaf", mid->transform());
+  auto* r = mid->AddComponent<Recorder>("M");
+  EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), r);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), r);
+  EXPECT_EQ(root->transform()->Find("mid/leaf"), leaf->transform());
+  EXPECT_EQ(root->transform()->FindDeep("leaf"), leaf->transform());
+  mid->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), r);
+}
+
+class Listener : public lw::Behaviour {
+ public:
+  std::vector<std::string> got;
+  Listener() {
+    OnMessage("Boost", [this](const std::any& arg) {
+      got.push_back("Boost:" + std::to_string(std::any_cast<int>(arg)));
+    });
+  }
+};
+
+TEST_F(LifecycleTest, NamedMessagesReachOnlyRegisteredHandlers) {
+  auto* root = lw::NewGameObject("root");
+  auto* l1 = root->AddComponent<Listener>();
+  root->AddComponent<Recorder>("ignores");
+  auto* child = lw::NewGameObject("child", root->transform());
+  auto* l2 = child->AddComponent<Listener>();
+  root->SendMessage("Boost", 1);
+  root->SendMessage("Unknown");
+  root->BroadcastMessage("Boost", 2);
+  EXPECT_EQ(l1->got, (std::vector<std::string>{"Boost:1", "Boost:2"}));
+  EXPECT_EQ(l2->got, (std::vector<std::string>{"Boost:2"}));
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingSystem : public lw::EngineSystem {
+ public:
+  void BeginFrame() override { calls.push_back("sys.BeginFrame"); }
+  void FixedStep(float) override { calls.push_back("sys.FixedStep"); }
+  void Render() override { calls.push_back("sys.Render"); }
+  void EndFrame() override { calls.push_back("sys.EndFrame"); }
+  void OnSceneLoaded() override { calls.push_back("sys.OnSceneLoaded"); }
+};
+
+lw::Routine Phases(Recorder* r) {
+  for (;;) {
+    co_await lw::NextFrame();
+    calls.push_back(r->id + ".routine");
+    co_await lw::EndOfFrame();
+    calls.push_back(r->id + ".endOfFrame");
+  }
+}
+
+TEST_F(LifecycleTest, OneFrameRunsItsPhasesInTheWrittenOrder) {
+  RecordingSystem system;
+  engine.AddSystem(&system);
+  engine.SetBuildOrder({{"Next", [] { return std::vector<lw::SceneStep>{}; }}});
+  auto* r = lw::NewGameObject("a")->AddComponent<Recorder>("A");
+  auto* doomed = lw::NewGameObject("doomed")->AddComponent<Recorder>("X");
+  Frame();
+  r->StartCoroutine(Phases(r));
+  r->Invoke("call", 0, [] { calls.push_back("A.invoke"); });
+  r->onUpdate = [&] {
+    lw::Destroy(doomed->gameObject());
+    lw::SceneManager::LoadScene("Next");
+    r->onUpdate = nullptr;
+  };
+  calls.clear();
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "sys.BeginFrame", "A.FixedUpdate", "X.FixedUpdate", "sys.FixedStep",
+                       "A.Update", "A.invoke", "A.routine", "A.LateUpdate", "sys.Render",
+                       "A.endOfFrame", "X.OnDisable", "X.OnDestroy", "A.OnDisable", "A.OnDestroy",
+                       "sys.OnSceneLoaded", "sys.EndFrame"}));
+  engine.RemoveSystem(&system);
+}
+
+}  // namespace
