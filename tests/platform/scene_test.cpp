@@ -118,3 +118,42 @@ TEST_F(SceneTest, PrefabsBuildFreshTreesAtThePlaceAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+class Spawner : public lw::Behaviour {
+ protected:
+  void OnDestroy() override { lw::NewGameObject("made while unloading")->AddComponent<Marker>("late"); }
+};
+
+TEST_F(SceneTest, ChildMadeBeforeItsParentInABuildStillAwakens) {
+  engine.BeginBuild();
+  auto* child = lw::NewGameObject("child");
+  child->AddComponent<Marker>("child");
+  auto* parent = lw::NewGameObject("parent");
+  child->transform()->SetParent(parent->transform());
+  engine.EndBuild();
+  EXPECT_TRUE(child->activeInHierarchy());
+  EXPECT_EQ(events, (std::vector<std::string>{"child.Awake"}));
+}
+
+TEST_F(SceneTest, ALoadReplacingAnUnfinishedOneAndObjectsMadeWhileUnloadingLeaveNoTrace) {
+  ASSERT_TRUE(engine.LoadSceneImmediate("Menu"));
+  lw::NewGameObject("spawner")->AddComponent<Spawner>();
+  auto first = lw::SceneManager::LoadSceneAsync("Level1");
+  Frame();
+  Frame();
+  EXPECT_GT(first->progress(), 0.0f);
+  const std::size_t before = engine.behaviourCount();
+  auto second = lw::SceneManager::LoadSceneAsync("Menu");
+  EXPECT_LT(engine.behaviourCount(), before);  // the half-built scene is gone
+  for (int i = 0; i < 5 && !second->isDone(); ++i) Frame();
+  ASSERT_TRUE(second->isDone());
+  EXPECT_FALSE(first->isDone());
+  EXPECT_EQ(lw::GameObject::Find("made while unloading"), nullptr);
+  EXPECT_EQ(lw::GameObject::Find("level0"), nullptr);
+  EXPECT_EQ(engine.behaviourCount(), 1u);  // menu0's marker only
+  EXPECT_EQ(std::count(events.begin(), events.end(), "late.OnDestroy"), 1);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "platform/core/dispatcher.h"
 #include "platform/core/log.h"
@@ -46,7 +47,7 @@ Engine::~Engine() {
   UnloadActive();
   for (GameObject* root : persistent_->GetRootGameObjects()) MarkForRemoval(root);
   ProcessRemovals();
-  pending_.reset();
+  DiscardPending();
   if (current == this) current = nullptr;
 }
 
@@ -183,21 +184,20 @@ void Engine::EndBuild() {
   if (--buildDepth_ > 0) return;
   std::vector<GameObject*> batch;
   batch.swap(buildQueue_);
-  for (GameObject* go : batch) go->awaitingBuild_ = false;
-  for (GameObject* go : batch) Awaken(go);
+  AwakenBatch(batch);
 }
 
-// Computes the object's place in the hierarchy and runs the callbacks it has missed.
-void Engine::Awaken(GameObject* go) {
-  if (go->IsRemovalPending() || go->awaitingBuild_) return;
-  Transform* parent = go->transform_->parent_;
-  const bool parentActive = !parent || parent->gameObject()->activeInHierarchy_;
-  go->activeInHierarchy_ = go->activeSelf_ && parentActive;
-  std::vector<Behaviour*> list;
-  for (auto& c : go->components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+// Objects of a finished build get their callbacks root first, down each tree, so a
+// child made before its parent still sees the parent's state.
+void Engine::AwakenBatch(const std::vector<GameObject*>& batch) {
+  std::unordered_set<GameObject*> members(batch.begin(), batch.end());
+  for (GameObject* go : batch) go->awaitingBuild_ = false;
+  for (GameObject* go : batch) {
+    if (go->IsRemovalPending()) continue;
+    Transform* parent = go->transform_->parent_;
+    if (parent && members.count(parent->gameObject())) continue;
+    RefreshActivation(go, !parent || parent->gameObject()->activeInHierarchy_);
   }
-  for (Behaviour* b : list) UpdateBehaviourState(b);
 }
 
 void GameObject::SetActive(bool active) {
@@ -772,6 +772,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
 
 void Engine::RequestLoad(int index, bool async, std::shared_ptr<AsyncOperation> op) {
   // A newer request replaces one still under way.
+  DiscardPending();
   PendingLoad load;
   load.index = index;
   load.async = async;
@@ -830,8 +831,7 @@ void Engine::AdvanceLoading() {
   std::vector<GameObject*> waiting;
   waiting.swap(scene->awaitingActivation_);
   SwitchTo(std::move(scene));
-  for (GameObject* go : waiting) go->awaitingBuild_ = false;
-  for (GameObject* go : waiting) Awaken(go);
+  AwakenBatch(waiting);
   if (done.op) {
     done.op->progress_ = 1.0f;
     done.op->done_ = true;
@@ -840,9 +840,31 @@ void Engine::AdvanceLoading() {
 }
 
 void Engine::UnloadActive() {
-  for (GameObject* root : active_->GetRootGameObjects()) MarkForRemoval(root);
-  ProcessRemovals();
+  // OnDestroy may make new objects in the scene being unloaded; they go too.
+  for (int pass = 0; pass < 16 && !active_->objects_.empty(); ++pass) {
+    for (GameObject* root : active_->GetRootGameObjects()) MarkForRemoval(root);
+    ProcessRemovals();
+  }
   timedRemovals_.clear();
+}
+
+void Engine::DiscardPending() {
+  if (!pending_) return;
+  if (pending_->staging) {
+    // Never awoken, so no callbacks: only the engine's lists must forget them.
+    for (auto& go : pending_->staging->objects_) {
+      for (auto& c : go->components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+          std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+        }
+        c->Invalidate();
+      }
+      go->Invalidate();
+    }
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
+                      behaviours_.end());
+  }
+  pending_.reset();
 }
 
 void Engine::SwitchTo(std::unique_ptr<Scene> scene) {

@@ -151,7 +151,7 @@ class Engine {
   void Attached(GameObject* go, Component* c);
   void RefreshActivation(GameObject* go, bool parentActive);
   void UpdateBehaviourState(Behaviour* b);
-  void Awaken(GameObject* go);
+  void AwakenBatch(const std::vector<GameObject*>& batch);
   void RunStarts();
   template <class F>
   void ForEachRunning(F&& call);
@@ -180,6 +180,7 @@ class Engine {
   void SwitchTo(std::unique_ptr<Scene> scene);
   std::unique_ptr<Scene> NewScene(int index, bool staging);
   void UnloadActive();
+  void DiscardPending();
 
   std::vector<EngineSystem*> systems_;
   std::vector<SceneDef> buildOrder_;
