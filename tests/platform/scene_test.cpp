@@ -74,7 +74,9 @@ TEST_F(SceneTest, AsynchronousLoadReportsRisingProgressAndKeepsMarkedObjects) {
     Frame();
     progress.push_back(op->progress());
     // The new scene's objects stay asleep while it is being built.
-    if (!op->isDone()) EXPECT_EQ(lw::GameObject::Find("level0"), nullptr);
+    if (!op->isDone()) {
+      EXPECT_EQ(lw::GameObject::Find("level0"), nullptr);
+    }
   }
   ASSERT_TRUE(op->isDone());
   EXPECT_THAT(progress, ::testing::Pointwise(::testing::FloatNear(1e-6f),

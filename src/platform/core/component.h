@@ -18,6 +18,8 @@ namespace lw {
 
 class GameObject;
 class Transform;
+class Collider;      // physics/
+struct Collision;    // physics/
 
 class Component : public Object {
  public:
@@ -78,8 +80,16 @@ class Behaviour : public Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
+  // Physics callbacks, after each fixed step, to behaviours on the collider's object and
+  // on its body's object. `other` and the collision are valid during the call only.
+  virtual void OnTriggerEnter(Collider* other) {}
+  virtual void OnTriggerExit(Collider* other) {}
+  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnCollisionExit(const Collision& collision) {}
+
  private:
   friend class Engine;
+  friend class PhysicsWorld;
   bool enabled_ = true;
   bool enabledState_ = false;  // OnEnable has run without a matching OnDisable
   bool awoken_ = false;

@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -49,6 +51,20 @@ bool AnyExists(const fs::path& base) {
   return false;
 }
 
+// SQLite tidies the journal files next to a database it opens (replays, truncates or
+// removes them), so a file that is plainly not a database is recognised before SQLite
+// touches anything and moved aside together with its companions as they are.
+bool LooksLikeDatabase(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) == 0) return true;
+  std::ifstream in(file, std::ios::binary);
+  if (!in.is_open()) return true;  // unreadable for another reason: SQLite will say why
+  static constexpr char kMagic[16] = "SQLite format 3";
+  char header[16] = {};
+  in.read(header, sizeof header);
+  return in.gcount() == sizeof header && std::memcmp(header, kMagic, sizeof header) == 0;
+}
+
 std::string ColumnText(sqlite3_stmt* stmt, int col) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
   int bytes = sqlite3_column_bytes(stmt, col);
@@ -87,7 +103,8 @@ bool ReadValue(sqlite3_stmt* stmt, int64_t kind, StoreValue& out) {
         out = StoreValue::MakeText(ColumnText(stmt, 2));
       }
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -126,8 +143,12 @@ SqliteStore::OpenResult SqliteStore::Classify(int rc) {
 }
 
 SqliteStore::OpenResult SqliteStore::OpenAndCheck() {
-  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  if (!LooksLikeDatabase(file_)) {
+    lastError_ = "file is not a database";
+    return OpenResult::Unreadable;
+  }
+  int rc =
+      sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return Classify(rc);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
@@ -293,16 +314,24 @@ bool SqliteStore::Commit(const std::vector<StoreChange>& changes) {
         const StoreValue& v = change.value;
         sqlite3_bind_int(stmt, 2, static_cast<int>(v.kind));
         switch (v.kind) {
-          case StoreKind::Int: sqlite3_bind_int(stmt, 3, v.i); break;
-          case StoreKind::Float: sqlite3_bind_double(stmt, 3, v.f); break;
+          case StoreKind::Int:
+            sqlite3_bind_int(stmt, 3, v.i);
+            break;
+          case StoreKind::Float:
+            sqlite3_bind_double(stmt, 3, v.f);
+            break;
           case StoreKind::Text:
             sqlite3_bind_text64(stmt, 3, v.s.data(), v.s.size(), SQLITE_STATIC, SQLITE_UTF8);
             break;
         }
         break;
       }
-      case StoreChange::Op::Erase: stmt = erase_; break;
-      case StoreChange::Op::EraseAll: stmt = eraseAll_; break;
+      case StoreChange::Op::Erase:
+        stmt = erase_;
+        break;
+      case StoreChange::Op::EraseAll:
+        stmt = eraseAll_;
+        break;
     }
     if (change.op != StoreChange::Op::EraseAll) {
       sqlite3_bind_text64(stmt, 1, change.key.data(), change.key.size(), SQLITE_STATIC,

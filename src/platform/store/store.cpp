@@ -12,9 +12,12 @@ namespace lw {
 
 const char* KindName(StoreKind kind) {
   switch (kind) {
-    case StoreKind::Int: return "int";
-    case StoreKind::Float: return "float";
-    case StoreKind::Text: return "text";
+    case StoreKind::Int:
+      return "int";
+    case StoreKind::Float:
+      return "float";
+    case StoreKind::Text:
+      return "text";
   }
   return "unknown";
 }
@@ -42,23 +45,33 @@ StoreValue StoreValue::MakeText(std::string value) {
 
 std::string StoreValue::ToText() const {
   switch (kind) {
-    case StoreKind::Int: return std::to_string(i);
+    case StoreKind::Int:
+      return std::to_string(i);
     case StoreKind::Float: {
       // Shortest text that reads back as the same float (0.3, not 0.300000012).
       char buf[32];
       auto res = std::to_chars(buf, buf + sizeof buf, f);
       return std::string(buf, res.ptr);
     }
-    case StoreKind::Text: return s;
+    case StoreKind::Text:
+      return s;
   }
   return {};
 }
 
 nlohmann::json StoreValue::ToJson() const {
   switch (kind) {
-    case StoreKind::Int: return i;
-    case StoreKind::Float: return f;
-    case StoreKind::Text: return s;
+    case StoreKind::Int:
+      return i;
+    case StoreKind::Float: {
+      // Through the shortest text, so 0.3f prints as 0.3 rather than 0.30000001192092896.
+      std::string text = ToText();
+      double d = f;
+      std::from_chars(text.data(), text.data() + text.size(), d);
+      return d;
+    }
+    case StoreKind::Text:
+      return s;
   }
   return nullptr;
 }
@@ -66,9 +79,12 @@ nlohmann::json StoreValue::ToJson() const {
 bool StoreValue::operator==(const StoreValue& other) const {
   if (kind != other.kind) return false;
   switch (kind) {
-    case StoreKind::Int: return i == other.i;
-    case StoreKind::Float: return std::bit_cast<uint32_t>(f) == std::bit_cast<uint32_t>(other.f);
-    case StoreKind::Text: return s == other.s;
+    case StoreKind::Int:
+      return i == other.i;
+    case StoreKind::Float:
+      return std::bit_cast<uint32_t>(f) == std::bit_cast<uint32_t>(other.f);
+    case StoreKind::Text:
+      return s == other.s;
   }
   return false;
 }
@@ -77,15 +93,23 @@ StoreChange StoreChange::Set(std::string key, StoreValue value) {
   return StoreChange{Op::Set, std::move(key), std::move(value)};
 }
 
-StoreChange StoreChange::Erase(std::string key) { return StoreChange{Op::Erase, std::move(key), {}}; }
+StoreChange StoreChange::Erase(std::string key) {
+  return StoreChange{Op::Erase, std::move(key), {}};
+}
 
 StoreChange StoreChange::EraseAll() { return StoreChange{Op::EraseAll, {}, {}}; }
 
 void ApplyChange(std::map<std::string, StoreValue>& data, const StoreChange& change) {
   switch (change.op) {
-    case StoreChange::Op::Set: data[change.key] = change.value; break;
-    case StoreChange::Op::Erase: data.erase(change.key); break;
-    case StoreChange::Op::EraseAll: data.clear(); break;
+    case StoreChange::Op::Set:
+      data[change.key] = change.value;
+      break;
+    case StoreChange::Op::Erase:
+      data.erase(change.key);
+      break;
+    case StoreChange::Op::EraseAll:
+      data.clear();
+      break;
   }
 }
 

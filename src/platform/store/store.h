@@ -15,11 +15,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/engine_system.h"
 
@@ -41,8 +40,9 @@ struct StoreValue {
 
   // The value alone, for people: 42, 0.3, or the text itself.
   std::string ToText() const;
-  // A JSON number or string. Texts are stored as given, so dump the result with
-  // nlohmann::json::error_handler_t::replace if it may hold bytes that are not UTF-8.
+  // A JSON number (a float in its shortest decimal form; NaN and infinities dump as null)
+  // or string. Texts are stored as given: dump with nlohmann::json::error_handler_t::replace
+  // when they may hold bytes that are not UTF-8.
   nlohmann::json ToJson() const;
 
   // Same kind and same value; floats compare by bit pattern (a stored NaN equals itself).
