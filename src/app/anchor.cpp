@@ -1,1 +1,0 @@
-int leanway_app_anchor = 0;

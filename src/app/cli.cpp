@@ -1,0 +1,136 @@
+// Options with CLI11, then a headless run or a store dump.
+#include "app/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "app/store_dump.h"
+
+namespace lw::app {
+namespace {
+
+constexpr const char* kFooter =
+    R"(Scripts (--script), one command a line, run in order; # starts a comment:
+  wait SECONDS                       let the game run
+  await scene NAME [TIMEOUT]         until NAME is the running scene (default timeout 10 s)
+  await active OBJECTNAME [TIMEOUT]  until an active object has that name
+  key down|up KEY                    W, a, Space, Escape, LeftArrow, Return, ...
+  axis NAME VALUE                    Horizontal, Vertical, Mouse X, Mouse Y
+  accel X Y Z                        device acceleration, in g
+  touch down|up X Y                  a finger at a screen position, in pixels
+  quit                               end the run
+An await that times out, or is still waiting when the run ends, fails the run.
+
+A run prints one JSON object on stdout: scene, frames, seconds, scenes, events, store,
+log_errors (and error when it failed). Logs go to stderr and to leanway.log in the data
+folder, which also holds the saved state (leanway.db) and analytics.jsonl.
+
+Exit codes: 0 done, 1 the run failed, 2 bad options, unknown scene or bad script.)";
+
+CLI::Validator SecondsValidator() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+            value < 0 || value > 1e9) {
+          return "must be a number of seconds from 0 to 1e9, not '" + text + "'";
+        }
+        return {};
+      },
+      "");
+}
+
+CLI::Validator SeedValidator() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::uint64_t value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size()) {
+          return "must be a whole number from 0 to 18446744073709551615, not '" + text + "'";
+        }
+        return {};
+      },
+      "");
+}
+
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options,
+                                    std::ostream& out, std::ostream& err) {
+  CLI::App app("Leanway, a motorbike riding game.", "leanway");
+  app.footer(kFooter);
+  auto* headless = app.add_flag("--headless", options.headless,
+                                "Run on the null video and audio back-ends with a virtual clock "
+                                "at 60 frames per second");
+  auto* scene = app.add_option("--scene", options.run.scene,
+                               "The scene to start in (default: the first of the build order)")
+                    ->type_name("NAME");
+  auto* seconds = app.add_option("--seconds", options.run.seconds,
+                                 "Stop after S seconds of game clock, S x 60 frames (default " +
+                                     std::to_string(static_cast<int>(kDefaultSeconds)) + ")")
+                      ->check(SecondsValidator())
+                      ->type_name("S");
+  auto* script = app.add_option("--script", options.run.scriptPath,
+                                "Drive the run from a script (format below)")
+                     ->check(CLI::ExistingFile.description(""))
+                     ->type_name("FILE");
+  app.add_option("--data-dir", options.run.dataDir,
+                 "Keep the saved state, logs and analytics in DIR (also $LEANWAY_DATA_DIR), so "
+                 "runs never touch a player's data")
+      ->type_name("DIR");
+  auto* seed = app.add_option("--seed", options.run.seed,
+                              "Seed the random source, so a seed reproduces a run (default " +
+                                  std::to_string(kDefaultSeed) + ")")
+                   ->check(SeedValidator())
+                   ->type_name("N");
+  auto* autopilot = app.add_flag("--autopilot", options.run.autopilot, "Ride without a script");
+  app.add_flag("--dump-store", options.dumpStore,
+               "Print every saved key with its kind and value as one JSON object")
+      ->excludes(headless)
+      ->excludes(scene)
+      ->excludes(seconds)
+      ->excludes(script)
+      ->excludes(seed)
+      ->excludes(autopilot);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) {  // --help
+      out << app.help();
+      return 0;
+    }
+    err << "leanway: " << e.what() << "\nRun 'leanway --help' for the options.\n";
+    return kExitUsage;
+  }
+  return std::nullopt;
+}
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  Options options;
+  if (std::optional<int> code = ParseCommandLine(argc, argv, options, out, err)) return *code;
+
+  if (options.dumpStore) {
+    DumpResult dump = DumpStore(options.run.dataDir);
+    err << dump.notes;
+    if (dump.exitCode == 0) {
+      out << dump.values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    }
+    return dump.exitCode;
+  }
+
+  if (!options.headless) {
+    err << "leanway: the window comes with a later version; running headless\n";
+  }
+  RunResult result = RunHeadless(options.run);
+  if (!result.summary.is_null()) out << DumpSummary(result.summary) << '\n';
+  // A failed run has logged its error already; one that could not start says why here.
+  if (result.summary.is_null() && !result.error.empty()) err << "leanway: " << result.error << '\n';
+  out.flush();
+  return result.exitCode;
+}
+
+}  // namespace lw::app

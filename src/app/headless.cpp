@@ -1,0 +1,178 @@
+// One headless run, from set-up to summary.
+#include "app/headless.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/script.h"
+#include "platform/core/data_dir.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "platform/services/analytics.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/store/store.h"
+#include "scenes/build_order.h"
+
+namespace lw::app {
+namespace {
+
+constexpr double kFrameTime = 1.0 / kScriptFrameRate;
+constexpr double kMaxSeconds = 1e9;
+
+RunResult Refuse(std::string why) { return RunResult{kExitUsage, nullptr, std::move(why)}; }
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return !in.bad();
+}
+
+// Counts the errors logged while it lives.
+class ErrorCounter {
+ public:
+  ErrorCounter() {
+    id_ = Log::AddSink(
+        [this](LogLevel level, std::string_view) { count_ += level == LogLevel::Error; });
+  }
+  ~ErrorCounter() { Log::RemoveSink(id_); }
+  int count() const { return count_; }
+
+ private:
+  int id_ = 0;
+  int count_ = 0;
+};
+
+// The per-run files in the data folder, closed again at the end of the run.
+class RunFiles {
+ public:
+  explicit RunFiles(const std::filesystem::path& dir) {
+    const std::filesystem::path log = dir / kLogFileName;
+    if (!Log::OpenFile(log.string())) Log::Warning("log: cannot write " + log.string());
+    Analytics::OpenFile(dir / kAnalyticsFileName);
+  }
+  ~RunFiles() {
+    Analytics::CloseFile();
+    Log::OpenFile("");
+  }
+};
+
+}  // namespace
+
+std::string DumpSummary(const nlohmann::ordered_json& summary) {
+  return summary.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+RunResult RunHeadless(const RunOptions& options) {
+  std::vector<SceneDef> buildOrder =
+      options.buildOrder.empty() ? scenes::BuildOrder() : options.buildOrder;
+  if (buildOrder.empty()) return Refuse("there are no scenes to run");
+  ParseContext parseContext;
+  for (const SceneDef& def : buildOrder) parseContext.sceneNames.push_back(def.name);
+
+  const std::string scene = options.scene.empty() ? buildOrder.front().name : options.scene;
+  if (std::find(parseContext.sceneNames.begin(), parseContext.sceneNames.end(), scene) ==
+      parseContext.sceneNames.end()) {
+    std::string names;
+    for (const std::string& n : parseContext.sceneNames) names += (names.empty() ? "" : ", ") + n;
+    return Refuse("there is no scene named '" + scene + "' (scenes: " + names + ")");
+  }
+  if (!std::isfinite(options.seconds) || options.seconds < 0 || options.seconds > kMaxSeconds) {
+    return Refuse("--seconds must be a number from 0 to 1e9");
+  }
+
+  // The whole script is checked before anything runs.
+  Script script;
+  script.name = options.scriptPath.empty() ? "script" : options.scriptPath;
+  std::string source;
+  if (options.scriptText) {
+    source = *options.scriptText;
+  } else if (!options.scriptPath.empty() && !ReadFile(options.scriptPath, source)) {
+    return Refuse("cannot read the script " + options.scriptPath);
+  }
+  ScriptError scriptError;
+  if (!ParseScript(source, DefaultCommands(), parseContext, script, scriptError)) {
+    return Refuse(scriptError.Describe(script.name));
+  }
+
+  ErrorCounter errors;
+  const std::filesystem::path dataDir = DataDir::Resolve(options.dataDir);
+  DataDir::Set(dataDir);
+  RunFiles files(dataDir);
+  std::ostringstream length;
+  length << options.seconds;
+  Log::Info("headless run of " + scene + " for " + length.str() + " s, seed " +
+            std::to_string(options.seed) + ", data in " + dataDir.string());
+  if (options.autopilot) Log::Info("autopilot: no scene of this version has a rider to drive");
+
+  Random::InitState(options.seed);
+  Analytics::Clear();
+
+  // Declared before the engine so that they outlive it: OnDestroy may still write the
+  // store or read input.
+  std::unique_ptr<Store> store = OpenStore(dataDir);
+  ScriptedInput input;
+  PlayerPrefs::Install(store.get());
+  Input::Install(&input);
+  auto engine = std::make_unique<Engine>();
+  engine->AddSystem(&input);
+  engine->AddSystem(store.get());
+  engine->SetBuildOrder(std::move(buildOrder));
+  engine->LoadSceneImmediate(scene);
+
+  const auto totalFrames =
+      static_cast<std::int64_t>(std::llround(options.seconds * kScriptFrameRate));
+  ScriptRunner runner(std::move(script));
+  ScriptContext context{*engine, input};
+  std::int64_t frames = 0;
+  std::string failure;
+  while (true) {
+    const ScriptRunner::Status status = runner.Advance(context);
+    if (status == ScriptRunner::Status::Quit) break;
+    if (status == ScriptRunner::Status::Failed) {
+      failure = runner.error();
+      break;
+    }
+    if (frames >= totalFrames) break;
+    engine->Frame(kFrameTime);
+    ++frames;
+    runner.FrameDone();
+    if (engine->quitRequested()) break;
+  }
+  const double seconds = static_cast<double>(frames) / kScriptFrameRate;
+  if (failure.empty() && runner.Unfinished()) failure = runner.EndedWhileWaiting(seconds);
+
+  nlohmann::ordered_json summary = nlohmann::ordered_json::object();
+  summary["scene"] = engine->activeScene().name();
+  summary["frames"] = frames;
+  summary["seconds"] = seconds;
+  summary["scenes"] = engine->sceneHistory();
+  // The scene leaves before the rest is read, so what its OnDestroy writes is counted.
+  engine.reset();
+  if (!store->Flush()) Log::Error("saved state: the last changes could not be written");
+  summary["events"] = Analytics::RecordedNames();
+  nlohmann::ordered_json stored = nlohmann::ordered_json::object();
+  for (const std::string& key : store->WrittenKeys()) {
+    auto it = store->Entries().find(key);
+    stored[key] = it == store->Entries().end() ? nlohmann::ordered_json(nullptr)
+                                               : nlohmann::ordered_json(it->second.ToJson());
+  }
+  summary["store"] = std::move(stored);
+  if (!failure.empty()) Log::Error(failure);
+  summary["log_errors"] = errors.count();
+  if (!failure.empty()) summary["error"] = failure;
+
+  Input::Install(nullptr);
+  PlayerPrefs::Install(nullptr);
+  return RunResult{failure.empty() ? kExitOk : kExitRunFailed, std::move(summary), failure};
+}
+
+}  // namespace lw::app

@@ -1,0 +1,57 @@
+// The headless runner: runs one scene on the null back-ends with the virtual clock at
+// exactly 60 frames per second, drives it from a script, and sums up what happened as
+// one JSON object:
+//
+//   {"scene": "Demo2", "frames": 180, "seconds": 3.0, "scenes": ["Demo", "Demo2"],
+//    "events": ["DemoStart", "Demo2Start"], "store": {"DemoTicks": 2, "Gone": null},
+//    "log_errors": 0}
+//
+// plus "error" when the run failed (an await timed out, or the run ended while one was
+// waiting). `store` holds every key written during the run with its final value, null
+// for an erased key. The store, the log file (leanway.log) and the analytics file live
+// in the data folder. Callable from tests: nothing is printed on stdout here.
+// Depends on platform/, scenes/build_order.h, app/script.h and nlohmann_json.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/scene.h"
+
+namespace lw::app {
+
+inline constexpr std::uint64_t kDefaultSeed = 1;
+inline constexpr double kDefaultSeconds = 10;
+inline constexpr const char* kLogFileName = "leanway.log";
+
+// Exit codes of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitRunFailed = 1;  // a failed await; the summary says why
+inline constexpr int kExitUsage = 2;      // bad options, unknown scene, bad script
+
+struct RunOptions {
+  std::string scene;  // empty: the first scene of the build order
+  double seconds = kDefaultSeconds;
+  std::string scriptPath;                 // a script file, or...
+  std::optional<std::string> scriptText;  // ...the script itself (tests)
+  std::string dataDir;                    // empty: $LEANWAY_DATA_DIR, then the usual place
+  std::uint64_t seed = kDefaultSeed;
+  bool autopilot = false;
+  std::vector<SceneDef> buildOrder;  // empty: scenes::BuildOrder()
+};
+
+struct RunResult {
+  int exitCode = kExitOk;
+  nlohmann::ordered_json summary;  // in the order above; null when the run could not start
+  std::string error;               // why it failed or could not start, for stderr
+};
+
+RunResult RunHeadless(const RunOptions& options);
+
+// The summary as printed: one JSON object, texts that are not UTF-8 repaired.
+std::string DumpSummary(const nlohmann::ordered_json& summary);
+
+}  // namespace lw::app

@@ -1,0 +1,87 @@
+// The two analytics sinks: the recorder and the JSON-lines file.
+#include "platform/services/analytics.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/data_dir.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace lw {
+namespace {
+
+struct AnalyticsState {
+  std::vector<AnalyticsEvent> recorded;
+  std::FILE* file = nullptr;
+  std::filesystem::path path;
+};
+
+AnalyticsState& S() {
+  static AnalyticsState state;
+  return state;
+}
+
+void CloseFileQuietly() {
+  AnalyticsState& s = S();
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
+  s.path.clear();
+}
+
+}  // namespace
+
+void Analytics::LogEvent(const std::string& name) {
+  if (name.empty()) {
+    Log::Warning("analytics: an event without a name was not recorded");
+    return;
+  }
+  AnalyticsState& s = S();
+  AnalyticsEvent event{name, Time::frameCount(), Time::realtimeSinceStartup()};
+  if (s.file) {
+    nlohmann::json line = {{"event", event.name}, {"frame", event.frame}, {"time", event.time}};
+    const std::string text =
+        line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    // Flushed at once: the file is for reading after a crash too.
+    if (std::fputs(text.c_str(), s.file) < 0 || std::fflush(s.file) != 0) {
+      Log::Error("analytics: cannot write to " + s.path.string() + " (" + std::strerror(errno) +
+                 "); events are kept in memory only");
+      CloseFileQuietly();
+    }
+  }
+  s.recorded.push_back(std::move(event));
+}
+
+const std::vector<AnalyticsEvent>& Analytics::Recorded() { return S().recorded; }
+
+std::vector<std::string> Analytics::RecordedNames() {
+  std::vector<std::string> names;
+  names.reserve(S().recorded.size());
+  for (const AnalyticsEvent& e : S().recorded) names.push_back(e.name);
+  return names;
+}
+
+void Analytics::Clear() { S().recorded.clear(); }
+
+bool Analytics::OpenFile(const std::filesystem::path& path) {
+  CloseFileQuietly();
+  AnalyticsState& s = S();
+  s.file = std::fopen(path.c_str(), "a");
+  if (!s.file) {
+    Log::Error("analytics: cannot open " + path.string() + " (" + std::strerror(errno) +
+               "); events are kept in memory only");
+    return false;
+  }
+  s.path = path;
+  return true;
+}
+
+bool Analytics::OpenInDataDir() { return OpenFile(DataDir::Current() / kAnalyticsFileName); }
+
+void Analytics::CloseFile() { CloseFileQuietly(); }
+
+std::filesystem::path Analytics::FilePath() { return S().path; }
+
+}  // namespace lw

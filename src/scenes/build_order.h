@@ -1,0 +1,13 @@
+// The game's build order: every scene by name, in build-index order. The headless runner,
+// the desktop loop and the tests load scenes from this list. Depends on platform/core.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/scene.h"
+
+namespace scenes {
+
+std::vector<lw::SceneDef> BuildOrder();
+
+}  // namespace scenes

@@ -1,0 +1,183 @@
+// The command line: help, bad options, the store dump, and the real binary's stdout.
+#include "app/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/store/sqlite_store.h"
+#include "platform/store/store.h"
+#include "testkit/test_world.h"
+
+namespace {
+
+using lw::testkit::TempFolder;
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+Outcome Main(std::vector<std::string> args) {
+  args.insert(args.begin(), "leanway");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  Outcome o;
+  o.code = lw::app::Main(static_cast<int>(argv.size()), argv.data(), out, err);
+  o.out = out.str();
+  o.err = err.str();
+  return o;
+}
+
+// Runs the real program through the shell; stdout is kept, stderr goes to a file.
+Outcome RunBinary(const std::string& args, const TempFolder& folder, const std::string& env = "") {
+  const std::string errFile = (folder / "stderr.txt").string();
+  const std::string command =
+      env + " '" + std::string(LEANWAY_BINARY) + "' " + args + " 2>'" + errFile + "'";
+  Outcome o;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return o;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) o.out.append(buffer, n);
+  const int status = pclose(pipe);
+  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errFile);
+  o.err.assign(std::istreambuf_iterator<char>(err), {});
+  return o;
+}
+
+TEST(CommandLine, HelpListsEveryOptionAndTheDefaultSeed) {
+  const Outcome o = Main({"--help"});
+  EXPECT_EQ(o.code, 0);
+  EXPECT_TRUE(o.err.empty()) << o.err;
+  for (const char* option : {"--headless", "--scene", "--seconds", "--script", "--data-dir",
+                             "--seed", "--autopilot", "--dump-store", "--help", "LEANWAY_DATA_DIR",
+                             "await scene NAME", "touch down|up X Y", "log_errors"}) {
+    EXPECT_NE(o.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_NE(o.out.find("(default 1)"), std::string::npos) << "the default seed is named";
+}
+
+TEST(CommandLine, BadOptionsExitWithTwoAndAMessage) {
+  TempFolder data;
+  const std::vector<std::vector<std::string>> cases = {
+      {"--frobnicate"},
+      {"--seconds"},
+      {"--seconds", "-1"},
+      {"--seconds", "soon"},
+      {"--seconds", "inf"},
+      {"--seed", "-3"},
+      {"--seed", "many"},
+      {"--script", (data / "missing.txt").string()},
+      {"--dump-store", "--headless"},
+      {"--dump-store", "--scene", "Demo"},
+      {"stray"},
+  };
+  for (const auto& args : cases) {
+    const Outcome o = Main(args);
+    EXPECT_EQ(o.code, 2) << args[0];
+    EXPECT_TRUE(o.out.empty()) << args[0];
+    EXPECT_NE(o.err.find("leanway: "), std::string::npos) << args[0];
+  }
+  const Outcome scene =
+      Main({"--headless", "--scene", "Nowhere", "--data-dir", data.Path().string()});
+  EXPECT_EQ(scene.code, 2);
+  EXPECT_NE(scene.err.find("no scene named 'Nowhere'"), std::string::npos) << scene.err;
+}
+
+TEST(CommandLine, WithoutHeadlessTheRunIsHeadlessAndSaysSo) {
+  TempFolder data;
+  const Outcome o = Main({"--seconds", "0.5", "--data-dir", data.Path().string()});
+  EXPECT_EQ(o.code, 0);
+  EXPECT_NE(o.err.find("running headless"), std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(o.out)["frames"], 30);
+}
+
+TEST(CommandLine, DumpStorePrintsEveryKeyWithKindAndValue) {
+  TempFolder data;
+  {
+    lw::Store store(std::make_unique<lw::SqliteStore>(data / lw::kStoreFileName));
+    store.SetInt("TotalCurrency", 250);
+    store.SetFloat("Volume", 0.5f);
+    store.SetString("Name", "Ada");
+  }
+  const Outcome o = Main({"--dump-store", "--data-dir", data.Path().string()});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(nlohmann::json::parse(o.out),
+            (nlohmann::json{{"Name", {{"kind", "text"}, {"value", "Ada"}}},
+                            {"TotalCurrency", {{"kind", "int"}, {"value", 250}}},
+                            {"Volume", {{"kind", "float"}, {"value", 0.5}}}}));
+}
+
+TEST(CommandLine, DumpStoreReportsAStoreMovedAsideOnStderr) {
+  TempFolder data;
+  {
+    std::ofstream junk(data / lw::kStoreFileName, std::ios::binary);
+    junk << std::string(4096, 'x');
+  }
+  const Outcome o = Main({"--dump-store", "--data-dir", data.Path().string()});
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(nlohmann::json::parse(o.out), nlohmann::json::object());
+  EXPECT_NE(o.err.find("was not a readable store; it was moved to"), std::string::npos) << o.err;
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+    kept = kept || entry.path().filename().string().find(".corrupt-") != std::string::npos;
+  }
+  EXPECT_TRUE(kept) << "the old file is kept";
+}
+
+TEST(Binary, PrintsExactlyOneJsonObjectOnStdoutAndLogsOnStderr) {
+  TempFolder data;
+  {
+    std::ofstream script(data / "ride.txt");
+    script << "wait 0.2\nkey down Space\nawait scene Demo2\nquit\n";
+  }
+  const Outcome o = RunBinary("--headless --seconds 5 --script '" + (data / "ride.txt").string() +
+                                  "' --data-dir '" + data.Path().string() + "'",
+                              data);
+  ASSERT_EQ(o.code, 0) << o.err;
+  nlohmann::json summary;
+  ASSERT_NO_THROW(summary = nlohmann::json::parse(o.out)) << o.out;  // one value, nothing else
+  ASSERT_TRUE(summary.is_object());
+  EXPECT_EQ(summary["scene"], "Demo2");
+  EXPECT_EQ(summary["store"]["DemoJumps"], 1);
+  EXPECT_NE(o.err.find("scene Demo loaded"), std::string::npos) << "logs go to stderr";
+
+  // The environment variable points the run at a folder too.
+  TempFolder other;
+  const Outcome viaEnv = RunBinary("--headless --seconds 0.1", other,
+                                   "LEANWAY_DATA_DIR='" + other.Path().string() + "'");
+  EXPECT_EQ(viaEnv.code, 0) << viaEnv.err;
+  EXPECT_TRUE(std::filesystem::exists(other / "leanway.db"));
+  EXPECT_TRUE(std::filesystem::exists(other / "leanway.log"));
+}
+
+TEST(Binary, AFailedAwaitAndABadScriptExitNonZero) {
+  TempFolder data;
+  {
+    std::ofstream failing(data / "fail.txt");
+    failing << "await active Nobody 0.2\n";
+    std::ofstream bad(data / "bad.txt");
+    bad << "wait 1\naxis Sideways 1\n";
+  }
+  const std::string dir = " --data-dir '" + data.Path().string() + "'";
+  Outcome o = RunBinary("--headless --script '" + (data / "fail.txt").string() + "'" + dir, data);
+  EXPECT_EQ(o.code, 1);
+  EXPECT_TRUE(nlohmann::json::parse(o.out).contains("error"));
+
+  o = RunBinary("--headless --script '" + (data / "bad.txt").string() + "'" + dir, data);
+  EXPECT_EQ(o.code, 2);
+  EXPECT_TRUE(o.out.empty());
+  EXPECT_NE(o.err.find("bad.txt line 2 \"axis Sideways 1\": unknown axis 'Sideways'"),
+            std::string::npos)
+      << o.err;
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// Scripts: what parses, what is refused (naming the line), and how steps wait.
+#include "app/script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testkit/test_world.h"
+
+namespace {
+
+using lw::app::ParseContext;
+using lw::app::Script;
+using lw::app::ScriptError;
+using lw::app::ScriptRunner;
+
+const ParseContext kScenes{{"Demo", "Demo2", "Main Menu"}};
+
+bool Parse(const std::string& text, Script& script, ScriptError& error) {
+  script.name = "run.txt";
+  return lw::app::ParseScript(text, lw::app::DefaultCommands(), kScenes, script, error);
+}
+
+TEST(ScriptParse, AcceptsEveryCommandWithCommentsBlankLinesQuotesAndCrlf) {
+  const std::string text =
+      "\xEF\xBB\xBF# a ride\n"
+      "\n"
+      "wait 0.5   # half a second\n"
+      "WAIT 0\r\n"
+      "await scene Demo2\n"
+      "await scene \"Main Menu\" 3\n"
+      "await active Banner 2.5\n"
+      "await active Rider Light\n"
+      "key down W\n"
+      "key UP escape\n"
+      "axis Horizontal -1\n"
+      "axis mouse x 0.25\n"
+      "accel 0.1 -1 0\n"
+      "touch down 10 20\n"
+      "touch up 10.5 20\n"
+      "quit\n";
+  Script script;
+  ScriptError error;
+  ASSERT_TRUE(Parse(text, script, error)) << error.Describe("run.txt");
+  ASSERT_EQ(script.steps.size(), 14u);
+  EXPECT_EQ(script.steps[0].line, 3);
+  EXPECT_EQ(script.steps[0].text, "wait 0.5");
+  EXPECT_EQ(script.steps[1].text, "WAIT 0");
+  EXPECT_FALSE(script.steps[0].mustFinish);
+  EXPECT_TRUE(script.steps[2].mustFinish);
+  EXPECT_EQ(script.steps.back().line, 16);
+}
+
+TEST(ScriptParse, ABadLineIsNamedWithItsNumberAndText) {
+  struct Case {
+    std::string line;
+    std::string message;  // a part of the message
+  };
+  const std::vector<Case> cases = {
+      {"jump 3", "unknown command 'jump'"},
+      {"wait", "expects one number of seconds"},
+      {"wait soon", "'soon' is not a number of seconds"},
+      {"wait -1", "is not a number of seconds (0 or more)"},
+      {"wait 1x", "'1x' is not a number"},
+      {"wait nan", "'nan' is not a number"},
+      {"wait inf", "'inf' is not a number"},
+      {"await", "expects 'scene NAME' or 'active OBJECTNAME'"},
+      {"await scene", "expects 'scene NAME'"},
+      {"await level Demo", "can await 'scene' or 'active', not 'level'"},
+      {"await scene Nowhere", "there is no scene named 'Nowhere'"},
+      {"await scene Demo 0", "the timeout must be more than 0 seconds"},
+      {"key down", "expects 'down KEY' or 'up KEY'"},
+      {"key press W", "expected down or up, not 'press'"},
+      {"key down Hyperspace", "unknown key 'Hyperspace'"},
+      {"axis Sideways 1", "unknown axis 'Sideways'"},
+      {"axis Horizontal left", "'left' is not a number"},
+      {"axis Horizontal", "expects an axis name and a value"},
+      {"accel 1 2", "expects three numbers X Y Z"},
+      {"accel 1 y 2", "'y' is not a number"},
+      {"touch down 5", "expects 'down X Y' or 'up X Y'"},
+      {"touch sideways 5 5", "expected down or up"},
+      {"quit now", "takes no arguments"},
+      {"await active \"Rider", "a quote is not closed"},
+  };
+  for (const Case& c : cases) {
+    Script script;
+    ScriptError error;
+    EXPECT_FALSE(Parse("# first\nwait 1\n" + c.line + "\nquit\n", script, error)) << c.line;
+    EXPECT_EQ(error.line, 3) << c.line;
+    EXPECT_EQ(error.text, c.line);
+    EXPECT_NE(error.message.find(c.message), std::string::npos)
+        << c.line << " gave: " << error.message;
+    const std::string described = error.Describe("run.txt");
+    EXPECT_EQ(described.rfind("run.txt line 3 \"" + c.line + "\": ", 0), 0u) << described;
+  }
+}
+
+// A scene that shows an object named "Late" after a given number of frames.
+class ShowAfter : public lw::Behaviour {
+ public:
+  int frames = 0;
+  lw::Ref<lw::GameObject> target;
+
+ protected:
+  void Update() override {
+    if (--frames == 0 && target) target->SetActive(true);
+  }
+};
+
+struct RunnerFixture : ::testing::Test {
+  lw::testkit::TestWorld world{{{"A", [] { return std::vector<lw::SceneStep>{}; }},
+                                {"B", [] { return std::vector<lw::SceneStep>{}; }}}};
+  lw::app::ScriptContext context{world.engine(), world.input()};
+
+  ScriptRunner Make(const std::string& text) {
+    Script script;
+    ScriptError error;
+    script.name = "t";
+    EXPECT_TRUE(lw::app::ParseScript(text, lw::app::DefaultCommands(), {{"A", "B"}}, script, error))
+        << error.message;
+    return ScriptRunner(std::move(script));
+  }
+  // Frames run until the runner stops being Running (at most `limit`).
+  int RunUntilNotRunning(ScriptRunner& runner, ScriptRunner::Status& status, int limit = 1000) {
+    int frames = 0;
+    while ((status = runner.Advance(context)) == ScriptRunner::Status::Running && frames < limit) {
+      world.Step();
+      runner.FrameDone();
+      ++frames;
+    }
+    return frames;
+  }
+};
+
+TEST_F(RunnerFixture, WaitsCountFramesAtSixtyASecond) {
+  ScriptRunner runner = Make("wait 0.5\nwait 0\nwait 0.01\nkey down Space\n");
+  ScriptRunner::Status status;
+  EXPECT_EQ(RunUntilNotRunning(runner, status), 30 + 0 + 1);
+  EXPECT_EQ(status, ScriptRunner::Status::Finished);
+  world.Step();
+  EXPECT_TRUE(lw::Input::GetKeyDown(lw::KeyCode::Space));
+}
+
+TEST_F(RunnerFixture, AwaitsSucceedAtOnceOrWhenTheConditionHoldsAndFailAtTheirTimeout) {
+  ASSERT_TRUE(world.Load("A"));
+  auto* late = lw::NewGameObject("Late");
+  late->SetActive(false);
+  auto* shower = lw::NewGameObject("shower")->AddComponent<ShowAfter>();
+  shower->frames = 5;
+  shower->target = late;
+
+  ScriptRunner runner = Make("await scene A\nawait active Late 1\nquit\n");
+  ScriptRunner::Status status;
+  EXPECT_EQ(RunUntilNotRunning(runner, status), 5);
+  EXPECT_EQ(status, ScriptRunner::Status::Quit);
+
+  ScriptRunner failing = Make("wait 0.1\nawait scene B 0.5\n");
+  EXPECT_EQ(RunUntilNotRunning(failing, status), 6 + 30);
+  EXPECT_EQ(status, ScriptRunner::Status::Failed);
+  EXPECT_EQ(failing.error(),
+            "t line 2 \"await scene B 0.5\": timed out after 0.5 s; the running scene is A");
+}
+
+TEST_F(RunnerFixture, AnAwaitCutShortByTheEndOfTheRunIsReported) {
+  ScriptRunner runner = Make("await active Nobody\n");
+  EXPECT_EQ(runner.Advance(context), ScriptRunner::Status::Running);
+  ASSERT_NE(runner.Unfinished(), nullptr);
+  EXPECT_EQ(runner.EndedWhileWaiting(2),
+            "t line 1 \"await active Nobody\": the run ended after 2 s while still waiting");
+
+  ScriptRunner waiting = Make("wait 5\n");
+  EXPECT_EQ(waiting.Advance(context), ScriptRunner::Status::Running);
+  EXPECT_EQ(waiting.Unfinished(), nullptr) << "a plain wait may be cut short";
+}
+
+TEST(ScriptTable, NewCommandsAreOneMoreRow) {
+  lw::app::CommandTable table = lw::app::DefaultCommands();
+  int pressed = 0;
+  table.Add("press", "press OBJECTNAME",
+            [&pressed](const std::vector<std::string>& args, const ParseContext&,
+                       lw::app::ScriptStep& step, std::string& error) {
+              if (args.size() != 1) {
+                error = "expects one object name";
+                return false;
+              }
+              step.run = [&pressed](lw::app::ScriptContext&, std::int64_t) {
+                ++pressed;
+                return lw::app::StepResult{};
+              };
+              return true;
+            });
+  Script script;
+  ScriptError error;
+  ASSERT_TRUE(lw::app::ParseScript("press Btn_Next\nwait 1\n", table, {}, script, error));
+  EXPECT_FALSE(lw::app::ParseScript("press\n", table, {}, script, error));
+  EXPECT_EQ(error.message, "expects one object name (usage: press OBJECTNAME)");
+}
+
+}  // namespace
