@@ -12,6 +12,12 @@ namespace {
 float masterVolume = 1;
 bool masterPause = false;
 
+// Never freed: sources of a static engine may outlive any static list.
+std::vector<AudioSource*>& Registry() {
+  static auto* all = new std::vector<AudioSource*>;
+  return *all;
+}
+
 std::vector<std::string>& StartedList() {
   static std::vector<std::string> list;
   return list;
@@ -37,6 +43,21 @@ AudioClip MakeClip(std::string name, int sampleRate, int channels, std::vector<f
   return data;
 }
 
+AudioSource::AudioSource() {
+  auto& all = Registry();
+  registryIndex_ = all.size();
+  all.push_back(this);
+}
+
+AudioSource::~AudioSource() {
+  auto& all = Registry();
+  all[registryIndex_] = all.back();
+  all[registryIndex_]->registryIndex_ = registryIndex_;
+  all.pop_back();
+}
+
+const std::vector<AudioSource*>& AudioSource::All() { return Registry(); }
+
 void AudioSource::Play() {
   if (!gameObject()->activeInHierarchy() || !enabled()) return;  // like the usual engines
   playing_ = true;
@@ -48,6 +69,11 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+  stopCount_++;
+  End();
+}
+
+void AudioSource::End() {
   if (playing_) generation_++;
   playing_ = false;
   paused_ = false;
@@ -64,7 +90,8 @@ void AudioSource::PlayOneShot(const AudioClip& shot, float volumeScale) {
   if (!shot || !gameObject()->activeInHierarchy() || !enabled()) return;
   oneShotCount_++;
   lastOneShot_ = shot->name;
-  newOneShots_.push_back({shot, volume * volumeScale});
+  if (newOneShots_.size() >= kMaxQueuedOneShots) newOneShots_.erase(newOneShots_.begin());
+  newOneShots_.push_back({shot, volume * volumeScale, volumeScale});
   AudioLog::Record(shot->name);
 }
 
@@ -85,20 +112,22 @@ void AudioSource::Update() {
   time_ += Time::deltaTime() * std::abs(pitch);
   const float length = clip ? clip->length : 0;
   if (length <= 0) {
-    if (!loop) Stop();
+    if (!loop) End();
     return;
   }
   if (time_ >= length) {
     if (loop) {
       time_ = std::fmod(time_, length);
     } else {
-      Stop();
+      End();  // the clip is over; unlike Stop, what plays on top goes on
     }
   }
 }
 
 float AudioListener::volume() { return masterVolume; }
-void AudioListener::SetVolume(float v) { masterVolume = std::isnan(v) ? 0 : std::clamp(v, 0.0f, 1.0f); }
+void AudioListener::SetVolume(float v) {
+  masterVolume = std::isnan(v) ? 0 : std::clamp(v, 0.0f, 1.0f);
+}
 bool AudioListener::pause() { return masterPause; }
 void AudioListener::SetPause(bool paused) { masterPause = paused; }
 

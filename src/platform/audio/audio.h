@@ -30,6 +30,9 @@ AudioClip MakeClip(std::string name, int sampleRate, int channels, std::vector<f
 
 class AudioSource : public Behaviour {
  public:
+  AudioSource();
+  ~AudioSource() override;
+
   AudioClip clip;
   bool loop = false;
   bool playOnAwake = true;
@@ -46,7 +49,8 @@ class AudioSource : public Behaviour {
   void PlayOneShot(const AudioClip& clip, float volumeScale = 1);
 
   bool isPlaying() const { return playing_; }
-  float time() const { return time_; }  // position in the clip, seconds
+  bool isPaused() const { return paused_; }  // playing, but held by Pause
+  float time() const { return time_; }       // position in the clip, seconds
   std::uint64_t playCount() const { return playCount_; }
   std::uint64_t oneShotCount() const { return oneShotCount_; }
   const std::string& lastOneShot() const { return lastOneShot_; }
@@ -54,10 +58,17 @@ class AudioSource : public Behaviour {
   // Back-end view: one-shots started since the last call.
   struct OneShot {
     AudioClip clip;
-    float volume;
+    float volume;           // volume × volumeScale when it was started
+    float volumeScale = 1;  // so a back-end can follow later volume changes
   };
+  // Holds at most kMaxQueuedOneShots (the oldest go first) when no back-end drains it.
   std::vector<OneShot> TakeNewOneShots();
-  std::uint64_t generation() const { return generation_; }  // bumps on Play/Stop
+  std::uint64_t generation() const { return generation_; }  // bumps on Play/Stop/clip end
+  std::uint64_t stopCount() const { return stopCount_; }    // Stop calls: one-shots end too
+  static constexpr std::size_t kMaxQueuedOneShots = 32;
+
+  // Every source that exists, in no particular order (what a back-end walks each frame).
+  static const std::vector<AudioSource*>& All();
 
  protected:
   void OnEnable() override;
@@ -65,20 +76,24 @@ class AudioSource : public Behaviour {
   void Update() override;
 
  private:
+  void End();
+
   bool playing_ = false;
   bool paused_ = false;
   float time_ = 0;
   std::uint64_t playCount_ = 0;
   std::uint64_t oneShotCount_ = 0;
   std::uint64_t generation_ = 0;
+  std::uint64_t stopCount_ = 0;
   std::string lastOneShot_;
   std::vector<OneShot> newOneShots_;
+  std::size_t registryIndex_ = 0;
 };
 
 class AudioListener {
  public:
-  static float volume();             // master volume, 0..1
-  static void SetVolume(float v);    // clamped
+  static float volume();           // master volume, 0..1
+  static void SetVolume(float v);  // clamped
   static bool pause();
   static void SetPause(bool paused);
 };

@@ -1,0 +1,13 @@
+// The two music loops behind sounds.cpp: a calm menu piece and a driving ride piece,
+// written as note lists and rendered with sound_synth.h. Both loop seamlessly: notes and
+// echoes that run past the end come back in at the start. Depends on sound_synth.h.
+#pragma once
+
+#include <vector>
+
+namespace lw::art {
+
+std::vector<float> SynthesizeMenuMusic();  // 96 bpm, 8 bars: 20 s
+std::vector<float> SynthesizeRideMusic();  // 128 bpm, 8 bars: 15 s
+
+}  // namespace lw::art

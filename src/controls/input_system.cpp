@@ -1,0 +1,163 @@
+// InputSystem: modes from the saved state, the control sets they show, and the per-frame
+// mapping of tilt, keys and the horizontal axis onto the bike's control fields.
+#include "controls/input_system.h"
+
+#include <algorithm>
+
+#include "menus/pref_keys.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/store/store.h"
+#include "ride/bike_controller.h"
+#include "ride/wheelie.h"
+
+namespace {
+
+// Tilt inside this band (in g, both ends included) counts as level.
+constexpr float kTiltDeadZone = 0.05f;
+
+void SetActive(const lw::Ref<lw::GameObject>& go, bool active) {
+  if (go) go->SetActive(active);
+}
+
+}  // namespace
+
+void InputSystem::Start() {
+  instance = this;
+  StartCoroutine(StartUp(), "StartUp");
+}
+
+lw::Routine InputSystem::StartUp() {
+  // The bike is created by the spawn point during this frame.
+  co_await lw::EndOfFrame();
+  bikeRider = lw::FindObjectOfType<BikeController>();
+  wheelie = lw::FindObjectOfType<Wheelie>();
+  UpdateSettings();
+
+  auto* source = gameObject()->AddComponent<lw::AudioSource>();
+  source->loop = false;
+  source->spatialBlend = 0;
+  source->playOnAwake = false;
+  source->volume = lw::PlayerPrefs::GetFloat(PrefKeys::FXVolume, 0.0f);
+  // The horn clip belongs to the bike's engine-sound component, which is not in the game
+  // yet; until it is, the source stays without a clip and the horn is silent.
+  hornSource = source;
+  Steer(0);
+}
+
+void InputSystem::UpdateSettings() {
+  if (lw::PlayerPrefs::GetInt(PrefKeys::VrMode, 0) == 1) {
+    // The rider cannot touch the screen in the viewer.
+    throttleMode = ThrottleMode::Auto;
+    steerMode = SteerMode::Accelerometer;
+  } else {
+    const int steer = lw::PlayerPrefs::GetInt(PrefKeys::SteerMode, 0);
+    if (steer >= 0 && steer <= 2) steerMode = static_cast<SteerMode>(steer);
+    const int throttle = lw::PlayerPrefs::GetInt(PrefKeys::ThrottleMode, 0);
+    if (throttle == 0) {
+      throttleMode = ThrottleMode::Auto;
+    } else if (throttle == 1) {
+      throttleMode = ThrottleMode::Manual;
+      if (bikeRider) bikeRider->isThrottle = false;
+    }
+  }
+
+  if (useKeyboard) {
+    SetActive(controlsParent, false);
+    return;
+  }
+  SetActive(controlsParent, true);
+  const bool tilt = steerMode == SteerMode::Accelerometer;
+  SetActive(steerButtons, steerMode == SteerMode::Buttons);
+  SetActive(steeringWheel, steerMode == SteerMode::SteeringWheel);
+  SetActive(throttleRight, !tilt);
+  SetActive(throttleSide, tilt);
+}
+
+void InputSystem::Throttle(bool state) {
+  if (bikeRider) bikeRider->isThrottle = state;
+}
+
+void InputSystem::Brake(bool state) {
+  if (bikeRider) bikeRider->isBrake = state;
+  isBraking = state;
+}
+
+void InputSystem::Steer(float value) {
+  if (!bikeRider) return;
+  if (steerMode != SteerMode::Buttons && steerMode != SteerMode::SteeringWheel) return;
+  const float t = std::clamp(lw::Time::deltaTime() * bikeRider->steerSpeed * 2, 0.0f, 1.0f);
+  const float s = bikeRider->steerInput;
+  bikeRider->steerInput = t >= 1.0f ? value : s + (value - s) * t;
+}
+
+void InputSystem::SteerUp() {
+  if (bikeRider) bikeRider->steerInput = 0;
+}
+
+void InputSystem::StartWheelie() {
+  if (!wheelie || !wheelie->canWheelie) return;
+  wheelie->state = !wheelie->state;
+  wheelie->CheckWheelie();
+}
+
+void InputSystem::Horn(bool state) {
+  if (!hornSource) return;
+  if (state && !hornSource->isPlaying()) {
+    hornSource->Play();
+  } else if (!state && hornSource->isPlaying()) {
+    hornSource->Stop();
+  }
+}
+
+void InputSystem::Update() {
+  if (bikeRider) GetInput();
+}
+
+void InputSystem::GetInput() {
+  using lw::Input;
+  using lw::KeyCode;
+  BikeController& bike = *bikeRider;
+  const float dt = lw::Time::deltaTime();
+  bike.motorInput = 1.0f;
+
+  if (useKeyboard) {
+    bike.steerInput = Input::GetAxis("Horizontal") * dt * bike.steerSpeed * 2;
+
+    // W and S, or the up and down arrows.
+    const bool throttleHeld = Input::GetKey(KeyCode::W) || Input::GetKey(KeyCode::UpArrow);
+    const bool throttleUp =
+        !throttleHeld && (Input::GetKeyUp(KeyCode::W) || Input::GetKeyUp(KeyCode::UpArrow));
+    const bool brakeHeld = Input::GetKey(KeyCode::S) || Input::GetKey(KeyCode::DownArrow);
+    const bool brakeUp =
+        !brakeHeld && (Input::GetKeyUp(KeyCode::S) || Input::GetKeyUp(KeyCode::DownArrow));
+
+    if (throttleMode == ThrottleMode::Manual) {
+      if (throttleHeld) bike.isThrottle = true;
+      if (throttleUp) bike.isThrottle = false;
+    } else {
+      bike.isThrottle = !isBraking;
+    }
+    if (brakeHeld) {
+      bike.isBrake = true;
+      isBraking = true;
+    }
+    if (brakeUp) {
+      bike.isBrake = false;
+      isBraking = false;
+    }
+    if (Input::GetKeyDown(KeyCode::LeftShift)) StartWheelie();
+    if (Input::GetKey(KeyCode::Space)) Horn(true);
+    if (Input::GetKeyUp(KeyCode::Space)) Horn(false);
+    return;
+  }
+
+  if (steerMode == SteerMode::Accelerometer) {
+    const float x = Input::acceleration().x;
+    bike.steerInput =
+        (x > kTiltDeadZone || x < -kTiltDeadZone) ? x * dt * bike.steerSpeed * 2 : 0.0f;
+  }
+  if (throttleMode == ThrottleMode::Auto) bike.isThrottle = !isBraking;
+}

@@ -1,0 +1,24 @@
+#include "platform/audio/audio_system.h"
+
+#include "platform/audio/openal_audio.h"
+#include "platform/core/log.h"
+
+namespace lw {
+
+std::unique_ptr<AudioSystem> AudioSystem::Create(const AudioSystemDef& def) {
+  if (!def.headless) {
+    std::string error;
+    if (auto openal = OpenOpenAlAudio(def, &error)) {
+      Log::Info("audio: playing through OpenAL on \"" + openal->deviceName() + "\"");
+      return openal;
+    }
+    Log::Warning("audio: " + error + "; running silent");
+  }
+  return std::make_unique<NullAudioSystem>();
+}
+
+void NullAudioSystem::EndFrame() {
+  for (AudioSource* source : AudioSource::All()) source->TakeNewOneShots();
+}
+
+}  // namespace lw

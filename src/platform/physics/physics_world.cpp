@@ -1,0 +1,566 @@
+// The world's structure: Bullet set-up, registration of the physics components and
+// building the Bullet objects that stand for them. Shapes and mass are in
+// physics_shapes.cpp, settings and placement before a step in physics_sync.cpp, the step
+// in physics_step.cpp, queries and event delivery in physics_query.cpp.
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics_internal.h"
+
+namespace lw::physics_detail {
+
+World* World::current = nullptr;
+
+namespace {
+
+// Bullet multiplies the two frictions of a pair; this gives the usual 0.6 for two defaults.
+constexpr float kFriction = 0.7746f;
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
+
+class LayerFilter final : public btOverlapFilterCallback {
+ public:
+  explicit LayerFilter(const World* world) : world_(world) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+    if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+    return world_->LayersPair(World::ProxyOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
+                              World::ProxyOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
+  }
+
+ private:
+  const World* world_;
+};
+
+// Boxes laid end to end (road segments) meet at internal edges. A round shape sliding
+// across such a seam touches the next box's edge with a tilted normal and is thrown up
+// or stopped. Contacts with a static box therefore take the normal of the box face
+// nearest to the one computed: an edge normal becomes the top face's normal.
+bool SnapToBoxFace(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                   const btCollisionObjectWrapper* w1, int, int) {
+  const bool boxIsB = w1->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                      w1->getCollisionObject()->isStaticObject();
+  const bool boxIsA = !boxIsB && w0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                      w0->getCollisionObject()->isStaticObject();
+  if (!boxIsA && !boxIsB) return false;
+  const btMatrix3x3& basis = (boxIsB ? w1 : w0)->getWorldTransform().getBasis();
+  // The box's outward normal at the contact.
+  const btVector3 outward = boxIsB ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+  const btVector3 local = basis.transpose() * outward;
+  const int axis = local.absolute().maxAxis();
+  if (std::abs(local[axis]) > 0.9999f) return false;  // already a face normal
+  btVector3 face(0, 0, 0);
+  face[axis] = local[axis] > 0 ? 1 : -1;
+  const btVector3 snapped = basis * face;
+  cp.m_normalWorldOnB = boxIsB ? snapped : -snapped;
+  cp.m_distance1 = (cp.m_positionWorldOnA - cp.m_positionWorldOnB).dot(cp.m_normalWorldOnB);
+  return false;
+}
+
+void AfterSubStepThunk(btDynamicsWorld* world, btScalar) {
+  static_cast<World*>(world->getWorldUserInfo())->AfterSubStep();
+}
+
+}  // namespace
+
+World::World(PhysicsWorld* owner) : owner_(owner) {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
+  // Gravity, drag and forces are integrated by us before each step.
+  world_->setGravity(btVector3(0, 0, 0));
+  world_->setForceUpdateAllAabbs(false);
+  world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
+  // Push overlaps apart without adding velocity (Baumgarte over short sub-steps would
+  // bounce a landing body back up, with restitution 0).
+  world_->getSolverInfo().m_splitImpulse = 1;
+  world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+  filter_ = std::make_unique<LayerFilter>(this);
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  world_->setInternalTickCallback(&AfterSubStepThunk, this, false);
+  gContactAddedCallback = &SnapToBoxFace;
+}
+
+World::~World() {
+  for (auto& p : proxies_) RemoveFromBullet(p.get());
+  for (Collider* c : colliders_) {
+    if (!c) continue;
+    c->world_ = nullptr;
+    c->proxy_ = nullptr;
+    c->part_ = -1;
+  }
+  for (Rigidbody* rb : rigidbodies_) {
+    if (!rb) continue;
+    rb->world_ = nullptr;
+    rb->proxy_ = nullptr;
+  }
+  for (WheelCollider* w : wheels_) {
+    if (w) w->world_ = nullptr;
+  }
+  events_.clear();
+  bodies_.clear();
+  proxies_.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// Registration
+
+void World::Add(Collider* c) {
+  if (c->world_ == this) return;
+  if (c->world_) c->world_->Remove(c);
+  c->world_ = this;
+  colliders_.push_back(c);
+  MarkDirty();
+}
+
+void World::Remove(Collider* c) {
+  if (c->world_ != this) return;
+  if (Proxy* p = c->proxy_) {
+    if (c->part_ >= 0 && c->part_ < static_cast<int>(p->parts.size()) &&
+        p->parts[static_cast<std::size_t>(c->part_)].collider == c) {
+      p->parts[static_cast<std::size_t>(c->part_)].collider = nullptr;
+    }
+    if (p->kind != Kind::Body) p->dead = true;
+  }
+  c->proxy_ = nullptr;
+  c->part_ = -1;
+  c->world_ = nullptr;
+  std::replace(colliders_.begin(), colliders_.end(), c, static_cast<Collider*>(nullptr));
+  MarkDirty();
+}
+
+void World::Add(Rigidbody* rb) {
+  if (rb->world_ == this) return;
+  if (rb->world_) rb->world_->Remove(rb);
+  rb->world_ = this;
+  rigidbodies_.push_back(rb);
+  MarkDirty();
+}
+
+void World::Remove(Rigidbody* rb) {
+  if (rb->world_ != this) return;
+  if (Proxy* p = rb->proxy_) {
+    p->rigidbody = nullptr;
+    p->dead = true;
+    for (Proxy* t : p->triggers) {
+      t->rigidbody = nullptr;
+      t->dead = true;
+    }
+  }
+  rb->proxy_ = nullptr;
+  rb->world_ = nullptr;
+  std::replace(rigidbodies_.begin(), rigidbodies_.end(), rb, static_cast<Rigidbody*>(nullptr));
+  MarkDirty();
+}
+
+void World::Add(WheelCollider* w) {
+  if (w->world_ == this) return;
+  if (w->world_) w->world_->Remove(w);
+  w->world_ = this;
+  wheels_.push_back(w);
+}
+
+void World::Remove(WheelCollider* w) {
+  if (w->world_ != this) return;
+  w->world_ = nullptr;
+  wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), w), wheels_.end());
+}
+
+bool World::InWorld(const Collider* c) {
+  return c && c->world_ && !c->IsRemovalPending() && c->gameObject()->activeInHierarchy();
+}
+
+void World::AdoptExisting() {
+  if (!Engine::HasCurrent()) return;
+  Engine::Current().ForEachActiveObject([this](GameObject* go) {
+    for (const auto& comp : go->components()) {
+      auto* b = dynamic_cast<Behaviour*>(comp.get());
+      if (!b || !b->isActiveAndEnabled() || b->IsRemovalPending()) continue;
+      if (auto* c = dynamic_cast<Collider*>(b); c && !c->world_) Add(c);
+      if (auto* rb = dynamic_cast<Rigidbody*>(b); rb && !rb->world_) Add(rb);
+      if (auto* w = dynamic_cast<WheelCollider*>(b); w && !w->world_) Add(w);
+    }
+    return true;
+  });
+}
+
+Collider* World::PartCollider(const Proxy* p, int index) {
+  if (!p || p->parts.empty()) return nullptr;
+  if (index < 0 || index >= static_cast<int>(p->parts.size())) index = 0;
+  return p->parts[static_cast<std::size_t>(index)].collider;
+}
+
+void World::SetIgnoreLayers(int a, int b, bool ignore) {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+    Log::Warning("IgnoreLayerCollision: layers must be 0..31 (got " + std::to_string(a) + ", " +
+                 std::to_string(b) + ")");
+    return;
+  }
+  const std::uint32_t bitB = 1u << b, bitA = 1u << a;
+  const bool was = (ignoreLayers_[a] & bitB) != 0;
+  if (was == ignore) return;
+  if (ignore) {
+    ignoreLayers_[a] |= bitB;
+    ignoreLayers_[b] |= bitA;
+  } else {
+    ignoreLayers_[a] &= ~bitB;
+    ignoreLayers_[b] &= ~bitA;
+  }
+  anyIgnoredLayers_ = std::any_of(std::begin(ignoreLayers_), std::end(ignoreLayers_),
+                                  [](std::uint32_t row) { return row != 0; });
+  pairsDirty_ = true;
+}
+
+bool World::IgnoresLayers(int a, int b) const {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+  return (ignoreLayers_[a] & (1u << b)) != 0;
+}
+
+bool World::LayersPair(const Proxy* a, const Proxy* b) const {
+  if (!anyIgnoredLayers_ || !a || !b) return true;
+  return !IgnoresLayers(a->layer, b->layer);
+}
+
+int World::BodyCount() const {
+  return static_cast<int>(
+      std::count_if(bodies_.begin(), bodies_.end(), [](const Proxy* p) { return !p->dead; }));
+}
+
+// ---------------------------------------------------------------------------------------
+// Building
+
+Rigidbody* World::OwnerOf(const Collider* c) const {
+  for (const Transform* t = c->transform(); t; t = t->parent()) {
+    for (const auto& comp : t->gameObject()->components()) {
+      auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+      if (rb && rb->world_ == this) return rb;
+    }
+  }
+  return nullptr;
+}
+
+void World::CheckForChanges() {
+  if (dirty_) return;
+  for (Collider* c : colliders_) {
+    if (!c) continue;
+    Proxy* p = c->proxy_;
+    if (!p || p->dead || c->part_ < 0 || c->part_ >= static_cast<int>(p->parts.size())) {
+      dirty_ = true;
+      return;
+    }
+    const Part& part = p->parts[static_cast<std::size_t>(c->part_)];
+    if (!(part.key == KeyOf(c)) || !SameChain(part.chain, c->transform())) {
+      dirty_ = true;
+      return;
+    }
+  }
+  for (Rigidbody* rb : rigidbodies_) {
+    if (rb && (!rb->proxy_ || rb->proxy_->dead)) {
+      dirty_ = true;
+      return;
+    }
+  }
+}
+
+void World::BuildBody(Rigidbody* rb, const std::vector<Collider*>& solids,
+                      const std::vector<Collider*>& triggerColliders) {
+  Validate(rb);
+  Proxy* old = rb->proxy_;
+  bool keep = old && !old->dead && old->parts.size() == solids.size();
+  if (keep) {
+    for (std::size_t i = 0; i < solids.size(); ++i) {
+      if (old->parts[i].collider != solids[i] || !(old->parts[i].key == KeyOf(solids[i]))) {
+        keep = false;
+        break;
+      }
+    }
+  }
+  Proxy* p = old;
+  if (keep) {
+    // Only the triggers changed.
+    for (Proxy* t : std::vector<Proxy*>(old->triggers)) Retire(t);
+    for (std::size_t i = 0; i < solids.size(); ++i) {
+      old->parts[i].chain = ChainOf(solids[i]->transform());
+    }
+  } else {
+    if (old) Retire(old);
+    auto owned = std::make_unique<Proxy>();
+    p = owned.get();
+    p->kind = Kind::Body;
+    p->rigidbody = rb;
+    p->ownerId = rb->InstanceId();
+    p->layer = rb->gameObject()->layer;
+    p->kinematic = rb->isKinematic;
+    for (Collider* c : solids) {
+      Part part;
+      FillPart(part, c, true, rb->transform());
+      c->proxy_ = p;
+      c->part_ = static_cast<int>(p->parts.size());
+      p->parts.push_back(std::move(part));
+    }
+    if (!p->parts.empty()) {
+      p->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(p->parts.size()));
+    } else {
+      p->emptyShape = std::make_unique<btEmptyShape>();
+    }
+    UpdateMassProperties(p);
+    btCollisionShape* shape =
+        p->compound ? static_cast<btCollisionShape*>(p->compound.get()) : p->emptyShape.get();
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape, btVector3(0, 0, 0));
+    info.m_friction = kFriction;
+    info.m_restitution = 0;
+    info.m_linearDamping = 0;
+    info.m_angularDamping = 0;
+    info.m_linearSleepingThreshold = kSleepLinear;
+    info.m_angularSleepingThreshold = kSleepAngular;
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(p);
+    // No world gravity and no gyroscopic term: both are ours to integrate (or not).
+    body->setFlags(BT_DISABLE_WORLD_GRAVITY);
+    p->object = std::move(body);
+    btRigidBody* b = p->rigid();
+    if (p->kinematic) {
+      b->setMassProps(0, btVector3(0, 0, 0));
+      b->setCollisionFlags((b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                           ~btCollisionObject::CF_STATIC_OBJECT);
+      b->setActivationState(DISABLE_DEACTIVATION);
+      rb->velocity_ = glm::vec3(0.0f);
+      rb->angularVelocity_ = glm::vec3(0.0f);
+    } else {
+      b->setMassProps(std::max(rb->mass, 1e-6f), ToBt(rb->inertia_));
+      b->updateInertiaTensor();
+      p->appliedMass = rb->mass;
+      b->setLinearVelocity(ToBt(rb->velocity_));
+      b->setAngularVelocity(ToBt(rb->angularVelocity_));
+    }
+    p->appliedConstraints = RigidbodyConstraints::None;
+    PlaceBodyFromTransform(p);
+    rb->proxy_ = p;
+    proxies_.push_back(std::move(owned));
+    bodies_.push_back(p);
+    ApplySettings(p);
+    AddToBullet(p);
+  }
+  for (Collider* c : triggerColliders) {
+    auto owned = std::make_unique<Proxy>();
+    Proxy* t = owned.get();
+    t->kind = Kind::Trigger;
+    t->body = p;
+    t->rigidbody = rb;
+    t->ownerId = c->InstanceId();
+    t->layer = c->gameObject()->layer;
+    Part part;
+    FillPart(part, c, true, rb->transform());
+    c->proxy_ = t;
+    c->part_ = 0;
+    t->parts.push_back(std::move(part));
+    auto ghost = std::make_unique<btGhostObject>();
+    ghost->setCollisionShape(t->parts[0].shape.get());
+    ghost->setCollisionFlags(ghost->getCollisionFlags() |
+                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    ghost->setUserPointer(t);
+    // We move it and refresh its bounds ourselves; asleep, Bullet leaves it alone.
+    ghost->setActivationState(ISLAND_SLEEPING);
+    t->object = std::move(ghost);
+    p->triggers.push_back(t);
+    proxies_.push_back(std::move(owned));
+    FollowBody(p);
+    AddToBullet(t);
+  }
+}
+
+void World::BuildStatic(Collider* c) {
+  if (Proxy* old = c->proxy_; old && old->kind != Kind::Body) Retire(old);
+  auto owned = std::make_unique<Proxy>();
+  Proxy* p = owned.get();
+  p->kind = c->isTrigger ? Kind::Trigger : Kind::Static;
+  p->ownerId = c->InstanceId();
+  p->layer = c->gameObject()->layer;
+  Part part;
+  FillPart(part, c, false, nullptr);
+  p->placedPos = part.relPos;
+  p->placedRot = part.relRot;
+  p->parts.push_back(std::move(part));
+  c->proxy_ = p;
+  c->part_ = 0;
+  std::unique_ptr<btCollisionObject> object;
+  if (p->kind == Kind::Trigger) {
+    object = std::make_unique<btGhostObject>();
+    object->setCollisionFlags(object->getCollisionFlags() |
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                              btCollisionObject::CF_STATIC_OBJECT);
+  } else {
+    object = std::make_unique<btCollisionObject>();
+    object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT |
+                              btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    object->setFriction(kFriction);
+    object->setRestitution(0);
+  }
+  object->setCollisionShape(p->parts[0].shape.get());
+  object->setWorldTransform(ToBt(p->placedPos, p->placedRot));
+  object->setUserPointer(p);
+  // Statics never move by themselves; sleeping keeps them out of per-step AABB updates.
+  object->setActivationState(ISLAND_SLEEPING);
+  p->object = std::move(object);
+  proxies_.push_back(std::move(owned));
+  AddToBullet(p);
+  if (p->kind == Kind::Static) WakeNear(p->object.get());
+}
+
+void World::AddToBullet(Proxy* p) {
+  if (!p->object || p->object->getBroadphaseHandle()) return;
+  switch (p->kind) {
+    case Kind::Body:
+      if (!p->compound) {
+        p->group = kDynamic;
+        p->mask = kQuery;
+      } else if (p->kinematic) {
+        p->group = kKinematic;
+        p->mask = kDynamic | kQuery;
+      } else {
+        p->group = kDynamic;
+        p->mask = kSolid | kQuery;
+      }
+      world_->addRigidBody(p->rigid(), p->group, p->mask);
+      break;
+    case Kind::Static:
+      p->group = kStatic;
+      p->mask = kDynamic | kQuery;
+      world_->addCollisionObject(p->object.get(), p->group, p->mask);
+      break;
+    case Kind::Trigger:
+      p->group = p->body ? kBodyTrigger : kStaticTrigger;
+      p->mask = kQuery;
+      world_->addCollisionObject(p->object.get(), p->group, p->mask);
+      break;
+  }
+}
+
+void World::RemoveFromBullet(Proxy* p) {
+  if (!p->object || !p->object->getBroadphaseHandle()) return;
+  if (p->kind == Kind::Body) {
+    world_->removeRigidBody(p->rigid());
+  } else {
+    world_->removeCollisionObject(p->object.get());
+  }
+}
+
+namespace {
+
+class WakeCallback final : public btBroadphaseAabbCallback {
+ public:
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (auto* b = btRigidBody::upcast(o); b && !b->isStaticOrKinematicObject()) b->activate(true);
+    return true;
+  }
+};
+
+}  // namespace
+
+void World::WakeNear(const btCollisionObject* o) {
+  if (!o || !o->getBroadphaseHandle()) return;
+  WakeCallback wake;
+  const btBroadphaseProxy* h = o->getBroadphaseHandle();
+  broadphase_->aabbTest(h->m_aabbMin, h->m_aabbMax, wake);
+}
+
+void World::Retire(Proxy* p) {
+  if (p->retired) return;
+  p->retired = true;
+  p->dead = true;
+  if (p->kind == Kind::Body) {
+    for (Proxy* t : std::vector<Proxy*>(p->triggers)) Retire(t);
+    p->triggers.clear();
+  }
+  if (p->body) {
+    auto& list = p->body->triggers;
+    list.erase(std::remove(list.begin(), list.end(), p), list.end());
+    p->body = nullptr;
+  }
+  if (p->solid()) WakeNear(p->object.get());
+  RemoveFromBullet(p);
+  for (Part& part : p->parts) {
+    if (part.collider && part.collider->proxy_ == p) {
+      part.collider->proxy_ = nullptr;
+      part.collider->part_ = -1;
+    }
+    part.collider = nullptr;
+  }
+  if (p->rigidbody && p->rigidbody->proxy_ == p) p->rigidbody->proxy_ = nullptr;
+  p->rigidbody = nullptr;
+}
+
+void World::Flush() {
+  if (!dirty_) return;
+  dirty_ = false;
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), nullptr), colliders_.end());
+  rigidbodies_.erase(std::remove(rigidbodies_.begin(), rigidbodies_.end(), nullptr),
+                     rigidbodies_.end());
+
+  std::vector<Rigidbody*> owners(colliders_.size());
+  for (std::size_t i = 0; i < colliders_.size(); ++i) owners[i] = OwnerOf(colliders_[i]);
+
+  for (Rigidbody* rb : rigidbodies_) {
+    std::vector<Collider*> solids, triggerColliders;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+      if (owners[i] == rb)
+        (colliders_[i]->isTrigger ? triggerColliders : solids).push_back(colliders_[i]);
+    }
+    Proxy* p = rb->proxy_;
+    bool same = p && !p->dead && p->parts.size() == solids.size() &&
+                p->triggers.size() == triggerColliders.size();
+    for (std::size_t i = 0; same && i < solids.size(); ++i) {
+      same = p->parts[i].collider == solids[i] && p->parts[i].key == KeyOf(solids[i]);
+    }
+    for (std::size_t i = 0; same && i < triggerColliders.size(); ++i) {
+      const Proxy* t = p->triggers[i];
+      same = !t->dead && t->parts[0].collider == triggerColliders[i] &&
+             t->parts[0].key == KeyOf(triggerColliders[i]);
+    }
+    if (same) {
+      // Re-parented within the body: keep the object, note the new chains.
+      for (Part& part : p->parts) part.chain = ChainOf(part.collider->transform());
+      for (Proxy* t : p->triggers) t->parts[0].chain = ChainOf(t->parts[0].collider->transform());
+      continue;
+    }
+    BuildBody(rb, solids, triggerColliders);
+  }
+
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    if (owners[i]) continue;
+    Collider* c = colliders_[i];
+    Proxy* p = c->proxy_;
+    if (p && !p->dead && p->kind != Kind::Body && !p->body && p->parts[0].key == KeyOf(c)) {
+      p->parts[0].chain = ChainOf(c->transform());
+      continue;
+    }
+    BuildStatic(c);
+  }
+
+  for (auto& p : proxies_) {
+    if (p->dead) Retire(p.get());
+  }
+  bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [](Proxy* p) { return p->retired; }),
+                bodies_.end());
+  proxies_.erase(std::remove_if(proxies_.begin(), proxies_.end(),
+                                [](const std::unique_ptr<Proxy>& p) { return p->retired; }),
+                 proxies_.end());
+}
+
+void World::RefreshAllPairs() {
+  pairsDirty_ = false;
+  // Removing and re-adding in order rebuilds every broadphase pair under the new matrix.
+  for (auto& p : proxies_) RemoveFromBullet(p.get());
+  for (auto& p : proxies_) AddToBullet(p.get());
+}
+
+}  // namespace lw::physics_detail

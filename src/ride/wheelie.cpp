@@ -1,0 +1,61 @@
+// Wheelie: toggled on request above targetSpeed, dropped the first frame below it.
+#include "ride/wheelie.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/input_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/render/scene_visuals.h"
+#include "ride/bike_controller.h"
+
+void Wheelie::Start() {
+  InputSystem* input = InputSystem::instance.get();
+  if (!input) input = lw::FindObjectOfType<InputSystem>();
+  if (!input || input->steerMode != SteerMode::Accelerometer) {
+    isAccel = false;
+    accelInput = 1;
+  } else {
+    isAccel = true;
+  }
+  controller = GetComponentInParent<BikeController>();
+}
+
+void Wheelie::Update() {
+  if (isAccel) accelInput = lw::Input::acceleration().x;
+  if (!controller) return;
+  steerInput = controller->steerInput;
+
+  if (controller->currentSpeed < targetSpeed) {
+    canWheelie = false;
+    state = false;
+    CheckWheelie();
+  } else {
+    canWheelie = true;
+  }
+
+  if (state && carBody) {
+    const float lean = leanValue * std::abs(accelInput);
+    if (steerInput > 0) {
+      carBody->Rotate(glm::vec3(0, 0, -lean), lw::Space::Self);
+    } else if (steerInput < 0) {
+      carBody->Rotate(glm::vec3(0, 0, lean), lw::Space::Self);
+    }
+    const float t = std::clamp(lw::Time::deltaTime() * 4.3f, 0.0f, 1.0f);
+    carBody->SetRotation(glm::slerp(carBody->rotation(), transform()->rotation(), t));
+  }
+}
+
+void Wheelie::WheelieInput() {
+  if (!canWheelie) return;
+  state = !state;
+  CheckWheelie();
+}
+
+void Wheelie::CheckWheelie() {
+  if (controller) controller->isWheelie = state;
+  if (auto* animator = GetComponent<lw::Animator>()) animator->SetBool("Wheelie", state);
+}

@@ -1,0 +1,213 @@
+// The bike prefabs and the tyre grip that keeps their lane changes crisp.
+#include "scenes/bike_prefabs.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "framework/go_blinker.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/scene_visuals.h"
+#include "platform/ui/ui_elements.h"
+#include "ride/bike_controller.h"
+#include "ride/collision_controller.h"
+#include "ride/score_animation.h"
+#include "ride/wheelie.h"
+#include "road/magnet.h"
+
+namespace {
+
+constexpr int kIgnoreRaycast = 2;  // pickups and trigger volumes stay out of ray casts
+
+lw::GameObject* Node(const std::string& name, lw::Transform* parent, const glm::vec3& local) {
+  lw::GameObject* go = lw::NewGameObject(name, parent);
+  go->transform()->SetLocalPosition(local);
+  return go;
+}
+
+void Mesh(lw::GameObject* on, const std::string& mesh, const glm::vec3& size,
+          const glm::vec3& centre, const glm::vec4& colour) {
+  lw::GameObject* v = Node(on->name + "_Mesh", on->transform(), centre);
+  v->transform()->SetLocalScale(size);
+  auto* r = v->AddComponent<lw::MeshRenderer>();
+  r->mesh = mesh;
+  r->color = colour;
+}
+
+// The floating close-pass label: a registered "ScoreLabel" when the scene has one, else a
+// plain rising text.
+lw::Prefab ScoreLabelPrefab() {
+  if (lw::Prefabs::Has("ScoreLabel")) return lw::Prefabs::Get("ScoreLabel");
+  return {"ScoreLabel", [] {
+            lw::GameObject* go = lw::NewGameObject("ScoreLabel");
+            auto* text = go->AddComponent<lw::TextMesh>();
+            text->color = {1.0f, 0.85f, 0.2f, 1};
+            text->characterSize = 0.2f;
+            go->AddComponent<ScoreAnimation>()->value = 3;
+            return go;
+          }};
+}
+
+lw::GameObject* BuildBike(const BikeTuning& t) {
+  lw::GameObject* root = lw::NewGameObject(t.name);
+  root->tag = "Player";
+  lw::Transform* rt = root->transform();
+  const glm::vec3 box = t.bodySize;
+  const glm::vec3 boxCentre{0, box.y * 0.5f - t.distanceFromRoad + 0.08f, 0};
+
+  auto* body = root->AddComponent<lw::Rigidbody>();
+  body->mass = t.mass;
+  body->drag = t.drag;
+  body->angularDrag = 5;
+  body->useGravity = false;  // BikeController holds the height over the road
+  body->constraints =
+      lw::RigidbodyConstraints::FreezePositionY | lw::RigidbodyConstraints::FreezeRotation;
+  body->collisionDetectionMode = lw::CollisionDetectionMode::Continuous;
+
+  auto* solid = root->AddComponent<lw::BoxCollider>();
+  solid->size = box;
+  solid->center = boxCentre;
+  auto* pickup = root->AddComponent<lw::BoxCollider>();
+  pickup->isTrigger = true;
+  pickup->size = box + glm::vec3(0.6f, 0.4f, 0.6f);
+  pickup->center = boxCentre;
+
+  lw::Transform* com = Node("COM", rt, {0, 0.1f, 0})->transform();
+  lw::Transform* parentCar = Node("ParentCar", rt, glm::vec3(0))->transform();
+
+  lw::GameObject* carBody = Node("Body", rt, glm::vec3(0));
+  Mesh(carBody, t.bodyMesh, box, boxCentre, t.colour);
+  lw::GameObject* rider = Node("Rider", carBody->transform(), {0, box.y * 0.6f, -0.2f});
+  Mesh(rider, t.riderMesh, {0.5f, 0.9f, 0.4f}, glm::vec3(0), {0.15f, 0.15f, 0.18f, 1});
+  auto* deadAnimator = rider->AddComponent<lw::Animator>();
+  lw::GameObject* hands = Node("Hands", rider->transform(), {0, 0.3f, 0.5f});
+  auto* hand = hands->AddComponent<lw::Animation>();
+  hand->AddClip("Throttle", 0.4f, lw::WrapMode::Once);
+  lw::GameObject* speedLabel = Node("SpeedText", carBody->transform(), {0, box.y, 0.6f});
+  auto* speedText = speedLabel->AddComponent<lw::TextMesh>();
+  speedText->characterSize = 0.1f;
+
+  lw::GameObject* coinTarget = Node("CoinTarget", rt, {0, 0.6f, 0.4f});
+
+  // Its own kinematic body keeps the magnet's trigger events apart from the bike's, so
+  // coins it touches are pulled in rather than collected at its edge. Not tagged
+  // "Magnet": that tag belongs to the pickups on the road, which the bike collects.
+  lw::GameObject* magnetGo = Node("Magnet", rt, glm::vec3(0));
+  magnetGo->layer = kIgnoreRaycast;
+  auto* magnetBody = magnetGo->AddComponent<lw::Rigidbody>();
+  magnetBody->isKinematic = true;
+  magnetBody->useGravity = false;
+  auto* magnetVolume = magnetGo->AddComponent<lw::SphereCollider>();
+  magnetVolume->isTrigger = true;
+  magnetVolume->radius = t.magnetRadius;
+  magnetGo->AddComponent<Magnet>()->targetGo = coinTarget;
+  magnetGo->SetActive(false);
+
+  auto* burst = Node("CoinBurst", rt, {0, 0.8f, 0.5f})->AddComponent<lw::ParticleSystem>();
+  burst->looping = false;
+  burst->playOnAwake = false;
+  burst->duration = 0.4f;
+  burst->emissionRate = 60;
+  burst->color = {1.0f, 0.8f, 0.15f, 1};
+
+  lw::Transform* scorePosition = Node("ScorePosition", rt, {0, 2.2f, 2})->transform();
+
+  auto* bike = root->AddComponent<BikeController>();
+  bike->distanceFromRoad = t.distanceFromRoad;
+  bike->COM = com;
+  bike->moveSpeed = t.moveSpeed;
+  bike->carBody = carBody->transform();
+  bike->leanValue = t.leanValue;
+  bike->leanSpeed = t.leanSpeed;
+  bike->speedText = speedText;
+  bike->handANim = hand;
+  bike->animDelay = t.animDelay;
+  bike->animSpeed = t.animSpeed;
+  bike->parentCar = parentCar;
+  bike->coinsPickup_Particle_Go = burst;
+  bike->magnetGo = magnetGo;
+
+  root->AddComponent<lw::Animator>();  // the wheelie's "Wheelie" boolean
+  auto* wheelie = root->AddComponent<Wheelie>();
+  wheelie->carBody = carBody->transform();
+  wheelie->leanValue = t.wheelieLean;
+  wheelie->targetSpeed = t.wheelieSpeed;
+
+  auto* crash = root->AddComponent<CollisionController>();
+  crash->collisionSound = lw::MakeClip("collision", 0.6f);
+  crash->deadVelocity = t.deadVelocity;
+  crash->deadAnimation = deadAnimator;
+  crash->respawnTime = t.respawnTime;
+  crash->scorePosition = scorePosition;
+  crash->scorePrefab = ScoreLabelPrefab();
+
+  auto* blinker = root->AddComponent<GoBLinker>();
+  blinker->modulationMul = t.blinkRate;
+  blinker->DisableScriptTime = t.blinkSeconds;
+  blinker->SetEnabled(false);  // switched on by a respawn
+
+  root->AddComponent<BikeTyreGrip>()->grip = t.grip;
+  return root;
+}
+
+}  // namespace
+
+void BikeTyreGrip::FixedUpdate() {
+  auto* body = GetComponent<lw::Rigidbody>();
+  if (!body || body->isKinematic) return;
+  const glm::vec3 side = transform()->right();
+  const float slip = glm::dot(body->velocity(), side);
+  const float k = std::clamp(grip * lw::Time::fixedDeltaTime(), 0.0f, 1.0f);
+  body->AddForce(-side * slip * k, lw::ForceMode::VelocityChange);
+}
+
+float BikeMoveSpeedFor(float topSpeed, float mass, float drag) {
+  // Held throttle: push (moveSpeed + 10 * moveSpeed) * 10 per second of frames, applied as
+  // a force over the fixed steps, against v *= 1 - drag * dt each step.
+  const float dt = lw::Time::fixedDeltaTime();
+  return topSpeed * mass * drag / (2.2f * (1 - drag * dt));
+}
+
+std::vector<BikeTuning> DefaultBikeTunings() {
+  // Faster bikes are lighter: a little more grip keeps their lane change the same.
+  struct Row {
+    float topSpeed, mass, grip;
+    glm::vec4 colour;
+  };
+  const Row rows[] = {
+      {285, 6000, 6.8f, {0.80f, 0.10f, 0.10f, 1}}, {300, 5800, 7.0f, {0.10f, 0.35f, 0.85f, 1}},
+      {315, 5600, 7.3f, {0.95f, 0.60f, 0.05f, 1}}, {330, 5400, 7.6f, {0.10f, 0.65f, 0.25f, 1}},
+      {345, 5200, 7.9f, {0.90f, 0.90f, 0.92f, 1}}, {360, 5000, 8.2f, {0.12f, 0.12f, 0.14f, 1}},
+  };
+  std::vector<BikeTuning> out;
+  int i = 0;
+  for (const Row& r : rows) {
+    BikeTuning t;
+    t.name = "Bike_" + std::to_string(i++);
+    t.topSpeed = r.topSpeed;
+    t.mass = r.mass;
+    t.moveSpeed = BikeMoveSpeedFor(r.topSpeed, r.mass, t.drag);
+    t.grip = r.grip;
+    t.colour = r.colour;
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+lw::Prefab BikePrefab(const BikeTuning& tuning) {
+  return {tuning.name, [tuning] { return BuildBike(tuning); }};
+}
+
+std::vector<lw::Prefab> BikePrefabs(const std::vector<BikeTuning>& tunings) {
+  std::vector<lw::Prefab> out;
+  for (const BikeTuning& t : tunings) out.push_back(BikePrefab(t));
+  return out;
+}
+
+void RegisterBikePrefabs(const std::vector<BikeTuning>& tunings) {
+  for (const BikeTuning& t : tunings) lw::Prefabs::Register(BikePrefab(t));
+}

@@ -1,0 +1,144 @@
+// The synthesized sounds: each one audible, unclipped and of its length; one-shots start
+// and end at rest; loops join end to start without a step; the engine loop sounds its
+// firing note; the registry builds once and reports unknown names.
+#include "art/sounds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testkit/audio_probe.h"
+#include "testkit/test_world.h"
+
+namespace {
+
+struct Expected {
+  const char* name;
+  float minSeconds, maxSeconds;
+};
+
+// Every sound the game asks for, with the length it should have.
+const Expected kSounds[] = {
+    {"Engine", 2, 2},
+    {"EngineStart", 1.5f, 2.5f},
+    {"Tunning", 1, 1.6f},
+    {"Horn", 0.3f, 1},
+    {"Click", 0.02f, 0.1f},
+    {"Scroll", 0.1f, 0.3f},
+    {"Coin", 0.2f, 0.6f},
+    {"CoinIncrement", 0.03f, 0.15f},
+    {"DownloadReward", 1, 2.5f},
+    {"Crash", 1, 2.5f},
+    {"Wind", 6, 6},
+    {"Rain", 4, 4},
+    {"ClockTick", 1, 1},
+    {"MainMenuMusic", 20, 20},
+    {"GamePlayBgMusic", 15, 15},
+};
+
+float Peak(const std::vector<float>& s) {
+  float peak = 0;
+  for (float v : s) peak = std::max(peak, std::abs(v));
+  return peak;
+}
+
+float Rms(const std::vector<float>& s) {
+  double sum = 0;
+  for (float v : s) sum += double(v) * v;
+  return static_cast<float>(std::sqrt(sum / std::max<std::size_t>(1, s.size())));
+}
+
+// A loop joins seamlessly when the step from its last sample to its first, in first and
+// second differences, is no larger than the 99.9th percentile of the same steps inside.
+bool JoinsSeamlessly(const std::vector<float>& s, std::string* why) {
+  const std::size_t n = s.size();
+  std::vector<float> d1, d2;
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    d1.push_back(std::abs(s[i] - s[i - 1]));
+    d2.push_back(std::abs(s[i + 1] - 2 * s[i] + s[i - 1]));
+  }
+  auto percentile = [](std::vector<float> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() * 999 / 1000];
+  };
+  const float join1 = std::abs(s[0] - s[n - 1]);
+  const float join2 =
+      std::max(std::abs(s[0] - 2 * s[n - 1] + s[n - 2]), std::abs(s[1] - 2 * s[0] + s[n - 1]));
+  const float limit1 = percentile(d1), limit2 = percentile(d2);
+  *why = "step " + std::to_string(join1) + " (limit " + std::to_string(limit1) + "), bend " +
+         std::to_string(join2) + " (limit " + std::to_string(limit2) + ")";
+  return join1 <= limit1 && join2 <= limit2;
+}
+
+TEST(Sounds, CatalogHoldsEverySoundTheGameNames) {
+  std::set<std::string> catalog;
+  for (const auto& info : lw::art::SoundCatalog()) catalog.insert(info.name);
+  std::set<std::string> expected;
+  for (const Expected& e : kSounds) expected.insert(e.name);
+  EXPECT_EQ(catalog, expected);
+}
+
+TEST(Sounds, EachIsAudibleUnclippedAndOfItsLength) {
+  for (const auto& info : lw::art::SoundCatalog()) {
+    SCOPED_TRACE(info.name);
+    const lw::AudioClip clip = lw::art::Sound(info.name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, info.name);
+    EXPECT_EQ(clip->channels, 1);
+    EXPECT_EQ(clip->sampleRate, 44100);
+    const auto& s = clip->samples;
+    ASSERT_FALSE(s.empty());
+    EXPECT_TRUE(std::none_of(s.begin(), s.end(), [](float v) { return std::isnan(v); }));
+    EXPECT_LE(Peak(s), 1.0f);
+    EXPECT_GE(Peak(s), 0.3f);
+    EXPECT_GE(Rms(s), 0.01f) << "too quiet to hear";
+    const auto* e = std::find_if(std::begin(kSounds), std::end(kSounds),
+                                 [&](const Expected& x) { return info.name == x.name; });
+    ASSERT_NE(e, std::end(kSounds));
+    EXPECT_GE(clip->length, e->minSeconds - 1e-4f);
+    EXPECT_LE(clip->length, e->maxSeconds + 1e-4f);
+    if (!info.loop) {
+      EXPECT_LT(std::abs(s.front()), 0.01f) << "starts with a click";
+      EXPECT_LT(std::abs(s.back()), 0.01f) << "ends with a click";
+    }
+  }
+}
+
+TEST(Sounds, LoopsJoinSeamlessly) {
+  int loops = 0;
+  for (const auto& info : lw::art::SoundCatalog()) {
+    if (!info.loop) continue;
+    SCOPED_TRACE(info.name);
+    ++loops;
+    std::string why;
+    EXPECT_TRUE(JoinsSeamlessly(lw::art::Sound(info.name)->samples, &why)) << why;
+  }
+  EXPECT_EQ(loops, 6);
+
+  // The check does catch a loop that stops part way through a cycle.
+  std::vector<float> cut = lw::art::Sound("Engine")->samples;
+  cut.resize(cut.size() - 100);
+  std::string why;
+  EXPECT_FALSE(JoinsSeamlessly(cut, &why)) << why;
+}
+
+TEST(Sounds, EngineLoopSoundsItsFiringNote) {
+  const auto& s = lw::art::Sound("Engine")->samples;
+  const std::vector<float> part(s.begin(), s.begin() + 11025);
+  EXPECT_NEAR(lw::testkit::Fundamental(part, 44100, 60, 1000), lw::art::kEngineNoteHz, 2);
+}
+
+TEST(Sounds, AreBuiltOnceAndUnknownNamesAreReported) {
+  lw::testkit::LogCapture log;
+  EXPECT_EQ(lw::art::Sound("Click"), lw::art::Sound("Click"));
+  EXPECT_EQ(log.Warnings(), 0);
+  EXPECT_FALSE(lw::art::Sound("NoSuchSound"));
+  EXPECT_TRUE(log.Contains("NoSuchSound", lw::LogLevel::Warning));
+  EXPECT_FALSE(lw::art::SynthesizeSound("NoSuchSound"));
+}
+
+}  // namespace
