@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/desktop.h"
 #include "app/store_dump.h"
 
 namespace lw::app {
@@ -87,6 +88,13 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                    ->check(SeedValidator())
                    ->type_name("N");
   auto* autopilot = app.add_flag("--autopilot", options.run.autopilot, "Ride without a script");
+  auto* vr = app.add_flag("--vr", options.run.vr,
+                          "Ride in VR mode (the split view) this time; the saved choice is kept");
+  auto* screenshot =
+      app.add_option("--screenshot", options.screenshot,
+                     "Save the window's last frame as a PNG (with --seconds: ride, save, quit)")
+          ->type_name("FILE")
+          ->excludes(headless);
   app.add_flag("--dump-store", options.dumpStore,
                "Print every saved key with its kind and value as one JSON object")
       ->excludes(headless)
@@ -94,7 +102,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
       ->excludes(seconds)
       ->excludes(script)
       ->excludes(seed)
-      ->excludes(autopilot);
+      ->excludes(autopilot)
+      ->excludes(vr)
+      ->excludes(screenshot);
 
   try {
     app.parse(argc, argv);
@@ -106,6 +116,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     err << "leanway: " << e.what() << "\nRun 'leanway --help' for the options.\n";
     return kExitUsage;
   }
+  options.timed = seconds->count() > 0 || script->count() > 0;
   return std::nullopt;
 }
 
@@ -122,10 +133,27 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     return dump.exitCode;
   }
 
+  RunResult result;
+  bool ran = false;
   if (!options.headless) {
-    err << "leanway: the window comes with a later version; running headless\n";
+    DesktopOptions desktop;
+    desktop.run = options.run;
+    desktop.timed = options.timed;
+    // Played by hand: until the window closes.
+    if (!options.timed) desktop.run.seconds = 1e9;
+    desktop.screenshot = options.screenshot;
+    std::string why;
+    if (std::optional<RunResult> windowed = RunDesktop(desktop, why)) {
+      result = std::move(*windowed);
+      ran = true;
+    } else if (!options.screenshot.empty()) {
+      err << "leanway: no window (" << why << "); --screenshot needs one\n";
+      return kExitRunFailed;
+    } else {
+      err << "leanway: no window (" << why << "); running headless\n";
+    }
   }
-  RunResult result = RunHeadless(options.run);
+  if (!ran) result = RunHeadless(options.run);
   if (!result.summary.is_null()) out << DumpSummary(result.summary) << '\n';
   // A failed run has logged its error already; one that could not start says why here.
   if (result.summary.is_null() && !result.error.empty()) err << "leanway: " << result.error << '\n';

@@ -1,7 +1,7 @@
 // The command line of `leanway` and the program around it (main() only forwards here):
 //
 //   leanway [--headless] [--scene NAME] [--seconds S] [--script FILE] [--data-dir DIR]
-//           [--seed N] [--autopilot]
+//           [--seed N] [--autopilot] [--vr] [--screenshot FILE]
 //   leanway --dump-store [--data-dir DIR]
 //   leanway --help
 //
@@ -22,6 +22,8 @@ namespace lw::app {
 struct Options {
   bool headless = false;
   bool dumpStore = false;
+  bool timed = false;      // --seconds or --script was given
+  std::string screenshot;  // --screenshot: the window's last frame as a PNG
   RunOptions run;
 };
 

@@ -7,16 +7,24 @@
 #include <memory>
 #include <sstream>
 
+#include "app/autopilot.h"
+#include "app/ride_report.h"
 #include "app/script.h"
 #include "platform/core/data_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
+#include "platform/audio/audio_system.h"
 #include "platform/input/scripted_input.h"
+#include "platform/render/null_renderer.h"
+#include "platform/render/renderer.h"
+#include "platform/physics/physics_world.h"
 #include "platform/services/analytics.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
+#include "menus/first_run.h"
+#include "menus/pref_keys.h"
 #include "scenes/build_order.h"
 
 namespace lw::app {
@@ -65,7 +73,19 @@ class RunFiles {
   }
 };
 
+// A ride started directly (no menu before it) on a fresh data folder gets what a first
+// start of the menu would have written, so steering and throttle have their settings;
+// it rides on the phone screen unless VR was asked for.
+void StartRideDefaults(const std::string& scene, bool vr) {
+  if (scene.rfind("Level", 0) != 0 || PlayerPrefs::HasKey(PrefKeys::FirstTime)) return;
+  WriteFirstRunDefaults();
+  if (!vr) PlayerPrefs::SetInt(PrefKeys::VrMode, 0);
+  Log::Info("first start straight into a ride: wrote the first-run settings");
+}
+
 }  // namespace
+
+double RunFrontend::NextFrameTime() { return kFrameTime; }
 
 std::string DumpSummary(const nlohmann::ordered_json& summary) {
   return summary.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -109,9 +129,9 @@ RunResult RunHeadless(const RunOptions& options) {
   RunFiles files(dataDir);
   std::ostringstream length;
   length << options.seconds;
-  Log::Info("headless run of " + scene + " for " + length.str() + " s, seed " +
-            std::to_string(options.seed) + ", data in " + dataDir.string());
-  if (options.autopilot) Log::Info("autopilot: no scene of this version has a rider to drive");
+  Log::Info(std::string(options.frontend ? "windowed" : "headless") + " run of " + scene + " for " +
+            length.str() + " s, seed " + std::to_string(options.seed) + ", data in " +
+            dataDir.string());
 
   Random::InitState(options.seed);
   Analytics::Clear();
@@ -119,11 +139,32 @@ RunResult RunHeadless(const RunOptions& options) {
   // Declared before the engine so that they outlive it: OnDestroy may still write the
   // store or read input.
   std::unique_ptr<Store> store = OpenStore(dataDir);
-  ScriptedInput input;
+  RunFrontend headless;
+  RunFrontend& frontend = options.frontend ? *options.frontend : headless;
+  ScriptedInput ownInput;
+  ScriptedInput& input = frontend.input() ? *frontend.input() : ownInput;
+  NullRenderer nullRenderer;
+  const bool vrHadValue = store->HasKey(PrefKeys::VrMode);
+  const std::int32_t vrBefore = store->GetInt(PrefKeys::VrMode);
+  if (options.vr) store->SetInt(PrefKeys::VrMode, 1);
+  PhysicsWorld physics;
+  Autopilot autopilot(input);
+  RideReport ride;
   PlayerPrefs::Install(store.get());
+  StartRideDefaults(scene, options.vr);
+  std::unique_ptr<AudioSystem> audio = AudioSystem::Create({.headless = !options.frontend});
   Input::Install(&input);
   auto engine = std::make_unique<Engine>();
+  frontend.Attach(*engine);
+  if (!options.frontend) {
+    Renderer::Install(&nullRenderer);
+    engine->AddSystem(&nullRenderer);
+  }
+  if (options.autopilot) engine->AddSystem(&autopilot);  // before the input poll
   engine->AddSystem(&input);
+  engine->AddSystem(&physics);
+  engine->AddSystem(audio.get());
+  engine->AddSystem(&ride);
   engine->AddSystem(store.get());
   engine->SetBuildOrder(std::move(buildOrder));
   engine->LoadSceneImmediate(scene);
@@ -133,6 +174,7 @@ RunResult RunHeadless(const RunOptions& options) {
   ScriptRunner runner(std::move(script));
   ScriptContext context{*engine, input};
   std::int64_t frames = 0;
+  double clock = 0;  // seconds of a real-clock run
   std::string failure;
   while (true) {
     const ScriptRunner::Status status = runner.Advance(context);
@@ -142,19 +184,24 @@ RunResult RunHeadless(const RunOptions& options) {
       break;
     }
     if (frames >= totalFrames) break;
-    engine->Frame(kFrameTime);
+    const double step = frontend.NextFrameTime();
+    engine->Frame(step);
+    clock += step;
     ++frames;
     runner.FrameDone();
-    if (engine->quitRequested()) break;
+    if (!frontend.FrameDone(*engine) || engine->quitRequested()) break;
   }
-  const double seconds = static_cast<double>(frames) / kScriptFrameRate;
+  const double seconds =
+      frontend.FixedClock() ? static_cast<double>(frames) / kScriptFrameRate : clock;
   if (failure.empty() && runner.Unfinished()) failure = runner.EndedWhileWaiting(seconds);
+  if (std::string why; failure.empty() && !frontend.Finish(*engine, why)) failure = why;
 
   nlohmann::ordered_json summary = nlohmann::ordered_json::object();
   summary["scene"] = engine->activeScene().name();
   summary["frames"] = frames;
   summary["seconds"] = seconds;
   summary["scenes"] = engine->sceneHistory();
+  const nlohmann::ordered_json rideJson = ride.ToJson();
   // The scene leaves before the rest is read, so what its OnDestroy writes is counted.
   engine.reset();
   if (!store->Flush()) Log::Error("saved state: the last changes could not be written");
@@ -166,12 +213,23 @@ RunResult RunHeadless(const RunOptions& options) {
                                                : nlohmann::ordered_json(it->second.ToJson());
   }
   summary["store"] = std::move(stored);
+  if (!rideJson.is_null()) summary["ride"] = rideJson;
+  if (options.vr) {
+    // The forced VR mode was for this run only.
+    if (vrHadValue) {
+      store->SetInt(PrefKeys::VrMode, vrBefore);
+    } else {
+      store->DeleteKey(PrefKeys::VrMode);
+    }
+    if (!store->Flush()) Log::Error("saved state: VrMode could not be put back");
+  }
   if (!failure.empty()) Log::Error(failure);
   summary["log_errors"] = errors.count();
   if (!failure.empty()) summary["error"] = failure;
 
   Input::Install(nullptr);
   PlayerPrefs::Install(nullptr);
+  if (Renderer::Current() == &nullRenderer) Renderer::Install(nullptr);
   return RunResult{failure.empty() ? kExitOk : kExitRunFailed, std::move(summary), failure};
 }
 

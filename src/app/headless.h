@@ -21,6 +21,11 @@
 
 #include "platform/core/scene.h"
 
+namespace lw {
+class Engine;
+class ScriptedInput;
+}  // namespace lw
+
 namespace lw::app {
 
 inline constexpr std::uint64_t kDefaultSeed = 1;
@@ -32,6 +37,26 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitRunFailed = 1;  // a failed await; the summary says why
 inline constexpr int kExitUsage = 2;      // bad options, unknown scene, bad script
 
+// What a run drives besides the engine: nothing for a headless run, the window, its
+// input and the OpenGL renderer for a desktop one (app/desktop.h). The runner calls it
+// at these points; the defaults are the headless behaviour.
+class RunFrontend {
+ public:
+  virtual ~RunFrontend() = default;
+  // The input back-end of the run (null: the runner's own ScriptedInput).
+  virtual ScriptedInput* input() { return nullptr; }
+  // Once the engine exists, before the input and store systems are added.
+  virtual void Attach(Engine& engine) {}
+  // The clock step of the next frame, in seconds (may wait for it first).
+  virtual double NextFrameTime();
+  // False when the run uses the real clock, whose seconds the summary then adds up.
+  virtual bool FixedClock() const { return true; }
+  // After each frame; false ends the run (the window was closed).
+  virtual bool FrameDone(Engine& engine) { return true; }
+  // After the last frame, while its scene is still there; false fails the run, with why.
+  virtual bool Finish(Engine& engine, std::string& error) { return true; }
+};
+
 struct RunOptions {
   std::string scene;  // empty: the first scene of the build order
   double seconds = kDefaultSeconds;
@@ -41,6 +66,9 @@ struct RunOptions {
   std::uint64_t seed = kDefaultSeed;
   bool autopilot = false;
   std::vector<SceneDef> buildOrder;  // empty: scenes::BuildOrder()
+  // "VrMode" reads 1 during the run; the stored value (or its absence) is put back after.
+  bool vr = false;
+  RunFrontend* frontend = nullptr;  // null: headless, on the null renderer
 };
 
 struct RunResult {

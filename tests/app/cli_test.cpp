@@ -92,11 +92,12 @@ TEST(CommandLine, BadOptionsExitWithTwoAndAMessage) {
   EXPECT_NE(scene.err.find("no scene named 'Nowhere'"), std::string::npos) << scene.err;
 }
 
-TEST(CommandLine, WithoutHeadlessTheRunIsHeadlessAndSaysSo) {
+TEST(CommandLine, WithoutHeadlessATimedRunUsesAWindowOrSaysWhyNot) {
   TempFolder data;
-  const Outcome o = Main({"--seconds", "0.5", "--data-dir", data.Path().string()});
-  EXPECT_EQ(o.code, 0);
-  EXPECT_NE(o.err.find("running headless"), std::string::npos);
+  const Outcome o =
+      Main({"--scene", "Demo", "--seconds", "0.5", "--data-dir", data.Path().string()});
+  EXPECT_EQ(o.code, 0) << o.err;
+  // In a window or, without a display, headless: the same summary either way.
   EXPECT_EQ(nlohmann::json::parse(o.out)["frames"], 30);
 }
 
@@ -139,7 +140,7 @@ TEST(Binary, PrintsExactlyOneJsonObjectOnStdoutAndLogsOnStderr) {
     std::ofstream script(data / "ride.txt");
     script << "wait 0.2\nkey down Space\nawait scene Demo2\nquit\n";
   }
-  const Outcome o = RunBinary("--headless --seconds 5 --script '" + (data / "ride.txt").string() +
+  const Outcome o = RunBinary("--headless --scene Demo --seconds 5 --script '" + (data / "ride.txt").string() +
                                   "' --data-dir '" + data.Path().string() + "'",
                               data);
   ASSERT_EQ(o.code, 0) << o.err;

@@ -26,6 +26,7 @@ using nlohmann::ordered_json;
 RunResult RunDemo(const TempFolder& data, const std::string& script, double seconds,
                   std::uint64_t seed = lw::app::kDefaultSeed) {
   RunOptions options;
+  options.scene = "Demo";
   options.dataDir = data.Path().string();
   options.scriptText = script;
   options.seconds = seconds;
@@ -145,6 +146,7 @@ TEST(HeadlessRun, TheDataFolderComesFromTheOptionOrTheEnvironment) {
   TempFolder fromEnv, fromOption;
   ScopedEnv env("LEANWAY_DATA_DIR", fromEnv.Path().string());
   RunOptions options;
+  options.scene = "Demo";
   options.seconds = 1.5;
   ASSERT_EQ(RunHeadless(options).exitCode, 0);
   EXPECT_TRUE(std::filesystem::exists(fromEnv / "leanway.db"));

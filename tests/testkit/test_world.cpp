@@ -1,14 +1,31 @@
 #include "testkit/test_world.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/services/analytics.h"
+
+namespace {
+
+// Keeps the software GL driver mapped until the process ends, so the leak checker can
+// name its module and tests/lsan.supp can match the driver's own one-off allocations.
+struct KeepGlDriver {
+  KeepGlDriver() {
+    for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                            "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"}) {
+      dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    }
+  }
+} keepGlDriver;
+
+}  // namespace
 
 namespace lw::testkit {
 

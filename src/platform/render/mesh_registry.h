@@ -7,11 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace lw {
 
@@ -36,9 +35,9 @@ struct Vertex {
 inline constexpr float kTexturedFace = 8;
 
 struct MeshData {
-  std::vector<Vertex> vertices;  // triangles, three vertices each, counter-clockwise seen
-                                 // from the side the normal points to
-  std::string texture;           // a TextureLibrary name sampled at uv; empty for none
+  std::vector<Vertex> vertices;    // triangles, three vertices each, counter-clockwise seen
+                                   // from the side the normal points to
+  std::string texture;             // a TextureLibrary name sampled at uv; empty for none
   glm::vec3 min{0.0f}, max{0.0f};  // bounds, see ComputeBounds
 
   void ComputeBounds();
@@ -72,7 +71,7 @@ struct TextureData {
 class TextureLibrary {
  public:
   static void Register(const std::string& name, TextureData texture);  // refuses bad sizes
-  static const TextureData* Find(const std::string& name);              // null when unknown
+  static const TextureData* Find(const std::string& name);             // null when unknown
   static std::uint64_t Serial(const std::string& name);
   static std::vector<std::string> Names();
   static void Clear();

@@ -16,8 +16,8 @@ class RenderSettings {
     glm::vec3 skyTop{0.25f, 0.45f, 0.8f};
     glm::vec3 skyHorizon{0.7f, 0.8f, 0.9f};
     glm::vec3 groundColor{0.35f, 0.45f, 0.3f};  // sky below the horizon and "ground" faces
-    float sunSize = 0.03f;                       // sun disc radius in radians, 0 for none
-    float stars = 0;                             // 0 none .. 1 a clear night sky
+    float sunSize = 0.03f;                      // sun disc radius in radians, 0 for none
+    float stars = 0;                            // 0 none .. 1 a clear night sky
     // Linear fog from fogStart to fogEnd (camera distance); the renderer pulls fogEnd in
     // to the draw distance of the quality level so culled objects fade out first.
     bool fog = true;

@@ -1,0 +1,276 @@
+// Rendering cost under Xvfb with Mesa's software rasteriser (a virtual display is started
+// when DISPLAY is unset): frame time p50/p99 of a representative ride frame (road ring,
+// 20 vehicles, scenery, bike and rider, rain) at 1280x720 at the default quality, with
+// one full-screen camera and with two half-width eye cameras through the lens correction,
+// and the time from process start to the first rendered frame (a child process is timed
+// from its spawn to its first presented frame). Prints shares of the 16.67 ms budget, then
+// one JSON line. `--shots DIR` also saves the mono and VR frames and one of each location;
+// `--quality N` and `--location N` measure another quality level or look.
+#include <epoxy/gl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "art/art.h"
+#include "art/bike_visual.h"
+#include "art/looks.h"
+#include "art/showcase.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/input/scripted_input.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/quality.h"
+#include "platform/render/scene_visuals.h"
+#include "platform/window/virtual_display.h"
+#include "platform/window/window.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr double kBudgetMs = 1000.0 / 60.0;
+constexpr int kWarmup = 30;
+constexpr int kFrames = 300;
+
+long long MonotonicNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+struct Figures {
+  double p50 = 0, p99 = 0;
+};
+
+Figures Ride(lw::Window& window, lw::GlRenderer& renderer, const art::ShowcaseOptions& o,
+             const std::string& shot) {
+  lw::ScriptedInput input;
+  lw::Engine engine;
+  engine.AddSystem(&input);
+  engine.AddSystem(&renderer);
+  engine.SetBuildOrder({art::ShowcaseScene(o)});
+  engine.LoadSceneImmediate("Showcase");
+  for (int i = 0; i < kWarmup; ++i) {
+    engine.Frame(1.0 / 60);
+    window.Present();
+  }
+  std::vector<double> ms;
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  for (int i = 0; i < kFrames; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.Frame(1.0 / 60);
+    window.Present();
+    glFinish();
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  auto cpu = [](const rusage& r) {
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 +
+           (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+  };
+  std::printf(
+      "%s: %d meshes, %d triangles, %d particles, %d effect passes a frame; %.1f ms of CPU a frame "
+      "(all threads)\n",
+      o.vr ? "vr" : "mono", renderer.stats().meshes, renderer.stats().triangles,
+      renderer.stats().particles, renderer.stats().effectPasses,
+      (cpu(after) - cpu(before)) / kFrames);
+  if (!shot.empty()) renderer.SaveScreenshot(shot);
+  return {Percentile(ms, 0.5), Percentile(ms, 0.99)};
+}
+
+// Side views of the six bikes and of the traffic, for looking at the art.
+lw::SceneDef Lineup(bool bikes) {
+  return {"Lineup", [bikes] {
+            return std::vector<lw::SceneStep>{[bikes] {
+              const art::LocationLook& look = art::Look(2);
+              art::ApplyLook(look);
+              art::BuildSun(look);
+              lw::GameObject* road = lw::NewGameObject("Road");
+              road->transform()->SetPosition({0, 0, -30});
+              road->transform()->SetEulerAngles({0, 90, 0});
+              road->AddComponent<lw::MeshRenderer>()->mesh = "road_segment_2060x12000";
+              road->GetComponent<lw::MeshRenderer>()->color = look.asphalt;
+              lw::GameObject* cam = lw::NewGameObject("Camera");
+              auto* camera = cam->AddComponent<lw::Camera>();
+              camera->fieldOfView = 40;
+              if (bikes) {
+                for (int i = 0; i < art::kBikeStyleCount; ++i) {
+                  lw::GameObject* b = art::BuildBikeVisual(i);
+                  b->transform()->SetPosition({static_cast<float>(i) * 2.7f, 0, 0});
+                  b->transform()->SetEulerAngles({0, -70, 0});
+                }
+                cam->transform()->SetPosition({6.75f, 2.2f, 12});
+                cam->transform()->LookAt({6.75f, 0.6f, 0});
+              } else {
+                const char* meshes[] = {"car_sedan", "car_hatchback", "pickup",
+                                        "van",       "truck",         "bus"};
+                const glm::vec3 sizes[] = {{1.9f, 1.45f, 4.5f}, {1.8f, 1.5f, 4.0f},
+                                           {2.0f, 1.8f, 5.2f},  {2.1f, 2.3f, 5.3f},
+                                           {2.5f, 3.4f, 9.0f},  {2.6f, 3.2f, 12.0f}};
+                float x = 0;
+                for (int i = 0; i < 6; ++i) {
+                  lw::GameObject* v = lw::NewGameObject(meshes[i]);
+                  v->transform()->SetPosition({x, sizes[i].y / 2, static_cast<float>(i % 2) * -6});
+                  v->transform()->SetEulerAngles({0, -60, 0});
+                  v->transform()->SetLocalScale(sizes[i]);
+                  auto* r = v->AddComponent<lw::MeshRenderer>();
+                  r->mesh = meshes[i];
+                  r->color = art::TrafficColor(art::Look(1), i);
+                  x += sizes[i].z * 0.55f + 2.5f;
+                }
+                cam->transform()->SetPosition({x / 2, 5, 24});
+                cam->transform()->LookAt({x / 2 - 1, 1, -2});
+              }
+            }};
+          }};
+}
+
+void Shoot(lw::GlRenderer& renderer, const lw::SceneDef& scene, const std::string& file) {
+  lw::ScriptedInput input;
+  lw::Engine engine;
+  engine.AddSystem(&input);
+  engine.AddSystem(&renderer);
+  engine.SetBuildOrder({scene});
+  engine.LoadSceneImmediate(scene.name);
+  for (int i = 0; i < 20; ++i) engine.Frame(1.0 / 60);
+  renderer.SaveScreenshot(file);
+}
+
+// The child: as the game starts, up to its first frame on the screen; prints the time.
+int FirstFrameChild() {
+  lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
+  lw::Window window;
+  if (!window.ok()) return 1;
+  art::RegisterArt();
+  lw::GlRenderer renderer;
+  lw::Renderer::Install(&renderer);
+  lw::ScriptedInput input;
+  lw::Engine engine;
+  engine.AddSystem(&window);
+  engine.AddSystem(&input);
+  engine.AddSystem(&renderer);
+  engine.SetBuildOrder({art::ShowcaseScene()});
+  engine.LoadSceneImmediate("Showcase");
+  engine.Frame(1.0 / 60);
+  window.Present();
+  glFinish();
+  std::printf("%lld\n", MonotonicNs());
+  return 0;
+}
+
+double FirstFrameMs(const char* self) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::string arg = "--first-frame-child";
+  char* argv[] = {const_cast<char*>(self), arg.data(), nullptr};
+  const long long start = MonotonicNs();
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) {
+    close(fds[0]);
+    return -1;
+  }
+  std::string out;
+  char buffer[64];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty()) return -1;
+  return static_cast<double>(std::stoll(out) - start) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  lw::VirtualDisplay display;
+  if (argc > 1 && std::strcmp(argv[1], "--first-frame-child") == 0) return FirstFrameChild();
+  std::string shots;
+  int location = 1;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--shots") == 0) shots = argv[i + 1];
+    if (std::strcmp(argv[i], "--quality") == 0)
+      lw::QualitySettings::SetQualityLevel(std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--location") == 0) location = std::atoi(argv[i + 1]);
+  }
+  if (!shots.empty()) std::filesystem::create_directories(shots);
+  if (!display.available()) {
+    std::printf("no display: %s\n", display.why().c_str());
+    std::printf("{\"bench\":\"render\",\"skipped\":\"no display\"}\n");
+    return 0;
+  }
+
+  const double firstFrame = FirstFrameMs(argv[0]);
+
+  lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
+  lw::WindowOptions wo;
+  lw::Window window(wo);
+  if (!window.ok()) {
+    std::printf("no window: %s\n", window.error().c_str());
+    std::printf("{\"bench\":\"render\",\"skipped\":\"no window\"}\n");
+    return 0;
+  }
+  art::RegisterArt();
+  lw::GlRenderer renderer;
+  lw::Renderer::Install(&renderer);
+  lw::Time::SetVSyncCount(0);  // measure the work, not the display
+  std::printf("%s, %dx%d, quality %s\n", renderer.Describe().c_str(), window.width(),
+              window.height(),
+              lw::QualitySettings::Name(lw::QualitySettings::GetQualityLevel()).c_str());
+
+  art::ShowcaseOptions mono;
+  mono.location = location;
+  const Figures m = Ride(window, renderer, mono, shots.empty() ? "" : shots + "/mono.png");
+  art::ShowcaseOptions vr;
+  vr.vr = true;
+  vr.location = location;
+  const Figures v = Ride(window, renderer, vr, shots.empty() ? "" : shots + "/vr.png");
+  if (!shots.empty()) {
+    for (int location = 1; location <= 4; ++location) {
+      art::ShowcaseOptions o;
+      o.location = location;
+      o.bike = location + 1;
+      Shoot(renderer, art::ShowcaseScene(o),
+            shots + "/location" + std::to_string(location) + ".png");
+    }
+    Shoot(renderer, Lineup(true), shots + "/bikes.png");
+    Shoot(renderer, Lineup(false), shots + "/traffic.png");
+  }
+
+  std::printf("mono: p50 %.2f ms (%.0f%% of the 60 fps budget), p99 %.2f ms (%.0f%%)\n", m.p50,
+              100 * m.p50 / kBudgetMs, m.p99, 100 * m.p99 / kBudgetMs);
+  std::printf("vr:   p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n", v.p50, 100 * v.p50 / kBudgetMs,
+              v.p99, 100 * v.p99 / kBudgetMs);
+  std::printf("process start to first frame: %.1f ms\n", firstFrame);
+  std::printf(
+      "{\"bench\":\"render\",\"mono_p50_ms\":%.3f,\"mono_p99_ms\":%.3f,\"vr_p50_ms\":%.3f,"
+      "\"vr_p99_ms\":%.3f,\"first_frame_ms\":%.1f}\n",
+      m.p50, m.p99, v.p50, v.p99, firstFrame);
+  return 0;
+}

@@ -1,0 +1,106 @@
+// The ride benchmark: the autopilot rides Level1 headless at 60 frames per second and
+// every frame's cost (logic plus physics) is timed. Prints p50 and p99 in microseconds,
+// the share of the 16.67 ms frame budget and simulated seconds per wall second; with
+// --minutes 60 it is the soak run (live objects and memory each minute).
+//   bench_ride [--minutes M] [--scene NAME]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace {
+
+long RssKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
+class Timing : public lw::app::RunFrontend {
+ public:
+  std::vector<double> us;
+  std::size_t maxObjects = 0;
+  std::size_t framesPerMinute = 3600;
+
+  double NextFrameTime() override {
+    start_ = std::chrono::steady_clock::now();
+    return 1.0 / 60;
+  }
+  bool FrameDone(lw::Engine& engine) override {
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start_)
+                     .count());
+    const std::size_t objects = engine.activeScene().objectCount();
+    maxObjects = std::max(maxObjects, objects);
+    if (us.size() % framesPerMinute == 0) {
+      std::printf("minute %zu: %zu live objects, rss %ld kB\n", us.size() / framesPerMinute, objects,
+                  RssKb());
+    }
+    return true;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+};
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double minutes = 10;
+  std::string scene = "Level1";
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--minutes")) minutes = std::atof(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--scene")) scene = argv[i + 1];
+  }
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  lw::Log::SetConsoleLevel(lw::LogLevel::Error);
+  char dir[] = "/tmp/leanway-bench-XXXXXX";
+  if (!mkdtemp(dir)) return 1;
+
+  Timing timing;
+  lw::app::RunOptions options;
+  options.scene = scene;
+  options.seconds = minutes * 60;
+  options.autopilot = true;
+  options.dataDir = dir;
+  options.seed = 1;
+  options.frontend = &timing;
+  const long rssBefore = RssKb();
+  const auto t0 = std::chrono::steady_clock::now();
+  const lw::app::RunResult r = lw::app::RunHeadless(options);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::filesystem::remove_all(dir);
+  if (r.exitCode != 0) {
+    std::fprintf(stderr, "ride failed: %s\n", r.error.c_str());
+    return 1;
+  }
+
+  const double p50 = Percentile(timing.us, 0.50);
+  const double p99 = Percentile(timing.us, 0.99);
+  const double simulated = static_cast<double>(timing.us.size()) / 60.0;
+  std::printf("%s, %.0f s of game time in %.1f s: %zu frames, most live objects %zu\n",
+              scene.c_str(), simulated, wall, timing.us.size(), timing.maxObjects);
+  std::printf("ride: %s\n", r.summary["ride"].dump().c_str());
+  std::printf("rss before %ld kB, after %ld kB\n", rssBefore, RssKb());
+  std::printf(
+      "{\"bench\":\"ride\",\"p50_us\":%.1f,\"p99_us\":%.1f,\"budget_share\":%.4f,"
+      "\"realtime_factor\":%.1f}\n",
+      p50, p99, p99 / (1e6 / 60.0), simulated / wall);
+  return 0;
+}

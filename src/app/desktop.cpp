@@ -1,0 +1,89 @@
+#include "app/desktop.h"
+
+#include <memory>
+
+#include "app/script.h"
+#include "art/art.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/sdl_input.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/window/frame_pacer.h"
+
+namespace lw::app {
+namespace {
+
+class DesktopFrontend : public RunFrontend {
+ public:
+  DesktopFrontend(const DesktopOptions& options, Window& window, GlRenderer& renderer)
+      : options_(options), window_(window), renderer_(renderer) {
+    window_.SetInput(&input_);
+    // A person plays: tilt comes from the keys or a stick. Scripts and the autopilot set it.
+    input_.emulateAcceleration = !options.timed && !options.run.autopilot;
+  }
+  ~DesktopFrontend() override {
+    window_.SetInput(nullptr);
+    if (Renderer::Current() == &renderer_) Renderer::Install(nullptr);
+  }
+
+  ScriptedInput* input() override { return &input_; }
+
+  void Attach(Engine& engine) override {
+    engine.AddSystem(&window_);  // pumps events before the input reads them
+    Renderer::Install(&renderer_);
+    engine.AddSystem(&renderer_);
+  }
+
+  double NextFrameTime() override {
+    pacer_.Wait(window_.refreshRate());
+    const double real = pacer_.Tick();
+    return options_.timed ? 1.0 / kScriptFrameRate : real;
+  }
+  bool FixedClock() const override { return options_.timed; }
+
+  bool FrameDone(Engine&) override {
+    window_.Present();
+    return !window_.closeRequested();
+  }
+
+  bool Finish(Engine&, std::string& error) override {
+    if (options_.screenshot.empty()) return true;
+    if (!renderer_.SaveScreenshot(options_.screenshot, options_.screenshotScale)) {
+      error = "the screenshot " + options_.screenshot + " could not be written";
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  const DesktopOptions& options_;
+  Window& window_;
+  GlRenderer& renderer_;
+  SdlInput input_;
+  FramePacer pacer_;
+};
+
+}  // namespace
+
+std::optional<RunResult> RunDesktop(const DesktopOptions& options, std::string& why) {
+  Window window(options.window);
+  if (!window.ok()) {
+    why = window.error();
+    return std::nullopt;
+  }
+  art::RegisterArt();
+  // Declared after the window: the renderer's GL objects go before its context.
+  GlRenderer renderer(GlRendererOptions{window.gles()});
+  if (!renderer.ok()) {
+    why = "the OpenGL renderer could not start (see the log)";
+    return std::nullopt;
+  }
+  DesktopFrontend frontend(options, window, renderer);
+  RunOptions run = options.run;
+  run.frontend = &frontend;
+  return RunHeadless(run);
+}
+
+}  // namespace lw::app

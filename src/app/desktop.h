@@ -1,0 +1,38 @@
+// The windowed run: the headless runner's run (app/headless.h: store, scripts, summary)
+// with the desktop front end plugged in: an SDL window, SDL input and the OpenGL
+// renderer, the game's own art registered.
+//
+//   leanway --scene Level1                 play in a window until it is closed (or the game
+//                                          quits); the real clock drives the engine
+//   leanway ... --seconds S [--script F | --autopilot] [--screenshot FILE]
+//                                          ride S seconds on the script clock (1/60 s per
+//                                          frame, paced to the target frame rate), save the
+//                                          last frame as a PNG, quit; the summary is the one
+//                                          a headless run with the same options prints
+//   --vr                                   "VrMode" reads 1 for this run
+//
+// Keyboard: W/S throttle and brake, A/D or the arrows steer, Escape is the back key, F11
+// or Alt+Enter toggle fullscreen. Depends on app/headless.h, platform/window,
+// platform/input/sdl_input.h, platform/render, art.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/headless.h"
+#include "platform/window/window.h"
+
+namespace lw::app {
+
+struct DesktopOptions {
+  RunOptions run;
+  bool timed = false;       // a length (--seconds) or a script was given: use the script clock
+  std::string screenshot;   // where the last frame goes (PNG); empty for none
+  int screenshotScale = 1;  // the PNG is this many times the window size
+  WindowOptions window;
+};
+
+// The run, or nullopt when no window can be opened (`why` says why); nothing has run then.
+std::optional<RunResult> RunDesktop(const DesktopOptions& options, std::string& why);
+
+}  // namespace lw::app

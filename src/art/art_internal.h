@@ -1,0 +1,27 @@
+// Shared between the art module's files: the registration steps RegisterArt runs, and
+// small helpers. Not for use outside src/art.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "art/mesh_builder.h"
+#include "platform/render/mesh_registry.h"
+
+namespace art {
+
+void RegisterTextures();
+void RegisterRoadMeshes(std::vector<std::string>& names);
+void RegisterVehicleMeshes(std::vector<std::string>& names);
+void RegisterSceneryMeshes(std::vector<std::string>& names);
+void RegisterBikeMeshes(std::vector<std::string>& names);
+void RegisterPoses();
+
+// Registers `mesh` under `name` and notes the name.
+inline void Add(std::vector<std::string>& names, const std::string& name, lw::MeshData mesh) {
+  lw::MeshLibrary::Register(name, std::move(mesh));
+  names.push_back(name);
+}
+
+}  // namespace art

@@ -1,0 +1,781 @@
+// The frame: poses and particles advance once, the visible meshes are gathered once, then
+// every camera draws them (opaque front to back, the sky behind them, particles on top)
+// into its viewport of the frame, or into an image of its own that its effects pass on.
+#include "platform/render/gl_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <set>
+#include <unordered_map>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/render/gl_resources.h"
+#include "platform/render/gl_shaders.h"
+#include "platform/render/particles.h"
+#include "platform/render/pose.h"
+#include "platform/render/quality.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/scene_visuals.h"
+
+namespace lw {
+namespace {
+
+constexpr int kMaxPointLights = 4;
+const glm::vec3 kDefaultSunDirection = glm::normalize(glm::vec3(0.35f, 0.8f, -0.45f));
+
+// A unit cube for meshes nobody made, so a wrong name shows as a box, not as nothing.
+MeshData UnitCube() {
+  MeshData m;
+  const glm::vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const glm::vec3& normal : n) {
+    const glm::vec3 u = std::abs(normal.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    const glm::vec3 v = glm::cross(normal, u);
+    const glm::vec3 c = normal * 0.5f;
+    const glm::vec3 p[4] = {c - u * 0.5f - v * 0.5f, c + u * 0.5f - v * 0.5f,
+                            c + u * 0.5f + v * 0.5f, c - u * 0.5f + v * 0.5f};
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+      Vertex vert;
+      vert.position = p[i];
+      vert.normal = normal;
+      vert.color = {255, 255, 255, 255};
+      m.vertices.push_back(vert);
+    }
+    // Make the winding counter-clockwise seen from outside, whatever u and v came out as.
+    auto* tri = &m.vertices[m.vertices.size() - 6];
+    if (glm::dot(glm::cross(tri[1].position - tri[0].position, tri[2].position - tri[0].position),
+                 normal) < 0) {
+      std::swap(tri[1], tri[2]);
+      std::swap(tri[4], tri[5]);
+    }
+  }
+  m.ComputeBounds();
+  return m;
+}
+
+struct Item {
+  const gl::GpuMesh* mesh = nullptr;
+  glm::mat4 model{1.0f};
+  glm::mat3 normal{1.0f};
+  glm::vec4 tint{1.0f};
+  glm::vec3 centre{0.0f};
+  float radius = 0;
+};
+
+struct Lighting {
+  glm::vec3 sunDirection = kDefaultSunDirection;  // towards the sun
+  glm::vec3 sunColor{0.9f, 0.88f, 0.8f};
+  int pointCount = 0;
+  std::array<glm::vec4, kMaxPointLights> pointPos{};
+  std::array<glm::vec3, kMaxPointLights> pointColor{};
+};
+
+struct Frustum {
+  std::array<glm::vec4, 6> planes;
+  explicit Frustum(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+  }
+  bool Sees(const glm::vec3& c, float r) const {
+    for (const glm::vec4& p : planes) {
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    }
+    return true;
+  }
+};
+
+// What an image effect can name during one camera's pass.
+struct BlitSlot {
+  GLuint fbo = 0;
+  GLuint texture = 0;  // 0 for the camera's viewport of the frame (write only)
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+  gl::Dialect dialect = gl::Dialect::Gl33;
+  bool ok = false;
+  // Mesh programs by variant: face kind, textured (4), lit by lamps (8).
+  std::array<std::unique_ptr<gl::Program>, gl::kFaceKinds * 4> meshPrograms;
+  gl::Program sky, sun, stars, particle;
+  GLuint skyVao = 0, skyVbo = 0, starVao = 0, starVbo = 0;
+  GLsizei skyCount = 0, starCount = 0;
+  std::unordered_map<std::string, std::unique_ptr<gl::Program>> effects;
+  std::unordered_map<std::string, gl::GpuMesh> meshes;
+  std::unordered_map<std::string, gl::GpuTexture> textures;
+  gl::GpuMesh cube;
+  std::set<std::string> missingMeshes;
+  GLuint whiteTexture = 0;
+  GLuint emptyVao = 0;
+  GLuint particleVao = 0, particleVbo = 0;
+  GLsizeiptr particleCapacity = 0;
+  int maxSamples = 0;
+  gl::Canvas frame, capture;
+  std::vector<std::unique_ptr<gl::Canvas>> cameraSurfaces;
+  gl::Target ping, pong;
+  std::vector<BlitSlot> slots;  // RenderTexture id - 1
+  bool warnedBlit = false;
+
+  ParticleField particles;
+  PoseEvaluator poses;
+  std::vector<Item> items;
+  std::vector<ParticleVertex> particleVertices;
+
+  const gl::GpuMesh* MeshFor(const std::string& name);
+  GLuint TextureFor(const std::string& name);
+  void GatherItems(const SceneSnapshot& scene);
+  Lighting LightsFor(const SceneSnapshot& scene, const glm::vec3& cameraPosition) const;
+  // Draws every camera into `fbo` (width x height, `samples` per pixel).
+  void DrawScene(GlRenderer& self, const SceneSnapshot& scene, GLuint fbo, int width, int height,
+                 int samples);
+  int Samples() const { return std::min(QualitySettings::current().msaaSamples, maxSamples); }
+  // Draws into (x, y, w, h) of the target; `whole` when that is all of it.
+  void DrawCamera(RenderStats& stats, const SceneSnapshot& scene, const Camera& camera, GLuint fbo,
+                  int x, int y, int w, int h, bool whole);
+  void MakeSky();
+  void DrawSky(const glm::mat4& viewProj, const glm::vec3& eye, const Lighting& lights,
+               const glm::vec3& fog, float radius);
+  void SetCommon(gl::Program& p, const glm::vec3& cameraPosition, const Lighting& lights,
+                 const glm::vec3& fog) const;
+};
+
+GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>()) {
+  Impl& m = *impl_;
+  m.dialect = options.gles ? gl::Dialect::Gles30 : gl::Dialect::Gl33;
+  const int version = epoxy_gl_version();
+  const bool desktop = epoxy_is_desktop_gl();
+  if ((desktop && version < 33) || (!desktop && version < 30)) {
+    Log::Error("render: OpenGL 3.3 or OpenGL ES 3.0 is needed; this context offers " + Describe());
+    return;
+  }
+  bool built = true;
+  for (std::size_t v = 0; v < m.meshPrograms.size(); ++v) {
+    const auto kind = static_cast<gl::FaceKind>(v % gl::kFaceKinds);
+    const bool textured = (v & 4) || kind == gl::FaceKind::Facade;
+    std::string defines;
+    if (kind == gl::FaceKind::Glass) defines += "#define GLASS\n";
+    if (kind == gl::FaceKind::Facade) defines += "#define FACADE\n";
+    if (kind == gl::FaceKind::Dashed) defines += "#define DASHED\n";
+    if (textured) defines += "#define TEXTURED\n";
+    if (v & 8) defines += "#define POINT_LIGHTS\n";
+    auto program = std::make_unique<gl::Program>();
+    built &= program->Build(gl::Compose(m.dialect, gl::kMeshVertex, defines),
+                            gl::Compose(m.dialect, gl::kMeshFragment, defines),
+                            "mesh (variant " + std::to_string(v) + ")");
+    m.meshPrograms[v] = std::move(program);
+  }
+  built &= m.sky.Build(gl::Compose(m.dialect, gl::kSkyVertex),
+                       gl::Compose(m.dialect, gl::kSkyFragment), "sky");
+  built &= m.sun.Build(gl::Compose(m.dialect, gl::kSunVertex),
+                       gl::Compose(m.dialect, gl::kSunFragment), "sun");
+  built &= m.stars.Build(gl::Compose(m.dialect, gl::kStarVertex),
+                         gl::Compose(m.dialect, gl::kStarFragment), "stars");
+  m.MakeSky();
+  built &= m.particle.Build(gl::Compose(m.dialect, gl::kParticleVertex),
+                            gl::Compose(m.dialect, gl::kParticleFragment), "particle");
+  for (const std::string& name : Shader::BuiltInNames()) {
+    const char* fragment = gl::EffectFragment(name);
+    auto program = std::make_unique<gl::Program>();
+    if (!fragment) {
+      Log::Error("render: no GL source for the shader '" + name + "'");
+      built = false;
+      continue;
+    }
+    built &= program->Build(gl::Compose(m.dialect, gl::kFullscreenVertex),
+                            gl::Compose(m.dialect, fragment), name);
+    m.effects[name] = std::move(program);
+  }
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &m.whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, m.whiteTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenVertexArrays(1, &m.emptyVao);
+  glGenVertexArrays(1, &m.particleVao);
+  glGenBuffers(1, &m.particleVbo);
+  glBindVertexArray(m.particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
+  const auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
+  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(ParticleVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        at(offsetof(ParticleVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(ParticleVertex, corner)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(ParticleVertex, style)));
+  glBindVertexArray(0);
+  m.cube.Upload(UnitCube(), 0);
+  glGetIntegerv(GL_MAX_SAMPLES, &m.maxSamples);
+
+  const GLenum error = glGetError();
+  if (error != GL_NO_ERROR) {
+    Log::Error("render: GL error " + std::to_string(error) + " while setting up");
+    built = false;
+  }
+  m.ok = built;
+  if (built) Log::Info("render: " + Describe());
+}
+
+GlRenderer::~GlRenderer() {
+  Impl& m = *impl_;
+  for (auto& [name, mesh] : m.meshes) mesh.Release();
+  for (auto& [name, texture] : m.textures) texture.Release();
+  m.cube.Release();
+  m.frame.Release();
+  m.capture.Release();
+  for (auto& s : m.cameraSurfaces) s->Release();
+  m.ping.Release();
+  m.pong.Release();
+  if (m.whiteTexture) glDeleteTextures(1, &m.whiteTexture);
+  if (m.emptyVao) glDeleteVertexArrays(1, &m.emptyVao);
+  if (m.particleVao) glDeleteVertexArrays(1, &m.particleVao);
+  if (m.particleVbo) glDeleteBuffers(1, &m.particleVbo);
+  for (GLuint* vao : {&m.skyVao, &m.starVao}) {
+    if (*vao) glDeleteVertexArrays(1, vao);
+  }
+  for (GLuint* vbo : {&m.skyVbo, &m.starVbo}) {
+    if (*vbo) glDeleteBuffers(1, vbo);
+  }
+}
+
+bool GlRenderer::ok() const { return impl_->ok; }
+
+std::string GlRenderer::Describe() const {
+  auto text = [](GLenum what) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(what));
+    return std::string(s ? s : "?");
+  };
+  return std::string(epoxy_is_desktop_gl() ? "OpenGL " : "") + text(GL_VERSION) + " on " +
+         text(GL_RENDERER);
+}
+
+const gl::GpuMesh* GlRenderer::Impl::MeshFor(const std::string& name) {
+  const MeshData* data = MeshLibrary::Find(name);
+  if (!data) {
+    if (missingMeshes.insert(name).second) {
+      Log::Warning("render: no mesh named '" + name + "'; drawing a box instead");
+    }
+    return &cube;
+  }
+  gl::GpuMesh& gpu = meshes[name];
+  const std::uint64_t serial = MeshLibrary::Serial(name);
+  if (gpu.serial != serial || !gpu.vao) gpu.Upload(*data, serial);
+  return &gpu;
+}
+
+GLuint GlRenderer::Impl::TextureFor(const std::string& name) {
+  if (name.empty()) return 0;
+  const TextureData* data = TextureLibrary::Find(name);
+  if (!data) return 0;
+  gl::GpuTexture& gpu = textures[name];
+  const std::uint64_t serial = TextureLibrary::Serial(name);
+  if (gpu.serial != serial || !gpu.id) gpu.Upload(*data, serial);
+  return gpu.id;
+}
+
+void GlRenderer::Impl::GatherItems(const SceneSnapshot& scene) {
+  items.clear();
+  items.reserve(scene.meshes.size());
+  for (const MeshRenderer* r : scene.meshes) {
+    if (r->mesh.empty()) continue;
+    Item item;
+    item.mesh = MeshFor(r->mesh);
+    if (!item.mesh->count) continue;
+    item.model = poses.WorldMatrix(r->transform());
+    item.normal = glm::inverseTranspose(glm::mat3(item.model));
+    item.tint = r->color;
+    const glm::vec3 half = (item.mesh->max - item.mesh->min) * 0.5f;
+    item.centre = glm::vec3(item.model * glm::vec4(item.mesh->min + half, 1));
+    const float scale =
+        std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                  glm::length(glm::vec3(item.model[2]))});
+    item.radius = glm::length(half) * scale;
+    items.push_back(item);
+  }
+}
+
+Lighting GlRenderer::Impl::LightsFor(const SceneSnapshot& scene,
+                                     const glm::vec3& cameraPosition) const {
+  Lighting out;
+  const Light* sun = nullptr;
+  std::vector<std::pair<float, const Light*>> points;
+  for (const Light* l : scene.lights) {
+    if (l->type == LightType::Directional) {
+      if (!sun || l->intensity > sun->intensity) sun = l;
+    } else {
+      const float d = glm::length(l->transform()->position() - cameraPosition) - l->range;
+      points.emplace_back(d, l);
+    }
+  }
+  if (sun) {
+    out.sunDirection = -glm::normalize(sun->transform()->forward());
+    out.sunColor = glm::vec3(sun->color) * sun->intensity;
+  }
+  std::sort(points.begin(), points.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [d, l] : points) {
+    if (out.pointCount == kMaxPointLights) break;
+    out.pointPos[out.pointCount] = glm::vec4(l->transform()->position(), std::max(l->range, 0.01f));
+    out.pointColor[out.pointCount] = glm::vec3(l->color) * l->intensity;
+    ++out.pointCount;
+  }
+  return out;
+}
+
+void GlRenderer::Impl::MakeSky() {
+  // Rings close together near the horizon, where the colours change fastest.
+  const float rings[] = {-90,  -40, -20, -10, -5, -2.5f, -1.2f, -0.5f, 0, 0.5f,
+                         1.5f, 3,   6,   10,  16, 25,    40,    60,    90};
+  constexpr int kSegments = 32;
+  std::vector<glm::vec3> v;
+  auto at = [](float elevation, int segment) {
+    const float e = glm::radians(elevation);
+    const float a = 6.2831853f * static_cast<float>(segment) / kSegments;
+    return glm::vec3(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
+  };
+  for (std::size_t r = 0; r + 1 < std::size(rings); ++r) {
+    for (int i = 0; i < kSegments; ++i) {
+      const glm::vec3 a = at(rings[r], i), b = at(rings[r], i + 1);
+      const glm::vec3 c = at(rings[r + 1], i + 1), d = at(rings[r + 1], i);
+      v.insert(v.end(), {a, b, c, a, c, d});
+    }
+  }
+  skyCount = static_cast<GLsizei>(v.size());
+  glGenVertexArrays(1, &skyVao);
+  glGenBuffers(1, &skyVbo);
+  glBindVertexArray(skyVao);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(glm::vec3)), v.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+
+  // Stars: fixed directions above the horizon, each with its brightness.
+  std::vector<glm::vec4> s;
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  while (s.size() < 700) {
+    const glm::vec3 d(next() * 2 - 1, next(), next() * 2 - 1);
+    const float len = glm::length(d);
+    if (len < 0.2f || len > 1 || d.y / len < 0.06f) continue;
+    s.emplace_back(d / len, 0.35f + 0.65f * next() * next());
+  }
+  starCount = static_cast<GLsizei>(s.size());
+  glGenVertexArrays(1, &starVao);
+  glGenBuffers(1, &starVbo);
+  glBindVertexArray(starVao);
+  glBindBuffer(GL_ARRAY_BUFFER, starVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.size() * sizeof(glm::vec4)), s.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::DrawSky(const glm::mat4& viewProj, const glm::vec3& eye,
+                               const Lighting& lights, const glm::vec3& fog, float radius) {
+  const RenderSettings::Values& rs = RenderSettings::current();
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  sky.Use();
+  SetCommon(sky, eye, lights, fog);
+  sky.Set("uViewProj", viewProj);
+  sky.Set("uRadius", radius);
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, skyCount);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (rs.stars > 0) {
+    if (epoxy_is_desktop_gl()) glEnable(GL_PROGRAM_POINT_SIZE);
+    stars.Use();
+    stars.Set("uViewProj", viewProj);
+    stars.Set("uCameraPos", eye);
+    stars.Set("uRadius", radius);
+    stars.Set("uStars", std::min(rs.stars, 1.0f));
+    glBindVertexArray(starVao);
+    glDrawArrays(GL_POINTS, 0, starCount);
+  }
+  if (rs.sunSize > 0 && lights.sunDirection.y > -0.1f) {
+    const glm::vec3 d = lights.sunDirection;
+    const glm::vec3 right = glm::normalize(
+        glm::cross(std::abs(d.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0), d));
+    const glm::vec3 up = glm::cross(d, right);
+    const float half = std::tan(rs.sunSize) * 3 * radius;
+    sun.Use();
+    sun.Set("uViewProj", viewProj);
+    sun.Set("uCentre", eye + d * radius);
+    sun.Set("uRight", right * half);
+    sun.Set("uUp", up * half);
+    sun.Set("uSunColor", lights.sunColor);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+  }
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::Impl::SetCommon(gl::Program& p, const glm::vec3& cameraPosition,
+                                 const Lighting& lights, const glm::vec3& fog) const {
+  const RenderSettings::Values& rs = RenderSettings::current();
+  p.Set("uCameraPos", cameraPosition);
+  p.Set("uSunDir", lights.sunDirection);
+  p.Set("uSunColor", lights.sunColor);
+  p.Set("uAmbientSky", rs.ambientSky);
+  p.Set("uAmbientGround", rs.ambientGround);
+  p.Set("uGroundColor", rs.groundColor);
+  p.Set("uSkyTop", rs.skyTop);
+  p.Set("uSkyHorizon", rs.skyHorizon);
+  p.Set("uFog", fog);
+  p.Set("uFogColor", rs.fogColor);
+}
+
+void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene,
+                                  const Camera& camera, GLuint fbo, int x, int y, int w, int h,
+                                  bool whole) {
+  const RenderSettings::Values& rs = RenderSettings::current();
+  const QualityLevel& quality = QualitySettings::current();
+  ++stats.cameras;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(x, y, w, h);
+  // A clear limited by the scissor is a slow path for some drivers: only use it for a
+  // camera that draws part of its target.
+  if (!whole) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+  }
+  const glm::vec3 clear = rs.skybox ? rs.fogColor : glm::vec3(camera.backgroundColor);
+  glClearColor(clear.x, clear.y, clear.z, 1);
+  glDepthMask(GL_TRUE);
+  // The sky covers every pixel nothing else does, so only depth needs clearing then.
+  glClear(rs.skybox ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+  glDisable(GL_SCISSOR_TEST);
+
+  // The engine's camera looks down +z with +y up; GL's eye space looks down -z.
+  const Transform* t = camera.transform();
+  const glm::vec3 eye = t->position();
+  const glm::quat rotation = t->rotation();
+  const glm::mat4 world = glm::translate(glm::mat4(1), eye) * glm::mat4_cast(rotation);
+  const glm::mat4 view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(world);
+  const float drawDistance = std::min(camera.farClipPlane, quality.drawDistance);
+  const float nearPlane = std::clamp(camera.nearClipPlane, 0.01f, drawDistance * 0.5f);
+  const glm::mat4 projection = glm::perspective(
+      glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)),
+      static_cast<float>(w) / static_cast<float>(std::max(h, 1)), nearPlane, drawDistance);
+  const glm::mat4 viewProj = projection * view;
+  const Frustum frustum(viewProj);
+  const Lighting lights = LightsFor(scene, eye);
+  const float fogEnd = std::min(rs.fogEnd, drawDistance);
+  const glm::vec3 fog(std::min(rs.fogStart, fogEnd * 0.9f), fogEnd, rs.fog ? 1.0f : 0.0f);
+
+  // Opaque meshes, each face kind with its shader variant; an object takes the lamps'
+  // light only if one reaches it.
+  struct Draw {
+    std::size_t variant;
+    float distance;
+    const Item* item;
+    const gl::GpuMesh::Range* range;
+  };
+  std::vector<Draw> draws;
+  draws.reserve(items.size() * 2);
+  const float pixel =
+      2 * std::tan(glm::radians(camera.fieldOfView) / 2) / static_cast<float>(std::max(h, 1));
+  for (const Item& item : items) {
+    const float d = glm::length(item.centre - eye);
+    if (d - item.radius > drawDistance || !frustum.Sees(item.centre, item.radius)) continue;
+    if (item.radius < d * pixel * 0.5f) continue;  // smaller than half a pixel
+    bool lamps = false;
+    for (int i = 0; i < lights.pointCount && !lamps; ++i) {
+      lamps = glm::length(glm::vec3(lights.pointPos[i]) - item.centre) <
+              item.radius + lights.pointPos[i].w;
+    }
+    const std::size_t extra = (item.mesh->texture.empty() ? 0 : 4) + (lamps ? 8 : 0);
+    for (const gl::GpuMesh::Range& r : item.mesh->ranges) {
+      draws.push_back({static_cast<std::size_t>(r.kind) + extra, d, &item, &r});
+    }
+  }
+  // By variant (switching shaders costs a software rasteriser dearly), then nearest
+  // first (by centre: the road and the ground, whose centres lie far off, come after what
+  // stands on them) so hidden pixels are rejected early.
+  std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
+    return a.variant != b.variant ? a.variant < b.variant : a.distance < b.distance;
+  });
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The z flip of the view mirrors the winding: outward faces arrive clockwise.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE0);
+  gl::Program* program = nullptr;
+  std::size_t current = ~std::size_t{0};
+  GLuint boundTexture = ~0u;
+  const Item* lastItem = nullptr;
+  for (const Draw& draw : draws) {
+    if (draw.variant != current) {
+      current = draw.variant;
+      program = meshPrograms[current].get();
+      program->Use();
+      SetCommon(*program, eye, lights, fog);
+      program->Set("uViewProj", viewProj);
+      program->Set("uWindowGlow", rs.windowGlow);
+      program->Set("uPointCount", lights.pointCount);
+      glUniform4fv(program->Location("uPointPos"), kMaxPointLights, &lights.pointPos[0].x);
+      glUniform3fv(program->Location("uPointColor"), kMaxPointLights, &lights.pointColor[0].x);
+      program->Set("uTexture", 0);
+      lastItem = nullptr;
+    }
+    const Item* item = draw.item;
+    if (item != lastItem) {
+      if (current & 4 ||
+          static_cast<gl::FaceKind>(current % gl::kFaceKinds) == gl::FaceKind::Facade) {
+        GLuint texture = TextureFor(item->mesh->texture);
+        if (!texture) texture = whiteTexture;
+        if (texture != boundTexture) {
+          glBindTexture(GL_TEXTURE_2D, texture);
+          boundTexture = texture;
+        }
+      }
+      program->Set("uModel", item->model);
+      program->Set("uNormalMatrix", item->normal);
+      program->Set("uTint", item->tint);
+      glBindVertexArray(item->mesh->vao);
+      lastItem = item;
+      ++stats.meshes;
+    }
+    glDrawArrays(GL_TRIANGLES, draw.range->first, draw.range->count);
+    stats.triangles += draw.range->count / 3;
+  }
+  glDisable(GL_CULL_FACE);
+
+  // The sky only where nothing was drawn (it sits at the far plane).
+  if (rs.skybox) DrawSky(viewProj, eye, lights, fog, drawDistance * 0.5f);
+
+  // Particles last, blended, not hiding each other.
+  particleVertices.clear();
+  particles.BuildQuads(eye, rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0),
+                       drawDistance, particleVertices);
+  if (!particleVertices.empty()) {
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    particle.Use();
+    particle.Set("uViewProj", viewProj);
+    particle.Set("uCameraPos", eye);
+    particle.Set("uFog", fog);
+    particle.Set("uFogColor", rs.fogColor);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    const auto bytes = static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex));
+    if (bytes > particleCapacity) {
+      particleCapacity = bytes * 2;
+      glBufferData(GL_ARRAY_BUFFER, particleCapacity, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particleVertices.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices.size()));
+    glDisable(GL_BLEND);
+    stats.particles += static_cast<int>(particleVertices.size() / 6);
+  }
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::DrawScene(GlRenderer& self, const SceneSnapshot& scene, GLuint fbo,
+                                 int width, int height, int samples) {
+  // Black where no camera draws (checked on a coarse grid of the frame).
+  bool covered = true;
+  for (int gy = 0; gy < 8 && covered; ++gy) {
+    for (int gx = 0; gx < 8 && covered; ++gx) {
+      const float px = (static_cast<float>(gx) + 0.5f) / 8,
+                  py = (static_cast<float>(gy) + 0.5f) / 8;
+      covered = std::any_of(scene.cameras.begin(), scene.cameras.end(), [&](const Camera* c) {
+        return px >= c->rect.x && px <= c->rect.x + c->rect.width && py >= c->rect.y &&
+               py <= c->rect.y + c->rect.height;
+      });
+    }
+  }
+  if (!covered) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  std::size_t surfaceIndex = 0;
+  for (Camera* camera : scene.cameras) {
+    const Rect& r = camera->rect;
+    const int x0 = std::clamp(static_cast<int>(std::lround(r.x * width)), 0, width);
+    const int y0 = std::clamp(static_cast<int>(std::lround(r.y * height)), 0, height);
+    const int x1 = std::clamp(static_cast<int>(std::lround((r.x + r.width) * width)), 0, width);
+    const int y1 = std::clamp(static_cast<int>(std::lround((r.y + r.height) * height)), 0, height);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) continue;
+
+    const std::vector<ImageEffect*> cameraEffects = SceneSnapshot::EffectsOf(camera);
+    if (cameraEffects.empty()) {
+      DrawCamera(self.stats_, scene, *camera, fbo, x0, y0, w, h, w == width && h == height);
+      continue;
+    }
+    // Its own image first, then through each effect; the last writes the viewport.
+    if (cameraSurfaces.size() <= surfaceIndex) {
+      cameraSurfaces.push_back(std::make_unique<gl::Canvas>());
+    }
+    gl::Canvas& own = *cameraSurfaces[surfaceIndex++];
+    if (!own.Ensure(w, h, samples)) continue;
+    DrawCamera(self.stats_, scene, *camera, own.draw.fbo, 0, 0, w, h, true);
+    gl::Target& image = own.Resolve();
+    if (cameraEffects.size() > 1) {
+      ping.Ensure(w, h, 0, false);
+      pong.Ensure(w, h, 0, false);
+    }
+    slots = {BlitSlot{image.fbo, image.colorTexture, 0, 0, w, h}, BlitSlot{fbo, 0, x0, y0, w, h},
+             BlitSlot{ping.fbo, ping.colorTexture, 0, 0, w, h},
+             BlitSlot{pong.fbo, pong.colorTexture, 0, 0, w, h}};
+    RenderTexture source{1, w, h};
+    for (std::size_t i = 0; i < cameraEffects.size(); ++i) {
+      const bool last = i + 1 == cameraEffects.size();
+      const RenderTexture destination{last ? 2 : static_cast<int>(3 + i % 2), w, h};
+      cameraEffects[i]->OnRenderImage(source, destination);
+      source = destination;
+    }
+    slots.clear();
+  }
+}
+
+void GlRenderer::Blit(const RenderTexture& source, const RenderTexture& destination,
+                      const Material* material) {
+  Impl& m = *impl_;
+  auto slot = [&](const RenderTexture& t) -> const BlitSlot* {
+    if (t.id < 1 || static_cast<std::size_t>(t.id) > m.slots.size()) return nullptr;
+    return &m.slots[static_cast<std::size_t>(t.id - 1)];
+  };
+  const BlitSlot* from = slot(source);
+  const BlitSlot* to = slot(destination);
+  if (!from || !to || !from->texture || source.id == destination.id) {
+    if (!m.warnedBlit) {
+      Log::Warning(
+          "render: Graphics::Blit outside an image effect, or from an image that "
+          "cannot be read; nothing drawn");
+    }
+    m.warnedBlit = true;
+    return;
+  }
+  const std::string shader = material && material->shader().isSupported()
+                                 ? material->shader().name()
+                                 : std::string("Copy");
+  auto found = m.effects.find(shader);
+  if (found == m.effects.end() || !found->second->ok()) return;
+  gl::Program& program = *found->second;
+  glBindFramebuffer(GL_FRAMEBUFFER, to->fbo);
+  glViewport(to->x, to->y, to->width, to->height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  program.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, from->texture);
+  program.Set("_MainTex", 0);
+  glUniform4f(program.Location("_Color"), 0, 0, 0, 1);
+  if (material) {
+    for (const auto& [name, value] : material->floats()) {
+      const GLint location = program.Location(name);
+      if (location >= 0) glUniform1f(location, value);
+    }
+    for (const auto& [name, value] : material->colors()) {
+      const GLint location = program.Location(name);
+      if (location >= 0) glUniform4f(location, value.x, value.y, value.z, value.w);
+    }
+  }
+  glBindVertexArray(m.emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+  ++stats_.effectPasses;
+}
+
+void GlRenderer::DrawFrame(const SceneSnapshot& scene) {
+  Impl& m = *impl_;
+  if (!m.ok) return;
+  const QualityLevel& quality = QualitySettings::current();
+  const float dt = Time::deltaTime();
+  m.poses.Update(scene.animations, scene.animators, dt);
+  m.particles.Update(scene.particles, dt, quality.particleDensity);
+  m.GatherItems(scene);
+
+  const int outW = Screen::width(), outH = Screen::height();
+  const int w = std::max(1, static_cast<int>(std::lround(outW * quality.renderScale)));
+  const int h = std::max(1, static_cast<int>(std::lround(outH * quality.renderScale)));
+  const int samples = m.Samples();
+  if (w == outW && h == outH && samples == 0) {
+    // Straight into the window: an offscreen frame would only add a copy.
+    m.frame.Release();
+    m.DrawScene(*this, scene, 0, w, h, 0);
+    return;
+  }
+  if (!m.frame.Ensure(w, h, samples)) return;
+  m.DrawScene(*this, scene, m.frame.draw.fbo, w, h, samples);
+  gl::Target& image = m.frame.Resolve();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, image.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
+                    w == outW && h == outH ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Image GlRenderer::DrawImage(const SceneSnapshot& scene, int width, int height) {
+  Impl& m = *impl_;
+  Image image;
+  if (!m.ok) return image;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+  if (width > maxSize || height > maxSize) {
+    Log::Error("render: " + std::to_string(width) + "x" + std::to_string(height) +
+               " is larger than this GL can draw");
+    return image;
+  }
+  // Outside a frame the meshes may not be gathered yet (or may have moved since).
+  m.GatherItems(scene);
+  const RenderStats kept = stats_;
+  if (!m.capture.Ensure(width, height, m.Samples())) return image;
+  m.DrawScene(*this, scene, m.capture.draw.fbo, width, height, m.Samples());
+  stats_ = kept;  // a capture is not a frame
+  gl::Target& drawn = m.capture.Resolve();
+  image.width = width;
+  image.height = height;
+  image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // GL's rows start at the bottom; images start at the top.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> swap(row);
+  for (int y = 0; y < height / 2; ++y) {
+    std::uint8_t* a = image.rgba.data() + static_cast<std::size_t>(y) * row;
+    std::uint8_t* b = image.rgba.data() + static_cast<std::size_t>(height - 1 - y) * row;
+    std::copy(a, a + row, swap.data());
+    std::copy(b, b + row, a);
+    std::copy(swap.data(), swap.data() + row, b);
+  }
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  // Big captures are rare; give their memory back.
+  if (static_cast<long long>(width) * height > 4096LL * 4096LL) m.capture.Release();
+  return image;
+}
+
+}  // namespace lw

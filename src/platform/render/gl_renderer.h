@@ -1,0 +1,43 @@
+// The OpenGL renderer: draws every camera's view of the running scenes into an offscreen
+// frame (at the quality level's render scale and anti-aliasing), passes cameras with
+// image effects through them, and copies the frame to the window. Lit low-poly meshes
+// (sun, sky and up to four point lights), linear fog, a sky gradient with sun and stars,
+// particles, named-part poses. Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context
+// (platform/window makes one); the GL headers stay inside its .cpp. Depends on
+// renderer.h, the render data headers, libepoxy.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/renderer.h"
+
+namespace lw {
+
+struct GlRendererOptions {
+  bool gles = false;  // the context is OpenGL ES 3.0 (shaders get the ES prologue)
+};
+
+class GlRenderer : public Renderer {
+ public:
+  explicit GlRenderer(GlRendererOptions options = {});
+  ~GlRenderer() override;  // frees its GL objects; the context must still be current
+
+  // Every shader compiled and linked; false (with error lines) leaves frames empty.
+  bool ok() const;
+  // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (...)".
+  std::string Describe() const;
+
+  void Blit(const RenderTexture& source, const RenderTexture& destination,
+            const Material* material) override;
+
+ protected:
+  void DrawFrame(const SceneSnapshot& scene) override;
+  Image DrawImage(const SceneSnapshot& scene, int width, int height) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lw

@@ -1,0 +1,254 @@
+#include "platform/render/gl_resources.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace lw::gl {
+namespace {
+
+GLuint CompileStage(GLenum stage, const std::string& source, const std::string& label) {
+  GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    Log::Error("render: the " + label + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+               " shader does not compile: " + log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+Program::~Program() {
+  if (id_) glDeleteProgram(id_);
+}
+
+bool Program::Build(const std::string& vertex, const std::string& fragment,
+                    const std::string& label) {
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, label);
+  GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, fragment, label) : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    return false;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetProgramInfoLog(program, length, nullptr, log.data());
+    Log::Error("render: the " + label + " shaders do not link: " + log);
+    glDeleteProgram(program);
+    return false;
+  }
+  id_ = program;
+  locations_.clear();
+  return true;
+}
+
+GLint Program::Location(const std::string& name) {
+  auto it = locations_.find(name);
+  if (it != locations_.end()) return it->second;
+  const GLint location = glGetUniformLocation(id_, name.c_str());
+  locations_.emplace(name, location);
+  return location;
+}
+
+void Program::Set(const std::string& name, const glm::vec3& v) {
+  glUniform3fv(Location(name), 1, glm::value_ptr(v));
+}
+void Program::Set(const std::string& name, const glm::vec4& v) {
+  glUniform4fv(Location(name), 1, glm::value_ptr(v));
+}
+void Program::Set(const std::string& name, const glm::mat3& m) {
+  glUniformMatrix3fv(Location(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+void Program::Set(const std::string& name, const glm::mat4& m) {
+  glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+FaceKind KindOf(float surface) {
+  switch (static_cast<lw::Surface>(static_cast<int>(std::fmod(surface, kTexturedFace)))) {
+    case lw::Surface::Glass:
+      return FaceKind::Glass;
+    case lw::Surface::Facade:
+      return FaceKind::Facade;
+    case lw::Surface::Dashed:
+      return FaceKind::Dashed;
+    default:
+      return FaceKind::Plain;
+  }
+}
+
+void GpuMesh::Upload(const MeshData& mesh, std::uint64_t meshSerial) {
+  // Grouped by kind of face, so each group draws with the shader variant it needs.
+  std::vector<Vertex> sorted;
+  sorted.reserve(mesh.vertices.size());
+  ranges.clear();
+  for (int k = 0; k < kFaceKinds; ++k) {
+    const GLint first = static_cast<GLint>(sorted.size());
+    for (std::size_t i = 0; i + 2 < mesh.vertices.size(); i += 3) {
+      if (static_cast<int>(KindOf(mesh.vertices[i].surface)) != k) continue;
+      sorted.insert(sorted.end(), mesh.vertices.begin() + static_cast<std::ptrdiff_t>(i),
+                    mesh.vertices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+    const auto n = static_cast<GLsizei>(sorted.size() - static_cast<std::size_t>(first));
+    if (n > 0) ranges.push_back({static_cast<FaceKind>(k), first, n});
+  }
+  if (!vao) glGenVertexArrays(1, &vao);
+  if (!vbo) glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sorted.size() * sizeof(Vertex)),
+               sorted.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, surface)));
+  glBindVertexArray(0);
+  count = static_cast<GLsizei>(sorted.size());
+  serial = meshSerial;
+  texture = mesh.texture;
+  min = mesh.min;
+  max = mesh.max;
+}
+
+void GpuMesh::Release() {
+  if (vbo) glDeleteBuffers(1, &vbo);
+  if (vao) glDeleteVertexArrays(1, &vao);
+  vbo = vao = 0;
+  count = 0;
+}
+
+void GpuTexture::Upload(const TextureData& texture, std::uint64_t textureSerial) {
+  if (!id) glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, texture.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  const GLint wrap = texture.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  // Bilinear within the nearest mip level: a software rasteriser pays dearly for trilinear.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  serial = textureSerial;
+}
+
+void GpuTexture::Release() {
+  if (id) glDeleteTextures(1, &id);
+  id = 0;
+}
+
+bool Target::Ensure(int w, int h, int wantSamples, bool wantDepth) {
+  w = std::max(1, w);
+  h = std::max(1, h);
+  if (fbo && w == width && h == height && wantSamples == samples && wantDepth == depth) return true;
+  Release();
+  width = w;
+  height = h;
+  samples = wantSamples;
+  depth = wantDepth;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  if (samples > 0) {
+    glGenRenderbuffers(1, &colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+  } else {
+    glGenTextures(1, &colorTexture);
+    glBindTexture(GL_TEXTURE_2D, colorTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
+  }
+  if (depth) {
+    glGenRenderbuffers(1, &depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    if (samples > 0) {
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    } else {
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("render: an offscreen image of " + std::to_string(w) + "x" + std::to_string(h) +
+               " (" + std::to_string(samples) + " samples) cannot be made");
+    Release();
+    return false;
+  }
+  return true;
+}
+
+void Target::Release() {
+  if (fbo) glDeleteFramebuffers(1, &fbo);
+  if (colorTexture) glDeleteTextures(1, &colorTexture);
+  if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+  if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+  fbo = colorTexture = colorBuffer = depthBuffer = 0;
+  width = height = 0;
+}
+
+bool Canvas::Ensure(int w, int h, int samples) {
+  if (!draw.Ensure(w, h, samples, true)) return false;
+  if (samples > 0) return resolved.Ensure(w, h, 0, false);
+  resolved.Release();
+  return true;
+}
+
+Target& Canvas::Resolve() {
+  if (draw.samples == 0) return draw;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, draw.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.fbo);
+  glBlitFramebuffer(0, 0, draw.width, draw.height, 0, 0, resolved.width, resolved.height,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return resolved;
+}
+
+void Canvas::Release() {
+  draw.Release();
+  resolved.Release();
+}
+
+}  // namespace lw::gl

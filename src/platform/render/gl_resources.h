@@ -1,0 +1,103 @@
+// GL objects of the OpenGL renderer: shader programs with their uniform locations,
+// uploaded meshes and textures, and offscreen targets (multisampled or not). Private to
+// the render module: include only from its .cpp files. Depends on libepoxy and
+// mesh_registry.h.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/mesh_registry.h"
+
+namespace lw::gl {
+
+class Program {
+ public:
+  Program() = default;
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Compiles and links; false with an error line naming `label` on failure.
+  bool Build(const std::string& vertex, const std::string& fragment, const std::string& label);
+  bool ok() const { return id_ != 0; }
+  void Use() const { glUseProgram(id_); }
+  GLint Location(const std::string& name);  // -1 for a uniform the program does not use
+
+  void Set(const std::string& name, float v) { glUniform1f(Location(name), v); }
+  void Set(const std::string& name, int v) { glUniform1i(Location(name), v); }
+  void Set(const std::string& name, const glm::vec3& v);
+  void Set(const std::string& name, const glm::vec4& v);
+  void Set(const std::string& name, const glm::mat3& m);
+  void Set(const std::string& name, const glm::mat4& m);
+
+ private:
+  GLuint id_ = 0;
+  std::unordered_map<std::string, GLint> locations_;
+};
+
+// Kinds of faces that need a shader variant of their own.
+enum class FaceKind { Plain = 0, Glass = 1, Facade = 2, Dashed = 3 };
+inline constexpr int kFaceKinds = 4;
+FaceKind KindOf(float surface);
+
+struct GpuMesh {
+  struct Range {
+    FaceKind kind = FaceKind::Plain;
+    GLint first = 0;
+    GLsizei count = 0;
+  };
+  GLuint vao = 0;
+  GLuint vbo = 0;
+  GLsizei count = 0;
+  std::uint64_t serial = 0;
+  std::vector<Range> ranges;  // the vertices sorted by kind of face, one range per kind
+  std::string texture;
+  glm::vec3 min{0.0f}, max{0.0f};
+
+  void Upload(const MeshData& mesh, std::uint64_t serial);
+  void Release();
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  std::uint64_t serial = 0;
+
+  void Upload(const TextureData& texture, std::uint64_t serial);
+  void Release();
+};
+
+// A framebuffer with a colour image and (optionally) depth. Multisampled targets keep
+// their colour in a renderbuffer and are resolved into a plain target to be read.
+struct Target {
+  GLuint fbo = 0;
+  GLuint colorTexture = 0;  // plain targets
+  GLuint colorBuffer = 0;   // multisampled targets
+  GLuint depthBuffer = 0;
+  int width = 0;
+  int height = 0;
+  int samples = 0;
+  bool depth = false;
+
+  // (Re)creates the target when its size or kind differs; false if GL refused it.
+  bool Ensure(int w, int h, int samples, bool depth);
+  void Release();
+};
+
+// A target to draw into plus, when it is multisampled, the plain one it resolves into.
+struct Canvas {
+  Target draw;
+  Target resolved;
+
+  bool Ensure(int w, int h, int samples);
+  // Resolves if needed; returns the plain target holding the image.
+  Target& Resolve();
+  void Release();
+};
+
+}  // namespace lw::gl

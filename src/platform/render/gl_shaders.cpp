@@ -1,0 +1,385 @@
+#include "platform/render/gl_shaders.h"
+
+namespace lw::gl {
+
+std::string Compose(Dialect dialect, std::string_view body, std::string_view defines) {
+  std::string out = dialect == Dialect::Gl33
+                        ? "#version 330 core\n"
+                        : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  out += defines;
+  out += "\n#line 1\n";
+  out += body;
+  return out;
+}
+
+const char* const kMeshVertex = R"(
+// Variants: TEXTURED (the mesh has a texture), GLASS, FACADE, DASHED (one kind of face
+// each), POINT_LIGHTS (lamps reach the object). Faces are flat, so the sun and sky light
+// is worked out per vertex; only what changes across a face is left to the fragments.
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in float aSurface;
+
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec4 uTint;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uGroundColor;
+uniform vec3 uCameraPos;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+
+out vec3 vWorld;
+out vec3 vColor;
+out vec3 vLight;
+out vec2 vUv;
+out float vLit;       // 1 for faces that take light, 0 for emissive ones
+out float vTextured;  // 1 where the mesh's texture applies
+#ifdef POINT_LIGHTS
+out vec3 vNormal;
+#endif
+#if defined(GLASS) || defined(FACADE)
+out vec4 vSheen;  // the sky and sun mirrored in glass, and how much of it shows
+#endif
+
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vec3 n = normalize(uNormalMatrix * aNormal);
+#ifdef POINT_LIGHTS
+  vNormal = n;
+#endif
+#if defined(GLASS) || defined(FACADE)
+  // Worked out per vertex: glass faces are flat, the reflection changes slowly over them.
+  vec3 v = normalize(world.xyz - uCameraPos);
+  vec3 r = reflect(v, n);
+  vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
+  float glint = max(dot(r, uSunDir), 0.0);
+  glint *= glint;
+  glint *= glint;
+  glint *= glint;
+  float grazing = 1.0 - max(dot(-v, n), 0.0);
+  vSheen = vec4(sky + uSunColor * glint * glint * glint, (0.3 + 0.7 * grazing * grazing * grazing) * 0.6);
+#endif
+  float surface = aSurface;
+  vTextured = surface > 7.5 ? 1.0 : 0.0;
+  if (surface > 7.5) surface -= 8.0;
+  // Alpha says how much of the renderer's tint a vertex takes (paint vs. tyres).
+  vec3 color = mix(aColor.rgb, aColor.rgb * uTint.rgb, aColor.a);
+  if (surface > 1.5 && surface < 2.5) color *= uGroundColor;
+  vColor = color;
+  bool emissive = surface > 0.5 && surface < 1.5;
+  vLit = emissive ? 0.0 : 1.0;
+  vLight = emissive ? vec3(1.0)
+                    : mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) +
+                          uSunColor * max(dot(n, uSunDir), 0.0);
+  vUv = aUv;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vColor;
+in vec3 vLight;
+in vec2 vUv;
+in float vLit;
+in float vTextured;
+#ifdef POINT_LIGHTS
+in vec3 vNormal;
+#endif
+#if defined(GLASS) || defined(FACADE)
+in vec4 vSheen;
+#endif
+
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uFog;  // start, end, on
+uniform vec3 uFogColor;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];  // xyz, range
+uniform vec3 uPointColor[4];
+uniform sampler2D uTexture;
+uniform float uWindowGlow;
+
+out vec4 fragColor;
+
+float Hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
+
+void main() {
+#ifdef DASHED
+  if (fract(vWorld.z / 12.0) > 0.5) discard;
+#endif
+  vec3 albedo = vColor;
+  vec3 light = vLight;
+#ifdef TEXTURED
+  vec4 tex = texture(uTexture, vUv);
+  albedo *= mix(vec3(1.0), tex.rgb, vTextured);
+#endif
+#ifdef POINT_LIGHTS
+  vec3 n = normalize(vNormal);
+  for (int i = 0; i < 4; ++i) {
+    if (i >= uPointCount) break;
+    vec3 d = uPointPos[i].xyz - vWorld;
+    float dist = length(d);
+    float a = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+    light += vLit * uPointColor[i] * (a * a * max(dot(n, d / max(dist, 1e-4)), 0.0));
+  }
+#endif
+  vec3 color = albedo * light;
+#ifdef GLASS
+  color = mix(color, vSheen.rgb, vSheen.a);
+#endif
+#ifdef FACADE
+  // Windows (low texture alpha): glass by day, some of them lit after dark, which ones
+  // depending on the window and the building.
+  float window = (1.0 - tex.a) * vTextured;
+  vec2 cell = floor(vUv * 4.0) + floor(vWorld.xz / 9.0) * 7.0;
+  float on = step(0.45, Hash(cell)) * uWindowGlow;
+  vec3 glass = mix(mix(color, vSheen.rgb, vSheen.a), vec3(1.0, 0.82, 0.5) * (0.7 + 0.3 * Hash(cell + 3.0)), on);
+  color = mix(color, glass, window);
+#endif
+  float dist = length(vWorld - uCameraPos);
+  float f = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+  fragColor = vec4(mix(color, uFogColor, f), 1.0);
+}
+)";
+
+const char* const kFullscreenVertex = R"(
+out vec2 vUv;
+out vec2 vNdc;
+void main() {
+  // One triangle that covers the screen: (0,0) (2,0) (0,2) in uv.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  vNdc = p * 2.0 - 1.0;
+  gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyVertex = R"(
+// The sky dome: its colours are worked out per vertex (the gradient is smooth), so the
+// pixels behind everything cost next to nothing. Drawn at the far plane.
+layout(location = 0) in vec3 aDirection;
+
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform float uRadius;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uGroundColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+
+out vec3 vColor;
+
+void main() {
+  vec3 dir = normalize(aDirection);
+  float y = dir.y;
+  vec3 color;
+  if (y >= 0.0) {
+    // The gradient, hazed near the horizon by the fog, brighter towards the sun.
+    color = mix(uSkyHorizon, uSkyTop, sqrt(y));
+    color = mix(color, mix(uFogColor, color, clamp(y * 8.0, 0.0, 1.0)), uFog.z);
+    float s = max(dot(dir, uSunDir), 0.0);
+    float s8 = s * s;
+    s8 *= s8;
+    s8 *= s8;
+    color += uSunColor * (0.3 * s8 * s8);
+  } else {
+    // The ground plane beyond the scenery, lit like the ground faces, fogged by distance.
+    float dist = max(uCameraPos.y, 0.5) / max(-y, 1e-4);
+    vec3 ground = uGroundColor * (uAmbientSky + uSunColor * max(uSunDir.y, 0.0));
+    float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    color = mix(mix(uSkyHorizon, ground, clamp(-y * 50.0, 0.0, 1.0)), mix(ground, uFogColor, f), uFog.z);
+  }
+  vColor = color;
+  vec4 p = uViewProj * vec4(uCameraPos + dir * uRadius, 1.0);
+  gl_Position = p.xyww;
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+const char* const kSunVertex = R"(
+// A square towards the sun (or moon) with its disc and glow; six vertices, no buffer.
+uniform mat4 uViewProj;
+uniform vec3 uCentre;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+void main() {
+  int i = gl_VertexID;
+  int k = i < 3 ? i : i - 2;  // 0 1 2, 1 2 3
+  if (i == 3) k = 0;
+  if (i == 4) k = 2;
+  if (i == 5) k = 3;
+  vec2 c = vec2(float(k & 1), float(k >> 1)) * 2.0 - 1.0;
+  vCorner = c;
+  vec4 p = uViewProj * vec4(uCentre + uRight * c.x + uUp * c.y, 1.0);
+  gl_Position = p.xyww;
+}
+)";
+
+const char* const kSunFragment = R"(
+in vec2 vCorner;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+  float r = length(vCorner);
+  float disc = 1.0 - smoothstep(0.28, 0.33, r);
+  float glow = (1.0 - min(r, 1.0));
+  glow = glow * glow * glow * 0.5;
+  vec3 color = mix(uSunColor, vec3(1.0, 0.97, 0.88) * max(uSunColor, vec3(0.6)), disc);
+  fragColor = vec4(color, clamp(disc + glow, 0.0, 1.0));
+}
+)";
+
+const char* const kStarVertex = R"(
+layout(location = 0) in vec4 aStar;  // direction, brightness
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform float uRadius;
+uniform float uStars;
+out float vBrightness;
+void main() {
+  vec3 dir = normalize(aStar.xyz);
+  vBrightness = aStar.w * uStars * clamp(dir.y * 5.0, 0.0, 1.0);
+  vec4 p = uViewProj * vec4(uCameraPos + dir * uRadius, 1.0);
+  gl_Position = p.xyww;
+  gl_PointSize = 2.0;
+}
+)";
+
+const char* const kStarFragment = R"(
+in float vBrightness;
+out vec4 fragColor;
+void main() { fragColor = vec4(vec3(1.0), vBrightness); }
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aCorner;
+layout(location = 3) in float aStyle;
+
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uFog;
+
+out vec4 vColor;
+out vec2 vCorner;
+flat out float vStyle;
+out float vFog;
+
+void main() {
+  vColor = aColor;
+  vCorner = aCorner;
+  vStyle = aStyle;
+  float dist = length(aPosition - uCameraPos);
+  vFog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec4 vColor;
+in vec2 vCorner;
+flat in float vStyle;
+in float vFog;
+
+uniform vec3 uFogColor;
+
+out vec4 fragColor;
+
+void main() {
+  vec2 q = vCorner * 2.0 - 1.0;
+  float a;
+  if (vStyle > 0.5 && vStyle < 1.5) {
+    a = (1.0 - abs(q.x)) * smoothstep(0.0, 0.5, vCorner.y);  // a streak, brighter at its head
+  } else {
+    a = clamp(1.0 - dot(q, q), 0.0, 1.0);
+  }
+  vec3 c = mix(vColor.rgb, uFogColor, vFog);
+  fragColor = vec4(c, vColor.a * a);
+}
+)";
+
+namespace {
+
+const char* const kCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, vUv); }
+)";
+
+const char* const kLensFragment = R"(
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform float _k;
+uniform float _kcube;
+uniform float _centerX;
+uniform float _centerY;
+out vec4 fragColor;
+void main() {
+  // Barrel pre-distortion: sample further out the further from the lens centre, so the
+  // viewer's pincushion lens straightens the picture again.
+  vec2 c = vec2(_centerX, _centerY);
+  vec2 d = vUv - c;
+  float r = length(d);
+  float f = 1.0 + r * r * (_k + _kcube * r);
+  vec2 uv = c + d * f;
+  if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) {
+    fragColor = vec4(0.0, 0.0, 0.0, 1.0);
+  } else {
+    fragColor = texture(_MainTex, uv);
+  }
+}
+)";
+
+const char* const kVignetteFragment = R"(
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform float _strength;
+uniform float _radius;
+uniform vec4 _Color;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(_MainTex, vUv);
+  float d = length(vUv - 0.5) * 1.41421;
+  float k = _strength * smoothstep(_radius * 0.5, _radius + 0.25, d);
+  fragColor = vec4(mix(c.rgb, _Color.rgb, k), c.a);
+}
+)";
+
+}  // namespace
+
+const char* EffectFragment(std::string_view shaderName) {
+  if (shaderName == "Copy") return kCopyFragment;
+  if (shaderName == "LensCorrection") return kLensFragment;
+  if (shaderName == "Vignette") return kVignetteFragment;
+  return nullptr;
+}
+
+}  // namespace lw::gl

@@ -1,0 +1,142 @@
+#include "platform/window/window.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/input/sdl_input.h"
+#include "platform/render/scene_visuals.h"
+
+namespace lw {
+namespace {
+
+constexpr float kPausedScale = 1e-6f;  // at or below this the game clock counts as stopped
+
+}  // namespace
+
+Window::Window(WindowOptions options) : options_(std::move(options)) {
+  SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+  // The game pauses itself on focus loss; the window must not minimise on its own.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error_ = std::string("no display: ") + SDL_GetError();
+    return;
+  }
+  videoInitialised_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      options_.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options_.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // At full render scale without anti-aliasing the renderer draws straight into the window.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, options_.width), std::max(1, options_.height), flags);
+  if (!window_) {
+    error_ = std::string("no window: ") + SDL_GetError();
+    return;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error_ = std::string(options_.gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 context: ") +
+             SDL_GetError();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return;
+  }
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  if (options_.fullscreen) SetFullscreen(true);
+  UpdateSize();
+  Present();  // applies the swap interval and shows a first (blank) image
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::UpdateSize() {
+  SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  Screen::SetSize(width_, height_);
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("window: fullscreen switch refused: ") + SDL_GetError());
+    return;
+  }
+  fullscreen_ = fullscreen;
+  UpdateSize();
+}
+
+double Window::refreshRate() const {
+  SDL_DisplayMode mode;
+  if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+    return mode.refresh_rate;
+  }
+  return 60;
+}
+
+void Window::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      closeRequested_ = true;
+      return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          UpdateSize();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (input_ && Time::timeScale() > kPausedScale) {
+            Log::Info("window: focus lost; pausing as the back key does");
+            input_->PressBack();
+          }
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          closeRequested_ = true;
+          break;
+        default:
+          break;
+      }
+      return;
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& k = e.key.keysym;
+      const bool altEnter = (k.scancode == SDL_SCANCODE_RETURN) && (k.mod & KMOD_ALT);
+      if (k.scancode == SDL_SCANCODE_F11 || altEnter) {
+        if (!e.key.repeat) SetFullscreen(!fullscreen_);
+        if (altEnter) return;  // Enter is the game's submit key; Alt+Enter is ours
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  if (input_) input_->HandleEvent(e);
+}
+
+void Window::BeginFrame() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void Window::Present() {
+  if (!ok()) return;
+  const int interval = Time::vSyncCount() > 0 ? 1 : 0;
+  if (interval != swapInterval_) {
+    if (SDL_GL_SetSwapInterval(interval) != 0 && interval != 0) {
+      Log::Warning("window: vertical sync is not available here");
+    }
+    swapInterval_ = interval;
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace lw

@@ -1,0 +1,79 @@
+// The desktop window: an SDL2 window with an OpenGL 3.3 core (or OpenGL ES 3.0) context,
+// resizable, with a fullscreen toggle (F11 or Alt+Enter), vertical sync following
+// Time::vSyncCount() and the screen size kept in Screen. As an engine system its
+// BeginFrame pumps SDL's events (add it before the input back-end): window events are
+// handled here, the rest go to the SdlInput.
+//
+// Losing the focus pauses a running ride the way the back key does: the window presses
+// the input's back key (Escape) for one frame, so the game's own pause logic runs. It does
+// so only while the game clock runs (a ride already paused, time scale ~0, is left alone,
+// since a second back press would resume it).
+//
+// Main thread only. Depends on core/, input/sdl_input.h, render/scene_visuals.h (Screen),
+// SDL2.
+#pragma once
+
+#include <string>
+
+#include "platform/core/engine_system.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace lw {
+
+class SdlInput;
+
+struct WindowOptions {
+  std::string title = "Leanway";
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool hidden = false;  // never shown (tests, benchmarks); drawing works the same
+  bool gles = false;    // ask for OpenGL ES 3.0 instead of OpenGL 3.3 core
+};
+
+class Window : public EngineSystem {
+ public:
+  // Opens SDL's video, the window and its context (current on this thread). On failure
+  // ok() is false and error() says why; nothing else may be called then.
+  explicit Window(WindowOptions options = {});
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  bool ok() const { return window_ != nullptr && context_ != nullptr; }
+  const std::string& error() const { return error_; }
+  bool gles() const { return options_.gles; }
+
+  void SetInput(SdlInput* input) { input_ = input; }  // not owned; may be null
+  void BeginFrame() override;                         // pumps the events
+  // Shows the frame (swaps buffers), after applying a changed vSyncCount.
+  void Present();
+
+  void SetFullscreen(bool fullscreen);
+  bool fullscreen() const { return fullscreen_; }
+  bool closeRequested() const { return closeRequested_; }
+  int width() const { return width_; }  // drawable pixels
+  int height() const { return height_; }
+  double refreshRate() const;  // of the window's display; 60 when unknown
+
+  // One SDL event, as the pump hands it over (tests call it directly).
+  void HandleEvent(const SDL_Event& event);
+
+ private:
+  void UpdateSize();
+
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
+  SdlInput* input_ = nullptr;
+  std::string error_;
+  int width_ = 0, height_ = 0;
+  int swapInterval_ = -1;
+  bool fullscreen_ = false;
+  bool closeRequested_ = false;
+  bool videoInitialised_ = false;
+};
+
+}  // namespace lw

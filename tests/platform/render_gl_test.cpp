@@ -1,0 +1,246 @@
+// The OpenGL renderer under a real GL context (Xvfb and Mesa where there is no display):
+// what reaches the screen, the split view, the lens correction, captures and the ES
+// shader dialect.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/core/data_dir.h"
+#include "platform/core/engine.h"
+#include "platform/render/image_effect.h"
+#include "platform/render/particle_look.h"
+#include "platform/render/quality.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/scene_visuals.h"
+#include "render_fixture.h"
+
+// Mesa and X keep some allocations until the process ends; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libX11\nleak:libSDL2\n"
+         "leak:libdrm\nleak:libxcb\nleak:libEGL_mesa\nleak:libglapi\nleak:libgallium\n";
+}
+
+namespace lw {
+namespace {
+
+using rendertest::Difference;
+using rendertest::GlFixture;
+using rendertest::PixelAt;
+
+Camera* AddCamera(const std::string& name, glm::vec3 at, glm::vec3 euler, Rect rect = {}) {
+  GameObject* go = NewGameObject(name);
+  go->transform()->SetPosition(at);
+  go->transform()->SetEulerAngles(euler);
+  auto* camera = go->AddComponent<Camera>();
+  camera->rect = rect;
+  return camera;
+}
+
+void AddBox(glm::vec3 at, glm::vec3 size, glm::vec4 color) {
+  GameObject* go = NewGameObject("Box");
+  go->transform()->SetPosition(at);
+  go->transform()->SetLocalScale(size);
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->mesh = "test_box";
+  r->color = color;
+}
+
+// A lit street of boxes on a floor under a sun, with fog and sky.
+void Street() {
+  RenderSettings::Reset();
+  GameObject* sun = NewGameObject("Sun");
+  sun->transform()->SetEulerAngles({50, 30, 0});
+  sun->AddComponent<Light>()->type = LightType::Directional;
+  AddBox({0, -0.5f, 100}, {40, 1, 240}, {0.3f, 0.3f, 0.32f, 1});
+  for (int i = 0; i < 8; ++i) {
+    AddBox({i % 2 ? 6.0f : -6.0f, 2, 10.0f + 12.0f * static_cast<float>(i)}, {3, 4, 3},
+           {0.8f, 0.3f + 0.08f * static_cast<float>(i), 0.2f, 1});
+  }
+  AddCamera("Camera", {0, 2, -4}, {8, 0, 0});
+}
+
+int DistinctColours(const Image& image) {
+  std::set<int> seen;
+  for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+    seen.insert(image.rgba[i] << 16 | image.rgba[i + 1] << 8 | image.rgba[i + 2]);
+  }
+  return static_cast<int>(seen.size());
+}
+
+class RenderGl : public GlFixture {};
+
+TEST_F(RenderGl, AFrameIsLitShadedAndChangesWhenTheCameraMoves) {
+  for (int level : {0, QualitySettings::kDefaultLevel, 5}) {
+    SCOPED_TRACE("quality level " + std::to_string(level));
+    QualitySettings::SetQualityLevel(level);
+    Start(Street);
+    const Image first = Frame();
+    ASSERT_EQ(first.width, kWidth);
+    ASSERT_EQ(first.height, kHeight);
+    // Sky, fogged floor and boxes with faces lit differently: many colours, not one.
+    EXPECT_GT(DistinctColours(first), 200);
+    // The sky is above, the floor below: the top row and the bottom row differ.
+    EXPECT_NE(PixelAt(first, kWidth / 2, 2), PixelAt(first, kWidth / 2, kHeight - 3));
+
+    Camera::main()->transform()->SetPosition({3, 4, 20});
+    const Image moved = Frame();
+    EXPECT_GT(Difference(first, moved), 4.0) << "the view follows the camera";
+    EXPECT_GT(renderer_->stats().meshes, 0);
+  }
+  QualitySettings::Reset();
+}
+
+TEST_F(RenderGl, TwoHalfWidthCamerasEachDrawTheirHalf) {
+  Start([] {
+    RenderSettings::Reset();
+    RenderSettings::current().skybox = false;
+    AddCamera("Left", {0, 0, 0}, {0, 0, 0}, {0, 0, 0.5f, 1})->backgroundColor = {1, 0, 0, 1};
+    Camera* right = AddCamera("Right", {0, 0, 0}, {0, 0, 0}, {0.5f, 0, 0.5f, 1});
+    right->backgroundColor = {0, 0, 1, 1};
+    right->depth = 1;
+  });
+  const Image image = Frame();
+  for (int y : {5, kHeight / 2, kHeight - 5}) {
+    EXPECT_EQ(PixelAt(image, 5, y), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(PixelAt(image, kWidth / 2 - 3, y), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(PixelAt(image, kWidth / 2 + 3, y), glm::ivec3(0, 0, 255));
+    EXPECT_EQ(PixelAt(image, kWidth - 5, y), glm::ivec3(0, 0, 255));
+  }
+  EXPECT_EQ(renderer_->stats().cameras, 2);
+}
+
+TEST_F(RenderGl, LensCorrectionBlacksOutTheCornersAndKeepsTheCentre) {
+  Start([] {
+    Street();
+    for (const char* eye : {"LeftEye", "RightEye"}) {
+      const bool left = eye[0] == 'L';
+      Camera* c = AddCamera(eye, {left ? -0.03f : 0.03f, 2, -4}, {8, 0, 0},
+                            {left ? 0.0f : 0.5f, 0, 0.5f, 1});
+      c->gameObject()->AddComponent<MaterialEffect>()->material = MakeLensCorrectionMaterial();
+    }
+  });
+  GameObject::Find("Camera")->GetComponent<Camera>()->SetEnabled(false);  // the street's own
+  const Image corrected = Frame();
+  // Without the effect, for the centres.
+  for (auto* e : FindObjectsOfType<MaterialEffect>()) e->SetEnabled(false);
+  const Image plain = Frame(0);
+
+  const int half = kWidth / 2;
+  for (int eye = 0; eye < 2; ++eye) {
+    const int x0 = eye * half;
+    SCOPED_TRACE(eye == 0 ? "left eye" : "right eye");
+    for (glm::ivec2 corner :
+         {glm::ivec2(x0 + 1, 1), glm::ivec2(x0 + half - 2, 1), glm::ivec2(x0 + 1, kHeight - 2),
+          glm::ivec2(x0 + half - 2, kHeight - 2)}) {
+      EXPECT_EQ(PixelAt(corrected, corner.x, corner.y), glm::ivec3(0))
+          << corner.x << "," << corner.y;
+    }
+    const glm::ivec3 centre = PixelAt(corrected, x0 + half / 2, kHeight / 2);
+    const glm::ivec3 reference = PixelAt(plain, x0 + half / 2, kHeight / 2);
+    EXPECT_LE(glm::length(glm::vec3(centre - reference)), 6.0f) << "the centre is kept";
+    EXPECT_GT(centre.x + centre.y + centre.z, 30);
+  }
+  EXPECT_GT(Difference(corrected, plain), 4.0);
+}
+
+TEST_F(RenderGl, ACaptureAtTwiceTheSizeIsTwiceTheSizeAndShowsTheSameFrame) {
+  Start(Street);
+  const Image one = Frame();
+  const Image two = Frame(0, 2);
+  ASSERT_EQ(two.width, 2 * kWidth);
+  ASSERT_EQ(two.height, 2 * kHeight);
+  // Scaled down again it matches the frame, give or take the edges of things.
+  Image down = one;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        int sum = 0;
+        for (int k = 0; k < 4; ++k) {
+          sum +=
+              two.rgba[((static_cast<std::size_t>(2 * y + k / 2) * two.width) + 2 * x + k % 2) * 4 +
+                       c];
+        }
+        down.rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4 + c] =
+            static_cast<std::uint8_t>(sum / 4);
+      }
+    }
+  }
+  EXPECT_LT(Difference(one, down), 6.0);
+}
+
+TEST_F(RenderGl, AScreenCaptureAskedForInAFrameLandsInTheDataFolder) {
+  DataDir::Set(temp_.Path());
+  Start(Street);
+  Frame();
+  ScreenCapture::CaptureScreenshot("shots/asked.png", 3);
+  EXPECT_FALSE(std::filesystem::exists(temp_ / "shots/asked.png")) << "written after the frame";
+  world_->Step(1);
+  const Image shot = ReadPng(temp_ / "shots/asked.png");
+  EXPECT_EQ(shot.width, 3 * kWidth);
+  EXPECT_EQ(shot.height, 3 * kHeight);
+  EXPECT_FALSE(std::filesystem::exists(temp_ / "shots/asked.png.part"));
+}
+
+TEST_F(RenderGl, ParticlesShowABurstAndTheWeather) {
+  Start([] {
+    RenderSettings::Reset();
+    RenderSettings::current().skybox = false;
+    AddCamera("Camera", {0, 0, 0}, {0, 0, 0})->backgroundColor = {0, 0, 0, 1};
+    GameObject* burst = NewGameObject("Burst");
+    burst->transform()->SetPosition({-1.5f, 0, 6});
+    auto* coins = burst->AddComponent<ParticleSystem>();
+    coins->looping = false;
+    coins->playOnAwake = false;
+    coins->color = {1, 0.8f, 0.1f, 1};
+    burst->AddComponent<ParticleLook>()->UseCoinBurst();
+    GameObject* snow = NewGameObject("Snow");
+    snow->transform()->SetPosition({2, 0, 10});
+    auto* flakes = snow->AddComponent<ParticleSystem>();
+    flakes->emissionRate = 400;
+    auto* look = snow->AddComponent<ParticleLook>();
+    look->UseSnow();
+    look->area = {4, 8, 4};
+  });
+  const Image before = Frame();
+  FindObjectOfType<ParticleSystem>()->Emit(60);
+  const Image after = Frame(3);
+  auto golden = [](const Image& image) {
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth / 2; ++x) {
+        const glm::ivec3 p = PixelAt(image, x, y);
+        n += p.x > 60 && p.x > p.z + 30;
+      }
+    }
+    return n;
+  };
+  auto white = [](const Image& image) {
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = kWidth / 2; x < kWidth; ++x) n += PixelAt(image, x, y).z > 60;
+    }
+    return n;
+  };
+  EXPECT_EQ(golden(before), 0);
+  EXPECT_GT(golden(after), 10) << "the burst";
+  EXPECT_GT(white(before), 10) << "the snow falls from the start";
+  EXPECT_GT(renderer_->stats().particles, 0);
+}
+
+class RenderGles : public GlFixture {
+ protected:
+  void SetUp() override {
+    gles_ = true;
+    GlFixture::SetUp();
+  }
+};
+
+TEST_F(RenderGles, TheSameShadersCompileAsGlslEs3AndDraw) {
+  Start(Street);
+  const Image image = Frame();
+  EXPECT_GT(DistinctColours(image), 100);
+  EXPECT_NE(renderer_->Describe().find("ES"), std::string::npos) << renderer_->Describe();
+}
+
+}  // namespace
+}  // namespace lw

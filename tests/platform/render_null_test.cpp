@@ -1,0 +1,216 @@
+// The headless side of rendering: the null renderer runs cameras' image effects in depth
+// order and writes captures of the right size; materials, quality levels, particles and
+// poses behave the same without a GL context.
+#include <gtest/gtest.h>
+
+#include "platform/core/data_dir.h"
+#include "platform/core/engine.h"
+#include "platform/render/image_effect.h"
+#include "platform/render/null_renderer.h"
+#include "platform/render/particle_look.h"
+#include "platform/render/particles.h"
+#include "platform/render/pose.h"
+#include "platform/render/quality.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/scene_visuals.h"
+#include "testkit/test_world.h"
+
+namespace lw {
+namespace {
+
+using testkit::TempFolder;
+using testkit::TestWorld;
+
+std::vector<std::string>* gCalls = nullptr;
+
+// Records what it was handed, then passes the image on through its material.
+class Recorder : public MaterialEffect {
+ public:
+  std::string label;
+  void OnRenderImage(const RenderTexture& source, const RenderTexture& destination) override {
+    gCalls->push_back(label + " " + std::to_string(source.id) + "->" +
+                      std::to_string(destination.id) + " " + std::to_string(source.width) + "x" +
+                      std::to_string(source.height));
+    MaterialEffect::OnRenderImage(source, destination);
+  }
+};
+
+struct NullRendering : ::testing::Test {
+  NullRendering() {
+    gCalls = &calls;
+    Renderer::Install(&renderer);
+  }
+  ~NullRendering() override {
+    Renderer::Install(nullptr);
+    gCalls = nullptr;
+  }
+  void Start(std::function<void()> build) {
+    world = std::make_unique<TestWorld>(
+        std::vector<SceneDef>{{"Test", [build] { return std::vector<SceneStep>{build}; }}});
+    world->engine().AddSystem(&renderer);
+    ASSERT_TRUE(world->Load("Test"));
+  }
+  std::vector<std::string> calls;
+  NullRenderer renderer;
+  std::unique_ptr<TestWorld> world;
+};
+
+Camera* EffectCamera(const std::string& name, float depth, Rect rect,
+                     std::vector<std::string> effects) {
+  GameObject* go = NewGameObject(name);
+  auto* camera = go->AddComponent<Camera>();
+  camera->depth = depth;
+  camera->rect = rect;
+  for (const std::string& e : effects) go->AddComponent<Recorder>()->label = e;
+  return camera;
+}
+
+TEST_F(NullRendering, EffectsRunPerCameraInDepthOrderEachFeedingTheNext) {
+  Screen::SetSize(1280, 720);
+  Start([] {
+    EffectCamera("Right", 1, {0.5f, 0, 0.5f, 1}, {"right-lens"});
+    EffectCamera("Left", 0, {0, 0, 0.5f, 1}, {"left-lens", "left-vignette", "left-last"});
+    EffectCamera("Plain", -1, {}, {});
+  });
+  world->Step(1);
+  // Image 1 is the camera's own, 2 its viewport of the screen, 3 and 4 in between.
+  EXPECT_EQ(calls, (std::vector<std::string>{"left-lens 1->3 640x720", "left-vignette 3->4 640x720",
+                                             "left-last 4->2 640x720", "right-lens 1->2 640x720"}));
+  EXPECT_EQ(renderer.stats().cameras, 3);
+  EXPECT_EQ(renderer.stats().effectPasses, 4);
+  EXPECT_EQ(renderer.stats().frames, 1);
+
+  // A disabled effect is passed over; a disabled camera draws nothing.
+  calls.clear();
+  GameObject::Find("Left")->GetComponents<Recorder>()[1]->SetEnabled(false);
+  GameObject::Find("Right")->GetComponent<Camera>()->SetEnabled(false);
+  world->Step(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"left-lens 1->3 640x720", "left-last 3->2 640x720"}));
+  EXPECT_EQ(renderer.stats().cameras, 2);
+}
+
+TEST_F(NullRendering, CapturesAreScreenSizedTimesTheMultiplierInTheDataFolder) {
+  TempFolder data;
+  DataDir::Set(data.Path());
+  Screen::SetSize(200, 100);
+  Start([] { NewGameObject("Camera")->AddComponent<Camera>(); });
+  ScreenCapture::CaptureScreenshot("a.png");
+  ScreenCapture::CaptureScreenshot("b.png", 5);
+  ScreenCapture::CaptureScreenshot((data / "c.png").string(), 0);  // below 1 is 1
+  world->Step(1);
+  const std::vector<std::tuple<std::string, int, int>> want = {
+      {"a.png", 200, 100}, {"b.png", 1000, 500}, {"c.png", 200, 100}};
+  for (const auto& [name, w, h] : want) {
+    const Image image = ReadPng(data / name);
+    EXPECT_EQ(image.width, w) << name;
+    EXPECT_EQ(image.height, h) << name;
+  }
+  EXPECT_EQ(renderer.stats().captures, 3);
+  // A file that cannot be written is an error line, not a crash.
+  std::filesystem::create_directories(data / "taken.png");
+  EXPECT_FALSE(renderer.SaveScreenshot(data / "taken.png"));
+  EXPECT_GE(world->log().Errors(), 1);
+  Screen::SetSize(1280, 720);
+}
+
+TEST(Materials, StartAtTheShadersDefaultsAndKeepTheirOwnValues) {
+  const auto lens = MakeLensCorrectionMaterial(0.3f, 0.1f);
+  EXPECT_EQ(lens->shader().name(), "LensCorrection");
+  EXPECT_FLOAT_EQ(lens->GetFloat("_k"), 0.3f);
+  EXPECT_FLOAT_EQ(lens->GetFloat("_kcube"), 0.1f);
+  EXPECT_FLOAT_EQ(lens->GetFloat("_centerX"), 0.5f);
+  EXPECT_TRUE(lens->HasProperty("_k"));
+  EXPECT_FALSE(lens->HasProperty("_nothing"));
+  EXPECT_FLOAT_EQ(Material(Shader::Find("LensCorrection")).GetFloat("_k"), 0.55f);
+  Material vignette(Shader::Find("Vignette"));
+  EXPECT_EQ(vignette.GetColor("_Color"), glm::vec4(0, 0, 0, 1));
+  vignette.SetColor("_Color", {1, 0, 0, 1});
+  EXPECT_EQ(vignette.GetColor("_Color"), glm::vec4(1, 0, 0, 1));
+
+  testkit::LogCapture log;
+  EXPECT_FALSE(Shader::Find("Nope").isSupported());
+  EXPECT_TRUE(log.Contains("no shader named 'Nope'", LogLevel::Error));
+}
+
+TEST(Quality, LevelsRunFromCheapToFineAndOutOfRangeIsClamped) {
+  for (int i = 1; i < QualitySettings::kLevelCount; ++i) {
+    const QualityLevel& a = QualitySettings::Level(i - 1);
+    const QualityLevel& b = QualitySettings::Level(i);
+    EXPECT_LE(a.renderScale, b.renderScale);
+    EXPECT_LT(a.drawDistance, b.drawDistance);
+    EXPECT_LE(a.particleDensity, b.particleDensity);
+    EXPECT_LE(a.msaaSamples, b.msaaSamples);
+  }
+  EXPECT_EQ(QualitySettings::Name(0), "Low");
+  EXPECT_EQ(QualitySettings::Name(3), "Medium");
+  EXPECT_EQ(QualitySettings::Name(5), "High");
+  testkit::LogCapture log;
+  QualitySettings::SetQualityLevel(9);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 5);
+  EXPECT_EQ(log.Warnings(), 1);
+  QualitySettings::Reset();
+}
+
+TEST(Particles, BurstsAndRatesFollowTheDensityAndStopWithTheirSystem) {
+  TestWorld world;
+  GameObject* go = NewGameObject("Burst");
+  auto* system = go->AddComponent<ParticleSystem>();
+  system->Stop();  // bursts only
+  go->AddComponent<ParticleLook>()->UseCoinBurst();
+  ParticleField field;
+  system->Emit(40);
+  field.Update({system}, 1.0f / 60, 0.5f);
+  EXPECT_EQ(field.ParticleCount(), 20u) << "half the burst at half density";
+  EXPECT_EQ(system->pendingBursts(), 0);
+  std::vector<ParticleVertex> quads;
+  field.BuildQuads({0, 0, -10}, {1, 0, 0}, {0, 1, 0}, 100, quads);
+  EXPECT_EQ(quads.size(), 20u * 6);
+  quads.clear();
+  field.BuildQuads({0, 0, -500}, {1, 0, 0}, {0, 1, 0}, 100, quads);
+  EXPECT_TRUE(quads.empty()) << "beyond the draw distance";
+  for (int i = 0; i < 120; ++i) field.Update({system}, 1.0f / 60, 0.5f);
+  EXPECT_EQ(field.ParticleCount(), 0u) << "sparks die";
+  // A steady rate: about rate x time x density.
+  system->emissionRate = 300;
+  system->looping = true;
+  system->Play();
+  for (int i = 0; i < 30; ++i) field.Update({system}, 1.0f / 60, 1);
+  EXPECT_NEAR(static_cast<double>(field.ParticleCount()), 150, 20);
+  field.Update({}, 1.0f / 60, 1);
+  EXPECT_EQ(field.ParticleCount(), 0u) << "a system gone takes its particles";
+}
+
+TEST(Poses, ClipsAndBooleansTurnNamedPartsWithoutTouchingTheTransforms) {
+  TestWorld world;
+  PoseLibrary::RegisterClip("TestTwist", {{{"Hand", {1, 0, 0}, -90}}, PoseCurve::Hold});
+  PoseLibrary::RegisterBool("TestUp", {{{"Arm", {0, 0, 1}, 90}}, 0.5f});
+  GameObject* root = NewGameObject("Root");
+  GameObject* arm = NewGameObject("Arm", root->transform());
+  GameObject* hand = NewGameObject("Hand", arm->transform());
+  hand->transform()->SetLocalPosition({1, 0, 0});
+  GameObject* finger = NewGameObject("Finger", hand->transform());
+  finger->transform()->SetLocalPosition({0, 1, 0});
+  auto* animation = root->AddComponent<Animation>();
+  animation->AddClip("TestTwist", 1, WrapMode::Loop);
+  auto* animator = root->AddComponent<Animator>();
+  world.Step(1);
+
+  PoseEvaluator poses;
+  auto at = [&](GameObject* go) { return glm::vec3(poses.WorldMatrix(go->transform())[3]); };
+  poses.Update({animation}, {animator}, 1.0f / 60);
+  EXPECT_TRUE(poses.offsets().empty());
+  EXPECT_NEAR(glm::distance(at(finger), glm::vec3(1, 1, 0)), 0, 1e-5);
+
+  animation->Play("TestTwist");
+  animator->SetBool("TestUp", true);
+  poses.Update({animation}, {animator}, 0.25f);  // half-way through the boolean's blend
+  poses.Update({animation}, {animator}, 0.25f);
+  // The arm turned up by 90 degrees about z, the hand about x: the finger moves.
+  EXPECT_NEAR(glm::distance(at(hand), glm::vec3(0, 1, 0)), 0, 1e-4);
+  EXPECT_GT(glm::distance(at(finger), glm::vec3(1, 1, 0)), 0.5f);
+  EXPECT_EQ(hand->transform()->localRotation(), glm::quat(1, 0, 0, 0)) << "the game's transforms";
+  PoseLibrary::Clear();
+}
+
+}  // namespace
+}  // namespace lw

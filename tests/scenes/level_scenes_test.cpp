@@ -1,0 +1,99 @@
+// The ride scenes as a player gets them: each builds and rides headless, the autopilot
+// gets somewhere, the summary's ride object adds up, and a seed reproduces a ride. Each
+// ride is its own process, as a player's session is (the run's class-wide state lives
+// as long as the process).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "testkit/test_world.h"
+
+namespace {
+
+using lw::testkit::TempFolder;
+using nlohmann::json;
+
+json Ride(const TempFolder& data, const std::string& scene, double seconds, std::uint64_t seed,
+          const std::string& script = "") {
+  std::string args = "--headless --scene " + scene + " --seconds " + std::to_string(seconds) +
+                     " --seed " + std::to_string(seed) + " --data-dir '" + data.Path().string() +
+                     "'";
+  if (script.empty()) {
+    args += " --autopilot";
+  } else {
+    std::ofstream(data / "ride.txt") << script;
+    args += " --script '" + (data / "ride.txt").string() + "'";
+  }
+  const std::string command = "'" + std::string(LEANWAY_BINARY) + "' " + args + " 2>/dev/null";
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return nullptr;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  return json::parse(out, nullptr, false);
+}
+
+// FNV-1a over the values a ride is pinned by.
+std::uint64_t Hash(const std::string& text) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+TEST(LevelScenes, EveryLocationBuildsAndTheAutopilotRides) {
+  for (const char* scene : {"Level1", "Level2", "Level3", "Level4"}) {
+    SCOPED_TRACE(scene);
+    TempFolder data;
+    const json s = Ride(data, scene, 20, 7);
+    ASSERT_TRUE(s.is_object());
+    const json& ride = s["ride"];
+    ASSERT_TRUE(ride.is_object());
+    EXPECT_EQ(s["scene"], scene);
+    EXPECT_EQ(s["log_errors"], 0);
+    EXPECT_GT(ride["distance"].get<double>(), 1000.0);
+    EXPECT_GT(ride["top_speed"].get<double>(), 100.0);
+    EXPECT_EQ(ride["score"].get<int>(),
+              5 * ride["coins"].get<int>() + 100 * ride["close_passes"].get<int>());
+    EXPECT_GT(ride["max_live_traffic"].get<int>(), 0);
+    EXPECT_EQ(s["events"][0], "GamePlayStart");
+  }
+}
+
+TEST(LevelScenes, TheSameSeedGivesTheSameRideAndAnotherSeedAnother) {
+  TempFolder a, b, c;
+  const json first = Ride(a, "Level1", 30, 11);
+  const json second = Ride(b, "Level1", 30, 11);
+  const json other = Ride(c, "Level1", 30, 12);
+  ASSERT_TRUE(first.is_object());
+  EXPECT_EQ(first["ride"], second["ride"]);
+  EXPECT_EQ(first["store"], second["store"]);
+  EXPECT_EQ(first["events"], second["events"]);
+  EXPECT_NE(first["ride"], other["ride"]);
+}
+
+TEST(LevelScenes, AScriptedRideIsPinnedByItsHash) {
+  // Throttle, a lane change each way, a brake: a change to how the ride behaves under
+  // the same input shows here first. Update the constant only for an intended change.
+  TempFolder data;
+  const json s = Ride(data, "Level2", 25, 3,
+                      "key down W\nwait 3\naxis Horizontal 1\nwait 0.5\naxis Horizontal 0\n"
+                      "wait 4\naxis Horizontal -1\nwait 0.5\naxis Horizontal 0\nwait 6\n"
+                      "key up W\nkey down S\nwait 1\nkey up S\nkey down W\nwait 9\n");
+  ASSERT_TRUE(s.is_object());
+  const json& ride = s["ride"];
+  char pinned[160];
+  std::snprintf(pinned, sizeof pinned, "%.3f/%.3f/%d/%d/%d", ride["distance"].get<double>(),
+                ride["top_speed"].get<double>(), ride["score"].get<int>(),
+                ride["max_live_traffic"].get<int>(), ride["crashes"].get<int>());
+  EXPECT_GT(ride["distance"].get<double>(), 1000.0) << pinned;
+  EXPECT_EQ(Hash(pinned), 14372437164766593500ull) << "ride now: " << pinned;
+}
+
+}  // namespace
