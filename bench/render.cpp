@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -158,10 +159,18 @@ void Shoot(lw::GlRenderer& renderer, const lw::SceneDef& scene, const std::strin
 // The child: as the game starts, up to its first frame on the screen; prints the time.
 int FirstFrameChild() {
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
+  const bool phases = std::getenv("BENCH_PHASES") != nullptr;
+  auto mark = [&](const char* what) {
+    if (phases) std::fprintf(stderr, "%8.1f ms  %s\n", MonotonicNs() / 1e6, what);
+  };
+  mark("main");
   lw::Window window;
   if (!window.ok()) return 1;
+  mark("window");
   art::RegisterArt();
+  mark("art");
   lw::GlRenderer renderer;
+  mark("renderer");
   lw::Renderer::Install(&renderer);
   lw::ScriptedInput input;
   lw::Engine engine;
@@ -170,9 +179,11 @@ int FirstFrameChild() {
   engine.AddSystem(&renderer);
   engine.SetBuildOrder({art::ShowcaseScene()});
   engine.LoadSceneImmediate("Showcase");
+  mark("scene");
   engine.Frame(1.0 / 60);
   window.Present();
   glFinish();
+  mark("first frame");
   std::printf("%lld\n", MonotonicNs());
   return 0;
 }

@@ -13,7 +13,7 @@
 //   scenery:   "house", "shed", "kiosk", "fence", "lamp_post", "tree", "tree_tall", "bush",
 //              "tower", "block", "warehouse", "silo", "cactus", "snow_pine", "mountain"
 //   obstacles: "barrier", "rock", "billboard", "cone_row", "crate", "sign", "container",
-//              "wreck", "digger"
+//              "wreck", "digger", "beacon" (a flashing warning light)
 // In world units (not scaled): the road family "road_segment_<W>x<L>" (W and L in
 // hundredths: the asphalt from x = -W/2 to W/2 and z = 0 to L, its top at y = 0, with the
 // shoulders' solid lines and the ground beyond it), and the bike and rider parts that

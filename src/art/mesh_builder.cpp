@@ -31,6 +31,7 @@ Paint Fixed(float r, float g, float b) { return {Bytes(r, g, b, 0), lw::Surface:
 Paint Tinted(float r, float g, float b) { return {Bytes(r, g, b, 1), lw::Surface::Lit}; }
 Paint Glow(float r, float g, float b) { return {Bytes(r, g, b, 0), lw::Surface::Emissive}; }
 Paint Glass(float r, float g, float b) { return {Bytes(r, g, b, 0), lw::Surface::Glass}; }
+Paint Flashing(float r, float g, float b) { return {Bytes(r, g, b, 0), lw::Surface::Beacon}; }
 Paint GroundPaint(float shade) { return {Bytes(shade, shade, shade, 0), lw::Surface::Ground}; }
 Paint DashedPaint(float r, float g, float b) { return {Bytes(r, g, b, 0), lw::Surface::Dashed}; }
 Paint FacadePaint(float r, float g, float b, bool tinted) {

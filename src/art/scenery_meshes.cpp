@@ -276,6 +276,15 @@ lw::MeshData Digger() {
   return b.Build(true);
 }
 
+// A warning light on a short post, for road works and the night highway.
+lw::MeshData Beacon() {
+  MeshBuilder b;
+  b.Cylinder({0, 0, 0}, {0, 0.9f, 0}, 0.05f, 6, Fixed(0.2f, 0.2f, 0.22f));
+  b.Box({0, 0.95f, 0}, {0.22f, 0.1f, 0.22f}, Fixed(0.15f, 0.15f, 0.15f));
+  b.Cylinder({0, 1.0f, 0}, {0, 1.22f, 0}, 0.1f, 8, Flashing(1.0f, 0.55f, 0.05f), 0.06f);
+  return b.Build(true);
+}
+
 lw::MeshData Wreck() {
   MeshBuilder b;
   const Paint body = Tinted();
@@ -324,6 +333,7 @@ void RegisterSceneryMeshes(std::vector<std::string>& names) {
   Add(names, "container", Container());
   Add(names, "wreck", Wreck());
   Add(names, "digger", Digger());
+  Add(names, "beacon", Beacon());
 }
 
 }  // namespace art

@@ -132,6 +132,15 @@ void BuildRoad(const LocationLook& look, Dice& dice) {
       r->mesh = "road_edge";
       r->color = look.roadEdge;
     }
+    // Warning lights on the barriers, where the look has them.
+    for (float z = 20; look.flashingLights && z < kSegment; z += 45) {
+      for (float side : {-1.0f, 1.0f}) {
+        lw::GameObject* beacon = lw::NewGameObject("Beacon", seg->transform());
+        beacon->transform()->SetLocalPosition({side * (kHalf + kEdge / 2), 1.2f + 0.35f, z});
+        beacon->transform()->SetLocalScale({0.25f, 0.7f, 0.25f});
+        beacon->AddComponent<lw::MeshRenderer>()->mesh = "beacon";
+      }
+    }
     // Coin rows in random lanes.
     for (float z = 60; z < kSegment - 40; z += 150) {
       const float x = (static_cast<float>(dice.Below(4)) - 1.5f) * kLane;

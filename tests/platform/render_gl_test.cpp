@@ -14,11 +14,15 @@
 #include "platform/render/scene_visuals.h"
 #include "render_fixture.h"
 
-// Mesa and X keep some allocations until the process ends; they are not ours to free.
+// Mesa, X, D-Bus and SDL keep some allocations until the process ends; they are not ours
+// to free. The drivers they load must also stay loaded until then, or the leak check
+// could not tell whose allocations it found: unloading is made a no-op in this program.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libX11\nleak:libSDL2\n"
-         "leak:libdrm\nleak:libxcb\nleak:libEGL_mesa\nleak:libglapi\nleak:libgallium\n";
+  return "leak:libGLX_mesa\nleak:libGLX\nleak:libGL.so\nleak:swrast_dri\nleak:libLLVM\n"
+         "leak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libdbus\nleak:libdrm\nleak:libEGL\n"
+         "leak:libglapi\nleak:libgallium\nleak:libGLdispatch\nleak:libepoxy\n";
 }
+extern "C" int dlclose(void*) { return 0; }
 
 namespace lw {
 namespace {

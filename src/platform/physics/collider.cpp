@@ -34,6 +34,7 @@ glm::vec3 Ray::GetPoint(float distance) const {
 
 Collider::~Collider() {
   if (world_) world_->Remove(this);
+  physics_detail::World::Forget(this);
 }
 
 void Collider::OnEnable() {
@@ -52,6 +53,10 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+  if (world_) {
+    Rigidbody* rb = world_->BodyAbove(transform());
+    return rb && !rb->IsRemovalPending() ? rb : nullptr;
+  }
   for (const Transform* t = transform(); t; t = t->parent()) {
     if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) {
       return rb;

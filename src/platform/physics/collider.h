@@ -8,6 +8,8 @@
 // Depends on core/ and physics_types.h.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
@@ -44,6 +46,10 @@ class Collider : public Behaviour {
   physics_detail::World* world_ = nullptr;  // the world it is registered with
   physics_detail::Proxy* proxy_ = nullptr;  // the collision object it is part of
   int part_ = -1;                           // its index in that object
+  Rigidbody* owner_ = nullptr;              // the body it belongs to there (last flush)
+  std::uint64_t order_ = 0;                 // registration order (compound order)
+  std::size_t slot_ = 0;                    // index in the world's list of colliders
+  bool queued_ = false;                     // waiting for the world's next flush
 };
 
 class BoxCollider final : public Collider {

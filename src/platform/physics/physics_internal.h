@@ -1,25 +1,32 @@
 // Inside the physics module: the Bullet world, the proxies that stand for colliders and
-// bodies in it, the pair records compared from step to step and the events handed to
-// PhysicsWorld for delivery. Only the physics .cpp files include this header, so game
-// code never sees Bullet. Depends on Bullet and the physics headers.
+// bodies in it, the overlap index the trigger search runs on, the pair records compared
+// from step to step and the events handed to PhysicsWorld for delivery. Only the physics
+// .cpp files include this header, so game code never sees Bullet.
+//
+// Bullet holds the solids only (static shapes and bodies). Triggers are ours: their
+// overlaps are found by a sort-and-sweep over the bounds of the shapes that move (bodies
+// and the triggers riding on them) plus lookups in two sorted lists of the ones that
+// stay put, then tested exactly (physics_geometry.h). The same sweep looks one step
+// ahead for solids about to meet, which decides how many Bullet sub-steps a step takes.
+// Depends on Bullet and the physics headers.
 #pragma once
 
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
-#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_geometry.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -37,15 +44,27 @@ inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z
 inline btTransform ToBt(const glm::vec3& p, const glm::quat& q) {
   return btTransform(ToBt(q), ToBt(p));
 }
+inline Placement ToPlacement(const btTransform& t) {
+  const btMatrix3x3& b = t.getBasis();
+  Placement out;
+  out.pos = ToGlm(t.getOrigin());
+  out.rot = glm::mat3(ToGlm(b.getColumn(0)), ToGlm(b.getColumn(1)), ToGlm(b.getColumn(2)));
+  return out;
+}
+inline Placement ToPlacement(const glm::vec3& p, const glm::quat& q) {
+  return {p, glm::mat3_cast(q)};
+}
 
-// Broadphase groups. Ghosts (triggers) pair with nothing in the broadphase: their
-// overlaps come from exact queries each sub-step, so they cost no narrowphase work.
+// A body near a solid (within the reach it looked ahead to at the last step) that moves
+// more than this share of its own size in a step gets sub-steps: one per share, up to the
+// world's most. Bodies in free flight (traffic on an empty stretch of road) need none.
+inline constexpr float kSubStepShare = 0.05f;
+
+// Broadphase groups of the Bullet objects (all solid) and of our own queries.
 enum Group : int {
   kStatic = 1 << 0,
   kKinematic = 1 << 1,
   kDynamic = 1 << 2,
-  kStaticTrigger = 1 << 3,
-  kBodyTrigger = 1 << 4,
   kQuery = 1 << 5,  // the group of our own queries; every object answers it
   kSolid = kStatic | kKinematic | kDynamic,
 };
@@ -60,26 +79,41 @@ struct ShapeKey {
   bool operator==(const ShapeKey&) const = default;
 };
 
-// One collider's share of a collision object.
+// One collider's share of a proxy.
 struct Part {
   Collider* collider = nullptr;  // null once the collider has left the world
   ShapeKey key;
-  std::unique_ptr<btConvexShape> shape;
-  std::unique_ptr<btConvexShape> core;  // bodies: the shape shrunk by coreMargin, swept
+  std::shared_ptr<btConvexShape> shape;  // shared between parts of the same size
+  std::shared_ptr<btConvexShape> core;   // bodies: the shape shrunk by coreMargin, swept
+  ShapeDesc desc;                        // the same shape, for our own geometry
   float coreMargin = 0;
   float volume = 0;
-  // Bodies: the shape's centre and turn in the body object's frame (unscaled).
+  // Bodies and triggers on them: the shape's centre and turn in the body object's frame
+  // (unscaled). Statics: unused.
   glm::vec3 relPos{0.0f};
   glm::quat relRot{1, 0, 0, 0};
   std::vector<const Transform*> chain;  // the collider's transform and its ancestors
+  // The chain's local placements when the part was last placed: while they and the
+  // collider's fields stay the same, nothing about the part changed. At and above
+  // bodyLevel (the body's own transform; chain.size() for statics) only the scale counts,
+  // the body moving does not.
+  struct Local {
+    glm::vec3 pos;
+    glm::quat rot;
+    glm::vec3 scale;
+  };
+  std::vector<Local> locals;
+  std::size_t bodyLevel = 0;
+  bool noted = false;
 };
 
 enum class Kind { Static, Trigger, Body };
 
 struct Proxy {
   Kind kind = Kind::Static;
-  std::unique_ptr<btCollisionObject> object;  // btRigidBody for bodies, btGhostObject for triggers
-  std::unique_ptr<btCompoundShape> compound;  // bodies: one child per solid part
+  // btRigidBody for bodies, btCollisionObject for statics; triggers are not in Bullet.
+  std::unique_ptr<btCollisionObject> object;
+  std::unique_ptr<btCompoundShape> compound;     // bodies: one child per solid part
   std::unique_ptr<btCollisionShape> emptyShape;  // bodies without solid colliders
   std::vector<Part> parts;         // bodies: in compound order; statics and triggers: one
   Rigidbody* rigidbody = nullptr;  // the body, or the body a trigger moves with
@@ -90,11 +124,16 @@ struct Proxy {
   int mask = 0;
   int layer = 0;
   bool dead = false;     // its component left; retired at the next flush
-  bool retired = false;  // out of Bullet, unlinked, waiting to be freed
+  bool retired = false;  // out of Bullet and the index, unlinked, waiting to be freed
+  bool fresh = true;     // built since the last placement pass
 
-  // Statics and static triggers: their placement in Bullet.
+  // Statics and triggers: where the shape is now.
   glm::vec3 placedPos{0.0f};
   glm::quat placedRot{1, 0, 0, 0};
+  Placement placement;
+  // Statics and triggers without a body: their entry in the overlap index.
+  int indexList = -1;
+  Aabb indexed;
 
   // Bodies.
   bool kinematic = false;
@@ -106,16 +145,46 @@ struct Proxy {
   bool kinematicMoving = false;
   btTransform kinematicFrom;
   btTransform kinematicTo;
+  glm::vec3 targetV{0.0f};  // velocities this step's integration aims at
+  glm::vec3 targetW{0.0f};
   btVector3 stepDv{0, 0, 0};  // velocity added before each sub-step
   btVector3 stepDw{0, 0, 0};
+  btVector3 afterDv{0, 0, 0};  // and after it
+  btVector3 afterDw{0, 0, 0};
+  btVector3 totalDv{0, 0, 0};  // the whole step's
+  btVector3 totalDw{0, 0, 0};
+  btTransform preStep;  // placement before the step's first sub-step
   btTransform preSubStep;  // placement and velocities before the running sub-step
   btVector3 preLinear{0, 0, 0};
   btVector3 preAngular{0, 0, 0};
   float minCoreMargin = 0;
-  bool fast = false;  // moves far enough in a step to look for triggers every sub-step
+  // Look-ahead, from the end of the last step: the size of the solid parts' bounds, how far
+  // along its motion the body was looked ahead (< 0: not yet), and whether a solid lay
+  // within that reach.
+  glm::vec3 size{0.0f};
+  float lookedAhead = -1;
+  bool near = false;
+  float nearShare = 0;  // the most it moved against a solid within reach, per its size
+  bool listed = false;  // has entries in the moving list
+  // Free of everything solid within its reach: when the step takes several sub-steps it
+  // coasts through them outside Bullet (its activation state kept aside meanwhile).
+  bool free = false;
+  bool coasting = false;
+  int savedState = 0;
+  // Scratch of the trigger search: the body's placement after (and, when it turned,
+  // before) the step, how far its origin moved, whether its solids look ahead, and the
+  // bounds of its solid parts.
+  Placement bodyAfter, bodyBefore;
+  glm::vec3 shift{0.0f};
+  bool turned = false;
+  bool replaced = false;  // placed anew from its transform since the moving list saw it
+  float reach = 0;
+  Aabb bounds;
 
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
   bool solid() const { return kind == Kind::Body ? compound != nullptr : kind == Kind::Static; }
+  // Where a body part (solid or trigger) sits in the body's Bullet frame.
+  btTransform LocalOf(const Part& part) const { return ToBt(part.relPos - com, part.relRot); }
 };
 
 // Shape helpers (physics_shapes.cpp).
@@ -138,10 +207,12 @@ struct ContactRecord {
   bool delivered = false;
 };
 
-struct TriggerRecord {
-  Ref<Collider> colliderA, colliderB;
-  Ref<Rigidbody> bodyA, bodyB;
+// A trigger pair of one step, by ids (the objects are looked up only for events).
+struct TriggerPair {
+  PairKey key;  // collider ids, lower first
+  std::uint64_t bodyA = 0, bodyB = 0;  // their bodies' ids, 0 for none
   bool delivered = false;
+  bool operator<(const TriggerPair& o) const { return key < o.key; }
 };
 
 struct Event {
@@ -167,6 +238,76 @@ struct RayHit {
   Collider* collider = nullptr;
 };
 
+// Shapes that stay put, sorted along z (the road runs along z) for range lookups. Long
+// ones are kept aside and always looked at, so they do not widen every lookup.
+class StaticList {
+ public:
+  void Insert(Proxy* p, const Aabb& box);
+  void Erase(Proxy* p, const Aabb& box);
+  template <class F>
+  void Query(const Aabb& q, F&& visit) const;
+  // The same for a run of queries whose boxes start further along z each time: cursor
+  // (0 at first) walks forward instead of searching anew.
+  template <class F>
+  void Scan(std::size_t& cursor, float from, const Aabb& q, F&& visit) const;
+  // Every shape whose bounds the segment's bounds (grown by slack) overlap.
+  template <class F>
+  void Along(const Aabb& ray, F&& visit) const;
+
+ private:
+  struct Entry {
+    Aabb box;
+    Proxy* proxy;
+  };
+  static constexpr float kLong = 64;
+  std::vector<Entry> sorted_;  // by box.lo.z
+  std::vector<Entry> long_;
+  float maxLength_ = 0;  // of the sorted ones
+};
+
+template <class F>
+void StaticList::Query(const Aabb& q, F&& visit) const {
+  for (const Entry& e : long_) {
+    if (e.box.Overlaps(q)) visit(e.proxy, e.box);
+  }
+  const float from = q.lo.z - maxLength_;
+  auto it = std::lower_bound(sorted_.begin(), sorted_.end(), from,
+                             [](const Entry& e, float z) { return e.box.lo.z < z; });
+  for (; it != sorted_.end() && it->box.lo.z <= q.hi.z; ++it) {
+    if (it->box.Overlaps(q)) visit(it->proxy, it->box);
+  }
+}
+
+template <class F>
+void StaticList::Scan(std::size_t& cursor, float from, const Aabb& q, F&& visit) const {
+  for (const Entry& e : long_) {
+    if (e.box.Overlaps(q)) visit(e.proxy, e.box);
+  }
+  const float start = from - maxLength_;
+  while (cursor < sorted_.size() && sorted_[cursor].box.lo.z < start) ++cursor;
+  for (std::size_t i = cursor; i < sorted_.size() && sorted_[i].box.lo.z <= q.hi.z; ++i) {
+    if (sorted_[i].box.Overlaps(q)) visit(sorted_[i].proxy, sorted_[i].box);
+  }
+}
+
+template <class F>
+void StaticList::Along(const Aabb& ray, F&& visit) const {
+  Query(ray, visit);
+}
+
+// One shape that moves with a body (a solid part or a trigger riding on the body).
+struct MovingEntry {
+  Aabb box;     // what the sweep sorts by and compares: the swept bounds, grown to the
+                // reach for solids that look ahead
+  Aabb swept;   // the bounds over the step, from its start to its end
+  Proxy* proxy = nullptr;  // the body, or a trigger on it
+  Proxy* body = nullptr;
+  int part = 0;
+  bool trigger = false;
+  bool stale = true;  // listed (or its body placed anew) since the last placement
+  Placement after;    // where the shape is at the end of the step
+};
+
 class World {
  public:
   explicit World(PhysicsWorld* owner);
@@ -183,14 +324,20 @@ class World {
   void Remove(Rigidbody* rb);
   void Add(WheelCollider* w);
   void Remove(WheelCollider* w);
+  // From the components' destructors: drop every note of them in every world.
+  static void Forget(const Collider* c);
+  static void Forget(const Rigidbody* rb);
   static World* Of(const Collider* c) { return c->world_; }
   static bool InWorld(const Collider* c);
   // Picks up physics components that became active before this world existed.
   void AdoptExisting();
+  // The nearest enabled body registered here on the object or above it (null: none).
+  Rigidbody* BodyAbove(const Transform* t) const;
 
   // One fixed step; the events it found wait in events().
   void Step(float dt);
   std::vector<Event>& events() { return events_; }
+  std::vector<Event>& spareEvents() { return spareEvents_; }
   bool busy() const { return busy_; }
 
   void SyncTransforms();  // outside a step: rebuild what changed, place what moved
@@ -198,18 +345,20 @@ class World {
     if (dirty_) Flush();
   }
   PhysicsWorld* owner() const { return owner_; }
-  // The nearest (or, with `all`, every) hit; ignoreBody's own shapes are skipped.
-  std::vector<RayHit> CastRay(const glm::vec3& from, const glm::vec3& to, int layerMask,
-                              bool hitTriggers, bool all, const Proxy* ignoreBody);
+  // The nearest hit (into `nearest`) or every hit (into `all`, unsorted) of the segment;
+  // ignoreBody's own shapes are skipped. Returns whether anything was hit.
+  bool CastRay(const glm::vec3& from, const glm::vec3& to, int layerMask, bool hitTriggers,
+               const Proxy* ignoreBody, RayHit* nearest, std::vector<RayHit>* all);
 
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-  int subSteps = 4;
+  int subSteps = 4;  // at most; a step takes fewer when nothing needs them
+  int lastSubSteps = 0;
   bool queriesHitTriggers = false;
   void SetIgnoreLayers(int a, int b, bool ignore);
   bool IgnoresLayers(int a, int b) const;
   long stepCount = 0;
   int BodyCount() const;
-  int ObjectCount() const { return world_->getNumCollisionObjects(); }
+  int ObjectCount() const;
 
   // Used by the Bullet callbacks.
   static Proxy* ProxyOf(const btCollisionObject* o) {
@@ -218,40 +367,75 @@ class World {
   static Collider* PartCollider(const Proxy* p, int index);
   bool LayersPair(const Proxy* a, const Proxy* b) const;
   void AfterSubStep();
-  // Moves a body's triggers with it (their broadphase bounds too, if asked).
-  void FollowBody(Proxy* body, bool refreshBounds = true);
-  void NoteTrigger(Proxy* pa, int partA, Proxy* pb, int partB);  // an exact overlap
   void EndStep() { busy_ = false; }
+
+  // Delivery scratch (PhysicsWorld::Deliver), kept to spare allocations.
+  std::vector<Behaviour*> receivers;
+  std::vector<std::size_t> receiverEnds;
+  std::vector<char> eligible;
+  // Looks up the objects of a trigger pair's ids (null when gone).
+  Collider* KnownCollider(std::uint64_t id) const;
+  Rigidbody* KnownBody(std::uint64_t id) const;
 
  private:
   // Structure (physics_world.cpp).
   void MarkDirty() { dirty_ = true; }
+  void Queue(Collider* c);
+  void Queue(Rigidbody* rb);
   void Flush();
-  void CheckForChanges();
-  Rigidbody* OwnerOf(const Collider* c) const;
+  void Regroup(Collider* c);
+  void Rebuild(Rigidbody* rb);
   void BuildBody(Rigidbody* rb, const std::vector<Collider*>& solids,
                  const std::vector<Collider*>& triggers);
   void BuildStatic(Collider* c);
+  void Doom(Proxy* p);
   void Retire(Proxy* p);
   void AddToBullet(Proxy* p);
   void RemoveFromBullet(Proxy* p);
   void WakeNear(const btCollisionObject* o);
   bool FillPart(Part& part, Collider* c, bool forBody, const Transform* bodyT);
+  std::shared_ptr<btConvexShape> SharedShape(const ShapeKey& k, float shrink, float* volume,
+                                             float* coreMargin, ShapeDesc* desc);
   void UpdateMassProperties(Proxy* p);
   void PlaceBodyFromTransform(Proxy* p);
-  void SyncScene(bool forStep);
+  bool SyncScene(bool forStep);
+  bool SyncProxy(Proxy* p, bool forStep);
+  bool PartChanged(const Part& part) const;
+  static bool Unchanged(const Part& part);
+  static void Note(Part& part);
   void Validate(Rigidbody* rb);  // bad settings become safe ones, with a log line
   void ApplySettings(Proxy* p);
   void SetKinematic(Proxy* p, bool kinematic);
   void RefreshAllPairs();
 
+  // The overlap index (physics_overlaps.cpp).
+  void IndexStatic(Proxy* p);
+  void UnindexStatic(Proxy* p);
+  void RelistMoving();
+  void UpdateMoving(bool afterStep);
+  void PlaceEntry(MovingEntry& e, bool afterStep);
+  void SortMoving();
+  void RefreshMoving();
+  void Unfree(const Aabb& box, const Proxy* self);
+  void RaycastMoving(const glm::vec3& from, const glm::vec3& dir, float length, int layerMask,
+                     const Proxy* ignoreBody, RayHit* nearest, std::vector<RayHit>* all);
+  void FindTriggerPairs();
+  void TestMovingPair(const MovingEntry& a, const MovingEntry& b);
+  void TestStaticPair(const MovingEntry& a, Proxy* s);
+  void NotePair(const Part& a, const Proxy* pa, const Part& b, const Proxy* pb);
+  bool Touch(const Part& a, const Placement& pa, const Part& b, const Placement& pb) const;
+  void PlaceTriggers(Proxy* body);
+  void RaycastTriggers(const glm::vec3& from, const glm::vec3& dir, float length, int layerMask,
+                       RayHit* nearest, std::vector<RayHit>* all);
+
   // Stepping (physics_step.cpp).
   void RunWheels(float dt);
   void RunWheel(WheelCollider* w, Rigidbody* rb, int share, float dt);
   void Integrate(Proxy* p, float dt);
+  int ChooseSubSteps(float dt);
+  void Coast(Proxy* p, float dt);
   void SweepBack(Proxy* p);
   void CollectContacts();
-  void CollectTriggers(bool lastSubStep);
   void WriteBack(Proxy* p);
   void MakeEvents();
 
@@ -267,20 +451,54 @@ class World {
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> rigidbodies_;
   std::vector<WheelCollider*> wheels_;
+  std::vector<Rigidbody*> wheelBodies_;  // scratch of RunWheels
+  std::size_t colliderHoles_ = 0, bodyHoles_ = 0;
+  std::uint64_t nextOrder_ = 0;
+  std::unordered_map<const GameObject*, Rigidbody*> bodyOn_;  // registered bodies by object
+  std::unordered_map<std::uint64_t, Collider*> knownColliders_;  // by id, until destroyed
+  std::unordered_map<std::uint64_t, Rigidbody*> knownBodies_;
+  // What the next flush looks at.
+  std::vector<Collider*> queuedColliders_;
+  std::vector<Rigidbody*> queuedBodies_;
+  std::vector<Proxy*> doomed_;
   // Every proxy, in the order it was made; bodies_ lists the body proxies.
   std::vector<std::unique_ptr<Proxy>> proxies_;
   std::vector<Proxy*> bodies_;
+  int triggerCount_ = 0;
+  bool retiredWaiting_ = false;  // retired proxies still to be freed
   bool dirty_ = false;
   bool pairsDirty_ = false;
+  bool movingDirty_ = true;
   bool busy_ = false;  // inside Step, or delivering its events
   std::uint32_t ignoreLayers_[32] = {};
   bool anyIgnoredLayers_ = false;
 
+  struct ShapeCacheKey {
+    int type;
+    glm::vec3 a;
+    float shrink;
+    bool operator==(const ShapeCacheKey&) const = default;
+  };
+  struct ShapeCacheHash {
+    std::size_t operator()(const ShapeCacheKey& k) const;
+  };
+  std::unordered_map<ShapeCacheKey, std::shared_ptr<btConvexShape>, ShapeCacheHash> shapes_;
+
+  // The overlap index.
+  StaticList staticSolids_, staticTriggers_;
+  std::vector<MovingEntry> moving_;  // sorted by box.lo.z
+  float movingLength_ = 0;           // the longest entry along z
+  bool anyReplaced_ = false;
+
   std::map<PairKey, ContactRecord> contacts_, prevContacts_;
-  std::map<PairKey, TriggerRecord> triggers_, prevTriggers_;
-  std::vector<Event> events_;
+  std::vector<TriggerPair> triggers_, prevTriggers_;
+  std::vector<Event> events_, spareEvents_;
+  std::vector<Proxy*> coasting_;
+  std::vector<Proxy*> unforeseen_;  // scratch of ChooseSubSteps
   int subStep_ = 0;
+  int steps_ = 1;  // sub-steps of the running step
   float subDt_ = 0;
+  float dt_ = 0;
 };
 
 }  // namespace lw::physics_detail

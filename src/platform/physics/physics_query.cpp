@@ -15,64 +15,81 @@ namespace lw {
 namespace physics_detail {
 namespace {
 
-class RayCallback final : public btCollisionWorld::RayResultCallback {
+// Rays shorter than this along z look for static shapes in our sorted list; longer ones
+// walk Bullet's broadphase tree.
+constexpr float kShortAlongZ = 128;
+
+// Walks Bullet's broadphase along the ray and tests each candidate's shapes exactly.
+class RayWalk final : public btBroadphaseRayCallback {
  public:
-  RayCallback(const btVector3& from, const btVector3& to, int layerMask, bool hitTriggers, bool all,
-              const Proxy* ignoreBody)
-      : from_(from), to_(to), layerMask_(layerMask), all_(all), ignoreBody_(ignoreBody) {
-    m_collisionFilterGroup = kQuery;
-    m_collisionFilterMask = kSolid | (hitTriggers ? (kStaticTrigger | kBodyTrigger) : 0);
-    // The default caster is off by up to 5 cm on boxes; GJK is exact there.
-    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!RayResultCallback::needsCollision(proxy)) return false;
-    const Proxy* p = World::ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    if (!p || p->dead) return false;
-    return !ignoreBody_ || (p != ignoreBody_ && p->body != ignoreBody_);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    Proxy* p = World::ProxyOf(r.m_collisionObject);
-    const int index =
-        p && p->kind == Kind::Body && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-    Collider* c = World::PartCollider(p, index);
-    if (!c || !(layerMask_ & (1 << (c->gameObject()->layer & 31)))) return m_closestHitFraction;
-    RayHit hit;
-    hit.fraction = r.m_hitFraction;
-    hit.point = ToGlm(from_.lerp(to_, r.m_hitFraction));
-    const btVector3 n =
-        normalInWorld ? r.m_hitNormalLocal
-                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    hit.normal = ToGlm(n.normalized());
-    hit.proxy = p;
-    hit.collider = c;
-    m_collisionObject = r.m_collisionObject;
-    if (all_) {
-      hits.push_back(hit);
-      return m_closestHitFraction;
+  RayWalk(const glm::vec3& from, const glm::vec3& dir, float length, int layerMask,
+          const Proxy* ignoreBody, RayHit* nearest, std::vector<RayHit>* all)
+      : from_(from), dir_(dir), length_(length), maxT_(length), layerMask_(layerMask),
+        ignoreBody_(ignoreBody), nearest_(nearest), all_(all) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
     }
-    hits.assign(1, hit);
-    m_closestHitFraction = r.m_hitFraction;
-    return r.m_hitFraction;
+    m_lambda_max = length;
   }
-  std::vector<RayHit> hits;
+  bool process(const btBroadphaseProxy* proxy) override {
+    Visit(World::ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+    return true;
+  }
+  // Bodies are looked up in the moving list (Bullet's bounds of a coasting body lag).
+  void Visit(Proxy* p) {
+    if (p && !p->dead && p->kind == Kind::Static) Test(p, p->parts[0], p->placement);
+  }
 
  private:
-  btVector3 from_, to_;
+  void Test(Proxy* p, const Part& part, const Placement& at) {
+    Collider* c = part.collider;
+    if (!c || !(layerMask_ & (1 << (c->gameObject()->layer & 31)))) return;
+    float t = 0;
+    glm::vec3 normal(0.0f);
+    if (!RayShape(part.desc, at, from_, dir_, maxT_, t, normal)) return;
+    RayHit hit{t / length_, from_ + dir_ * t, normal, p, c};
+    if (all_) all_->push_back(hit);
+    if (nearest_) {
+      *nearest_ = hit;
+      maxT_ = t;
+    }
+  }
+
+  glm::vec3 from_, dir_;
+  float length_, maxT_;
   int layerMask_;
-  bool all_;
   const Proxy* ignoreBody_;
+  RayHit* nearest_;
+  std::vector<RayHit>* all_;
 };
 
 }  // namespace
 
-std::vector<RayHit> World::CastRay(const glm::vec3& from, const glm::vec3& to, int layerMask,
-                                   bool hitTriggers, bool all, const Proxy* ignoreBody) {
-  RayCallback cb(ToBt(from), ToBt(to), layerMask, hitTriggers, all, ignoreBody);
-  world_->rayTest(ToBt(from), ToBt(to), cb);
-  std::stable_sort(cb.hits.begin(), cb.hits.end(),
-                   [](const RayHit& a, const RayHit& b) { return a.fraction < b.fraction; });
-  return std::move(cb.hits);
+bool World::CastRay(const glm::vec3& from, const glm::vec3& to, int layerMask, bool hitTriggers,
+                    const Proxy* ignoreBody, RayHit* nearest, std::vector<RayHit>* all) {
+  const float length = glm::length(to - from);
+  if (!(length > 0)) return false;
+  const glm::vec3 dir = (to - from) / length;
+  if (nearest) *nearest = RayHit{};
+  const std::size_t before = all ? all->size() : 0;
+  RayWalk walk(from, dir, length, layerMask, ignoreBody, nearest, all);
+  // Bounds are grown a little, so that a ray along the seam of two boxes laid end to end
+  // finds both whichever way their bounds were rounded.
+  constexpr float kSlack = 1e-3f;
+  if (std::abs(to.z - from.z) <= kShortAlongZ) {
+    // Most rays (wheels, sensors, looking down at the road) are short along the road:
+    // the sorted list of static shapes finds their candidates quickly.
+    const Aabb ray = Aabb{glm::min(from, to), glm::max(from, to)}.Grown(kSlack);
+    staticSolids_.Along(ray, [&walk](Proxy* p, const Aabb&) { walk.Visit(p); });
+  } else {
+    const btVector3 slack(kSlack, kSlack, kSlack);
+    broadphase_->rayTest(ToBt(from), ToBt(to), walk, -slack, slack);
+  }
+  if (!busy_) RefreshMoving();
+  RaycastMoving(from, dir, length, layerMask, ignoreBody, nearest, all);
+  if (hitTriggers) RaycastTriggers(from, dir, length, layerMask, nearest, all);
+  return nearest ? nearest->proxy != nullptr : all->size() > before;
 }
 
 }  // namespace physics_detail
@@ -99,9 +116,11 @@ PhysicsWorld* PhysicsWorld::Current() { return World::current ? World::current->
 void PhysicsWorld::FixedStep(float dt) {
   if (impl_->busy()) return;
   impl_->Step(dt);
-  std::vector<Event> events;
+  // Delivered from a buffer of its own: callbacks cannot reach the step's list.
+  std::vector<Event>& events = impl_->spareEvents();
   events.swap(impl_->events());
   Deliver(events);
+  events.clear();
   impl_->EndStep();
 }
 
@@ -164,9 +183,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
                                ? impl_->queriesHitTriggers
                                : triggers == QueryTriggerInteraction::Collide;
-  auto hits = impl_->CastRay(origin, to, layerMask, hitTriggers, false, nullptr);
-  if (hits.empty()) return false;
-  if (hit) *hit = ToHit(hits.front(), length);
+  physics_detail::RayHit nearest;
+  if (!impl_->CastRay(origin, to, layerMask, hitTriggers, nullptr, &nearest, nullptr)) return false;
+  if (hit) *hit = ToHit(nearest, length);
   return true;
 }
 
@@ -181,9 +200,12 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
   const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
                                ? impl_->queriesHitTriggers
                                : triggers == QueryTriggerInteraction::Collide;
-  for (const auto& h : impl_->CastRay(origin, to, layerMask, hitTriggers, true, nullptr)) {
-    out.push_back(ToHit(h, length));
-  }
+  std::vector<physics_detail::RayHit> hits;
+  impl_->CastRay(origin, to, layerMask, hitTriggers, nullptr, nullptr, &hits);
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+  out.reserve(hits.size());
+  for (const auto& h : hits) out.push_back(ToHit(h, length));
   return out;
 }
 
@@ -198,56 +220,83 @@ void PhysicsWorld::SetQueriesHitTriggers(bool hit) { impl_->queriesHitTriggers =
 int PhysicsWorld::bodyCount() const { return impl_->BodyCount(); }
 int PhysicsWorld::objectCount() const { return impl_->ObjectCount(); }
 long PhysicsWorld::stepCount() const { return impl_->stepCount; }
+int PhysicsWorld::lastSubSteps() const { return impl_->lastSubSteps; }
 
 // Each side of a pair hears about the other: the behaviours on its collider's object,
-// then those on its body's object. Objects made inactive by an earlier callback are
-// skipped; nothing is freed during a fixed step, so the raw pointers stay good.
+// then those on its body's object. Who hears what is settled before the first callback
+// runs, so a callback that removes the other side (removal happens at the end of the
+// frame) does not keep that side from hearing of the same step's pairs, as in the usual
+// engines; objects already on their way out when the delivery began hear nothing new.
+// Objects made inactive by an earlier callback hear no more, and a pair one of whose
+// colliders became inactive or left the world is not entered. Nothing is freed during a
+// fixed step, so the raw pointers stay good.
 void PhysicsWorld::Deliver(const std::vector<Event>& events) {
-  std::vector<Behaviour*> receivers;
+  World& w = *impl_;
+  std::vector<Behaviour*>& receivers = w.receivers;
+  std::vector<std::size_t>& ends = w.receiverEnds;  // per event and side
+  std::vector<char>& eligible = w.eligible;
+  receivers.clear();
+  ends.clear();
+  eligible.clear();
   auto gather = [&receivers](Collider* self, Rigidbody* body) {
-    receivers.clear();
     GameObject* objects[2] = {self->gameObject(), body ? body->gameObject() : nullptr};
     if (objects[1] == objects[0]) objects[1] = nullptr;
     for (GameObject* go : objects) {
       if (!go || !go->activeInHierarchy()) continue;
+      const Component* transform = go->transform();
       for (const auto& comp : go->components()) {
-        if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !b->IsRemovalPending()) {
-          receivers.push_back(b);
-        }
+        // Every component but the transform is a behaviour.
+        if (comp.get() == transform) continue;
+        auto* b = static_cast<Behaviour*>(comp.get());
+        if (!b->IsRemovalPending()) receivers.push_back(b);
       }
     }
   };
-  auto alive = [](Behaviour* b) {
-    return !b->IsRemovalPending() && b->gameObject()->activeInHierarchy();
-  };
-
   for (const Event& e : events) {
+    Collider* a = e.colliderA.get();
+    Collider* b = e.colliderB.get();
+    bool ok = a && b;
+    if (ok) ok = e.enter() ? World::InWorld(a) && World::InWorld(b) : e.wasDelivered;
+    eligible.push_back(ok);
+    for (int side = 0; side < 2; ++side) {
+      if (ok) gather(side == 0 ? a : b, (side == 0 ? e.bodyA : e.bodyB).get());
+      ends.push_back(receivers.size());
+    }
+  }
+
+  auto present = [](const Collider* c) {
+    return c->gameObject()->activeInHierarchy() && World::Of(c) != nullptr;
+  };
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const Event& e = events[i];
+    const std::size_t ends0 = ends[2 * i], ends1 = ends[2 * i + 1];
+    const std::size_t first = begin;
+    begin = ends1;
+    if (!eligible[i]) continue;
     Collider* a = e.colliderA.get();
     Collider* b = e.colliderB.get();
     if (!a || !b) continue;
     if (e.enter()) {
-      if (!World::InWorld(a) || !World::InWorld(b)) continue;
+      if (!present(a) || !present(b)) continue;
       if (e.delivered) *e.delivered = true;
-    } else if (!e.wasDelivered) {
-      continue;
     }
     for (int side = 0; side < 2; ++side) {
-      Collider* self = side == 0 ? a : b;
       Collider* other = side == 0 ? b : a;
-      Rigidbody* selfBody = (side == 0 ? e.bodyA : e.bodyB).get();
       Rigidbody* otherBody = (side == 0 ? e.bodyB : e.bodyA).get();
-      if (!e.colliderA.get() || !e.colliderB.get()) break;
-      gather(self, selfBody);
-      if (receivers.empty()) continue;
+      const std::size_t from = side == 0 ? first : ends0;
+      const std::size_t to = side == 0 ? ends0 : ends1;
+      if (from == to) continue;
+      auto alive = [](Behaviour* r) { return r->gameObject()->activeInHierarchy(); };
       switch (e.type) {
         case Event::Type::TriggerEnter:
-          for (Behaviour* r : receivers) {
-            if (alive(r)) r->OnTriggerEnter(other);
+          for (std::size_t k = from; k < to; ++k) {
+            if (alive(receivers[k])) receivers[k]->OnTriggerEnter(other);
           }
           break;
         case Event::Type::TriggerExit:
-          for (Behaviour* r : receivers) {
-            if (alive(r)) r->OnTriggerExit(other);
+          for (std::size_t k = from; k < to; ++k) {
+            if (alive(receivers[k])) receivers[k]->OnTriggerExit(other);
           }
           break;
         case Event::Type::CollisionEnter:
@@ -267,7 +316,8 @@ void PhysicsWorld::Deliver(const std::vector<Event>& events) {
             }
           }
           const bool enter = e.type == Event::Type::CollisionEnter;
-          for (Behaviour* r : receivers) {
+          for (std::size_t k = from; k < to; ++k) {
+            Behaviour* r = receivers[k];
             if (!alive(r)) continue;
             if (enter) {
               r->OnCollisionEnter(c);

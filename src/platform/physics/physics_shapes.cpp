@@ -3,6 +3,7 @@
 // and a body's centre of mass and inertia from its colliders.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -17,37 +18,65 @@ constexpr float kMaxCoreMargin = 0.1f;
 
 float MaxComponent(const glm::vec3& v) { return std::max(v.x, std::max(v.y, v.z)); }
 
-// The shape of a key, shrunk by `shrink` on every side; sets the volume and core margin.
-std::unique_ptr<btConvexShape> MakeShape(const ShapeKey& k, float shrink, float* volume,
-                                         float* coreMargin) {
+// What a key describes, resolved: the shape's size with scale applied and the minimum
+// sizes enforced.
+ShapeDesc Describe(const ShapeKey& k) {
+  ShapeDesc d;
+  d.type = k.type;
   switch (k.type) {
-    case Collider::Shape::Box: {
-      const glm::vec3 h = glm::max(glm::abs(k.dims * k.scale) * 0.5f, glm::vec3(kMinHalfExtent));
-      if (volume) *volume = 8 * h.x * h.y * h.z;
-      if (coreMargin)
-        *coreMargin = std::min(kMaxCoreMargin, 0.5f * std::min(h.x, std::min(h.y, h.z)));
-      return std::make_unique<btBoxShape>(
-          ToBt(glm::max(h - shrink, glm::vec3(kMinHalfExtent * 0.5f))));
-    }
-    case Collider::Shape::Sphere: {
-      const float r = std::max(std::abs(k.dims.x) * MaxComponent(k.scale), kMinHalfExtent);
-      if (volume) *volume = 4.18879f * r * r * r;
-      if (coreMargin) *coreMargin = std::min(kMaxCoreMargin, 0.5f * r);
-      return std::make_unique<btSphereShape>(std::max(r - shrink, kMinHalfExtent * 0.5f));
-    }
+    case Collider::Shape::Box:
+      d.half = glm::max(glm::abs(k.dims * k.scale) * 0.5f, glm::vec3(kMinHalfExtent));
+      break;
+    case Collider::Shape::Sphere:
+      d.radius = std::max(std::abs(k.dims.x) * MaxComponent(k.scale), kMinHalfExtent);
+      break;
     case Collider::Shape::Capsule: {
       const int dir = std::clamp(static_cast<int>(k.dims.z), 0, 2);
       const float across = dir == 0   ? std::max(k.scale.y, k.scale.z)
                            : dir == 1 ? std::max(k.scale.x, k.scale.z)
                                       : std::max(k.scale.x, k.scale.y);
-      const float r = std::max(std::abs(k.dims.x) * across, kMinHalfExtent);
-      const float cylinder = std::max(0.0f, std::abs(k.dims.y) * k.scale[dir] - 2 * r);
-      if (volume) *volume = 3.14159265f * r * r * cylinder + 4.18879f * r * r * r;
-      if (coreMargin) *coreMargin = std::min(kMaxCoreMargin, 0.5f * r);
-      const float rr = std::max(r - shrink, kMinHalfExtent * 0.5f);
-      if (dir == 0) return std::make_unique<btCapsuleShapeX>(rr, cylinder);
-      if (dir == 2) return std::make_unique<btCapsuleShapeZ>(rr, cylinder);
-      return std::make_unique<btCapsuleShape>(rr, cylinder);
+      d.radius = std::max(std::abs(k.dims.x) * across, kMinHalfExtent);
+      d.halfLine = 0.5f * std::max(0.0f, std::abs(k.dims.y) * k.scale[dir] - 2 * d.radius);
+      d.axis = dir;
+      break;
+    }
+  }
+  return d;
+}
+
+float VolumeOf(const ShapeDesc& d) {
+  switch (d.type) {
+    case Collider::Shape::Box:
+      return 8 * d.half.x * d.half.y * d.half.z;
+    case Collider::Shape::Sphere:
+      return 4.18879f * d.radius * d.radius * d.radius;
+    case Collider::Shape::Capsule:
+      return 3.14159265f * d.radius * d.radius * 2 * d.halfLine +
+             4.18879f * d.radius * d.radius * d.radius;
+  }
+  return 0;
+}
+
+float CoreMarginOf(const ShapeDesc& d) {
+  const float least = d.type == Collider::Shape::Box ? std::min(d.half.x, std::min(d.half.y, d.half.z))
+                                                     : d.radius;
+  return std::min(kMaxCoreMargin, 0.5f * least);
+}
+
+// The Bullet shape of a description, shrunk by `shrink` on every side.
+std::unique_ptr<btConvexShape> MakeShape(const ShapeDesc& d, float shrink) {
+  switch (d.type) {
+    case Collider::Shape::Box:
+      return std::make_unique<btBoxShape>(
+          ToBt(glm::max(d.half - shrink, glm::vec3(kMinHalfExtent * 0.5f))));
+    case Collider::Shape::Sphere:
+      return std::make_unique<btSphereShape>(std::max(d.radius - shrink, kMinHalfExtent * 0.5f));
+    case Collider::Shape::Capsule: {
+      const float r = std::max(d.radius - shrink, kMinHalfExtent * 0.5f);
+      const float cylinder = 2 * d.halfLine;
+      if (d.axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+      if (d.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      return std::make_unique<btCapsuleShape>(r, cylinder);
     }
   }
   return nullptr;
@@ -111,6 +140,40 @@ std::vector<const Transform*> ChainOf(const Transform* t) {
 
 bool Finite(float f) { return std::isfinite(f); }
 
+std::size_t World::ShapeCacheHash::operator()(const ShapeCacheKey& k) const {
+  std::size_t h = static_cast<std::size_t>(k.type);
+  for (float f : {k.a.x, k.a.y, k.a.z, k.shrink}) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    h = h * 1000003u ^ bits;
+  }
+  return h;
+}
+
+std::shared_ptr<btConvexShape> World::SharedShape(const ShapeKey& k, float shrink, float* volume,
+                                                  float* coreMargin, ShapeDesc* desc) {
+  const ShapeDesc d = Describe(k);
+  if (volume) *volume = VolumeOf(d);
+  if (coreMargin) *coreMargin = CoreMarginOf(d);
+  if (desc) *desc = d;
+  ShapeCacheKey key{static_cast<int>(d.type), d.half, shrink};
+  if (d.type == Collider::Shape::Sphere) key.a = {d.radius, 0, 0};
+  if (d.type == Collider::Shape::Capsule) {
+    key.a = {d.radius, d.halfLine, static_cast<float>(d.axis)};
+  }
+  auto it = shapes_.find(key);
+  if (it != shapes_.end()) return it->second;
+  // Shapes nobody uses any more go when the cache grows (a scene of many odd sizes).
+  if (shapes_.size() >= 512) {
+    for (auto i = shapes_.begin(); i != shapes_.end();) {
+      i = i->second.use_count() == 1 ? shapes_.erase(i) : std::next(i);
+    }
+  }
+  std::shared_ptr<btConvexShape> shape = MakeShape(d, shrink);
+  shapes_.emplace(key, shape);
+  return shape;
+}
+
 bool World::FillPart(Part& part, Collider* c, bool forBody, const Transform* bodyT) {
   part.collider = c;
   part.key = KeyOf(c);
@@ -123,17 +186,64 @@ bool World::FillPart(Part& part, Collider* c, bool forBody, const Transform* bod
       part.key.dims.z = 1;
     }
   }
-  part.shape = MakeShape(part.key, 0, &part.volume, &part.coreMargin);
+  part.shape = SharedShape(part.key, 0, &part.volume, &part.coreMargin, &part.desc);
   if (forBody) {
-    part.core = MakeShape(part.key, part.coreMargin, nullptr, nullptr);
+    part.core = SharedShape(part.key, part.coreMargin, nullptr, nullptr, nullptr);
     RelativePose(c, bodyT, part.relPos, part.relRot);
   } else {
+    part.core.reset();
     part.relPos = c->transform()->TransformPoint(c->center);
     part.relRot = c->transform()->rotation();
   }
   part.chain = ChainOf(c->transform());
+  part.bodyLevel = part.chain.size();
+  for (std::size_t i = 0; forBody && i < part.chain.size(); ++i) {
+    if (part.chain[i] == bodyT) part.bodyLevel = i;
+  }
+  Note(part);
   c->part_ = 0;
   return part.shape != nullptr;
+}
+
+bool World::Unchanged(const Part& part) {
+  const Collider* c = part.collider;
+  if (!c || !part.noted) return false;
+  const ShapeKey& k = part.key;
+  if (c->isTrigger != k.trigger || c->center != k.center) return false;
+  switch (c->shape()) {
+    case Collider::Shape::Box:
+      if (static_cast<const BoxCollider*>(c)->size != k.dims) return false;
+      break;
+    case Collider::Shape::Sphere:
+      if (static_cast<const SphereCollider*>(c)->radius != k.dims.x) return false;
+      break;
+    case Collider::Shape::Capsule: {
+      auto* cap = static_cast<const CapsuleCollider*>(c);
+      if (cap->radius != k.dims.x || cap->height != k.dims.y ||
+          static_cast<float>(cap->direction) != k.dims.z)
+        return false;
+      break;
+    }
+  }
+  const Transform* t = c->transform();
+  for (std::size_t i = 0; i < part.chain.size(); ++i, t = t->parent()) {
+    if (t != part.chain[i]) return false;
+    const Part::Local& was = part.locals[i];
+    if (t->localScale() != was.scale) return false;
+    if (i < part.bodyLevel && (t->localPosition() != was.pos || t->localRotation() != was.rot)) {
+      return false;
+    }
+  }
+  return t == nullptr;
+}
+
+void World::Note(Part& part) {
+  part.locals.resize(part.chain.size());
+  for (std::size_t i = 0; i < part.chain.size(); ++i) {
+    const Transform* t = part.chain[i];
+    part.locals[i] = {t->localPosition(), t->localRotation(), t->localScale()};
+  }
+  part.noted = true;
 }
 
 void World::UpdateMassProperties(Proxy* p) {

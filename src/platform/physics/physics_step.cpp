@@ -1,7 +1,12 @@
 // One fixed step of the world: our own integration of forces, gravity and drag, the
-// Bullet sub-steps with the sweep that keeps fast bodies from tunnelling, the touching
-// pairs and trigger overlaps noted after each sub-step, the write-back to the transforms
-// and the begin/end events found by comparing this step's pairs with the last step's.
+// choice of sub-steps, the Bullet sub-steps with the sweep that keeps fast bodies from
+// tunnelling, the touching pairs noted after each sub-step, the write-back to the
+// transforms, the trigger search and the begin/end events found by comparing this step's
+// pairs with the last step's.
+#include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <LinearMath/btTransformUtil.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,10 +17,6 @@
 namespace lw::physics_detail {
 
 namespace {
-
-// A body that moves more than this in a fixed step looks for trigger overlaps after every
-// sub-step (so it cannot skip a coin); slower ones look once, at the end of the step.
-constexpr float kFastStep = 0.5f;
 
 bool IsContinuous(const Rigidbody* rb) {
   return rb->collisionDetectionMode != CollisionDetectionMode::Discrete;
@@ -42,7 +43,7 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
   SweepCallback(const World* world, const Proxy* self, const btVector3& motion)
       : world_(world), self_(self), motion_(motion) {
     m_collisionFilterGroup = kQuery;
-    m_collisionFilterMask = kSolid;
+    m_collisionFilterMask = kStatic;  // bodies are swept against one by one
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (!ConvexResultCallback::needsCollision(proxy)) return false;
@@ -70,36 +71,7 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
   btVector3 motion_;
 };
 
-// Reports exact overlaps (distance <= 0) of one object with the objects its mask selects.
-class OverlapCallback final : public btCollisionWorld::ContactResultCallback {
- public:
-  OverlapCallback(World* world, Proxy* self, int mask) : world_(world), self_(self) {
-    m_collisionFilterGroup = kQuery;
-    m_collisionFilterMask = mask;
-    body_ = self->kind == Kind::Body ? self : self->body;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!ContactResultCallback::needsCollision(proxy)) return false;
-    const Proxy* other = World::ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    if (!other || other->dead || other == self_) return false;
-    if (body_ && (other == body_ || other->body == body_)) return false;  // its own shapes
-    return true;
-  }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                           const btCollisionObjectWrapper* w1, int, int index1) override {
-    if (cp.getDistance() > 0) return 0;
-    const bool selfFirst = w0->getCollisionObject() == self_->object.get();
-    Proxy* other = World::ProxyOf(selfFirst ? w1->getCollisionObject() : w0->getCollisionObject());
-    if (!other) return 0;
-    world_->NoteTrigger(self_, selfFirst ? index0 : index1, other, selfFirst ? index1 : index0);
-    return 0;
-  }
-
- private:
-  World* world_;
-  Proxy* self_;
-  Proxy* body_ = nullptr;
-};
+float HalfDiagonal(const glm::vec3& size) { return 0.5f * glm::length(size); }
 
 }  // namespace
 
@@ -107,23 +79,52 @@ void World::Step(float dt) {
   busy_ = true;
   ++stepCount;
   events_.clear();
-  CheckForChanges();
+  dt_ = dt;
   Flush();
   SyncScene(true);
+  RefreshMoving();
   RunWheels(dt);
 
-  const int steps = std::clamp(subSteps, 1, 16);
-  subDt_ = dt / static_cast<float>(steps);
   for (Proxy* p : bodies_) Integrate(p, dt);
+  steps_ = ChooseSubSteps(dt);
+  lastSubSteps = steps_;
+  subDt_ = dt / static_cast<float>(steps_);
+  const btScalar parts = static_cast<btScalar>(steps_);
+  // The step's change of velocity is spread over the step as if it were always cut into
+  // the world's most sub-steps, so a body moves the same however many it takes: each
+  // sub-step of n adds (1/n + 1/most) / 2 of it before and (1/n - 1/most) / 2 after.
+  const btScalar most = static_cast<btScalar>(std::clamp(subSteps, 1, 16));
+  const btScalar before = (1 / parts + 1 / most) / 2, after = (1 / parts - 1 / most) / 2;
+  for (Proxy* p : bodies_) {
+    p->totalDv = p->stepDv;
+    p->totalDw = p->stepDw;
+    p->afterDv = p->stepDv * after;
+    p->afterDw = p->stepDw * after;
+    p->stepDv *= before;
+    p->stepDw *= before;
+    p->preStep = p->kinematic && p->kinematicMoving ? p->kinematicFrom
+                                                    : p->rigid()->getWorldTransform();
+  }
+
+  // Bodies with nothing solid within reach coast outside Bullet.
+  coasting_.clear();
+  {
+    for (Proxy* p : bodies_) {
+      if (!p->free || p->kinematic || !p->rigid()->isActive()) continue;
+      p->coasting = true;
+      p->savedState = p->rigid()->getActivationState();
+      p->rigid()->forceActivationState(DISABLE_SIMULATION);
+      coasting_.push_back(p);
+    }
+  }
 
   contacts_.clear();
-  triggers_.clear();
-  for (subStep_ = 0; subStep_ < steps; ++subStep_) {
+  for (subStep_ = 0; subStep_ < steps_; ++subStep_) {
     for (Proxy* p : bodies_) {
       btRigidBody* b = p->rigid();
       if (p->kinematic) {
         if (p->kinematicMoving) {
-          const btScalar t = static_cast<btScalar>(subStep_ + 1) / static_cast<btScalar>(steps);
+          const btScalar t = static_cast<btScalar>(subStep_ + 1) / parts;
           b->setWorldTransform(Between(p->kinematicFrom, p->kinematicTo, t));
         }
       } else if (b->isActive()) {
@@ -135,8 +136,19 @@ void World::Step(float dt) {
       p->preAngular = b->getAngularVelocity();
     }
     world_->stepSimulation(subDt_, 0);  // AfterSubStep runs at its end
+    if (steps_ == static_cast<int>(most)) continue;
+    for (Proxy* p : bodies_) {
+      btRigidBody* b = p->rigid();
+      if (p->kinematic || !b->isActive()) continue;
+      b->setLinearVelocity(b->getLinearVelocity() + p->afterDv);
+      b->setAngularVelocity(b->getAngularVelocity() + p->afterDw);
+    }
   }
+  for (Proxy* p : coasting_) Coast(p, dt);
+  coasting_.clear();
   for (Proxy* p : bodies_) WriteBack(p);
+  UpdateMoving(true);
+  FindTriggerPairs();
   MakeEvents();
 }
 
@@ -147,16 +159,13 @@ void World::Integrate(Proxy* p, float dt) {
   btRigidBody* b = p->rigid();
   p->stepDv = btVector3(0, 0, 0);
   p->stepDw = btVector3(0, 0, 0);
+  p->targetV = glm::vec3(0.0f);
+  p->targetW = glm::vec3(0.0f);
   const Rigidbody::Accumulated in = rb->pending_;
   rb->pending_ = {};
   const bool woken = in.any || rb->wakeRequested_;
   rb->wakeRequested_ = false;
-  p->fast = false;
-  if (p->kinematic) {
-    p->fast = p->kinematicMoving &&
-              (p->kinematicTo.getOrigin() - p->kinematicFrom.getOrigin()).length() > kFastStep;
-    return;
-  }
+  if (p->kinematic) return;
   if (!b->isActive() && !woken) return;
   if (woken) b->activate(true);
 
@@ -183,12 +192,123 @@ void World::Integrate(Proxy* p, float dt) {
   v1 = Frozen(v1, rb->constraints, false);
   w1 = Frozen(w1, rb->constraints, true);
 
-  p->fast = glm::length(v1) * dt > kFastStep;
-  const float parts = static_cast<float>(std::clamp(subSteps, 1, 16));
   b->setLinearVelocity(ToBt(v0));
   b->setAngularVelocity(ToBt(w0));
-  p->stepDv = ToBt((v1 - v0) / parts);
-  p->stepDw = ToBt((w1 - w0) / parts);
+  p->targetV = v1;
+  p->targetW = w1;
+  p->stepDv = ToBt(v1 - v0);  // split by the sub-step count once it is known
+  p->stepDw = ToBt(w1 - w0);
+}
+
+// As many sub-steps as the body most in need of them asks for: a body asks only when it
+// is near a solid and moves more than kSubStepShare of its size (along its motion) in the
+// step; a body about to move further than it was looked ahead counts as near.
+int World::ChooseSubSteps(float dt) {
+  const int most = std::clamp(subSteps, 1, 16);
+  if (most == 1) return 1;
+  int steps = 1;
+  for (Proxy* p : bodies_) {
+    p->free = false;
+    if (p->dead) continue;
+    if (!p->compound) {
+      p->free = !p->kinematic && p->rigid()->isActive();  // nothing to touch
+      continue;
+    }
+    glm::vec3 motion(0.0f);
+    float turn = 0;
+    if (p->kinematic) {
+      if (!p->kinematicMoving) continue;
+      motion = ToGlm(p->kinematicTo.getOrigin() - p->kinematicFrom.getOrigin());
+      turn = p->kinematicFrom.getRotation().angleShortestPath(p->kinematicTo.getRotation());
+    } else {
+      if (!p->rigid()->isActive()) continue;
+      motion = p->targetV * dt;
+      turn = glm::length(p->targetW) * dt;
+    }
+    const float distance = glm::length(motion);
+    const float reach = distance + turn * HalfDiagonal(p->size);
+    float extent = std::min(p->size.x, std::min(p->size.y, p->size.z));
+    if (distance > 1e-9f) {
+      const glm::vec3 along = glm::abs(motion / distance);
+      extent = std::max(extent, glm::dot(along, p->size));
+    }
+    const bool unknown = p->lookedAhead < 0 || reach > p->lookedAhead * 1.25f + 0.01f;
+    if (!p->near && !unknown) {
+      p->free = !p->kinematic;
+      continue;
+    }
+    // Near a solid: what counts is how fast it moves against it (bodies pushing one
+    // another along need no sub-steps), as seen at the last step and scaled to this one.
+    float share = reach / std::max(extent, 1e-3f);
+    if (unknown) {
+      unforeseen_.push_back(p);
+    } else {
+      share = p->nearShare * std::max(1.0f, reach / std::max(p->lookedAhead, 1e-6f));
+    }
+    if (share <= kSubStepShare) continue;
+    steps = std::max(steps, std::min(most, static_cast<int>(std::ceil(share / kSubStepShare))));
+  }
+  // A body whose motion was not foreseen (new, placed anew, sped up) may run into bodies
+  // that thought themselves free: those within its reach stay in Bullet this step.
+  for (Proxy* p : unforeseen_) {
+    btVector3 lo, hi;
+    p->object->getCollisionShape()->getAabb(p->object->getWorldTransform(), lo, hi);
+    const glm::vec3 motion = p->kinematic ? ToGlm(p->kinematicTo.getOrigin() -
+                                                  p->kinematicFrom.getOrigin())
+                                          : p->targetV * dt;
+    Aabb box{ToGlm(lo), ToGlm(hi)};
+    box.Add(box.Shifted(motion));
+    const float turn = (p->kinematic ? 0.0f : glm::length(p->targetW) * dt) * 0.5f *
+                       glm::length(ToGlm(hi - lo));
+    Unfree(box.Grown(0.05f + turn), p);
+  }
+  unforeseen_.clear();
+  return steps;
+}
+
+// A free body's whole step at once, exactly as Bullet would have moved it through the
+// world's most sub-steps with nothing to touch: the velocity change in equal parts, each
+// part followed by one integration of the placement.
+void World::Coast(Proxy* p, float dt) {
+  btRigidBody* b = p->rigid();
+  b->forceActivationState(p->savedState);
+  p->coasting = false;
+  // Its broadphase bounds are left where they were: nothing solid is near, and the body
+  // is placed in Bullet's broadphase again as soon as it stops coasting.
+  const int most = std::clamp(subSteps, 1, 16);
+  const btScalar sub = dt / static_cast<btScalar>(most);
+  const btVector3 dv = p->totalDv / static_cast<btScalar>(most);
+  const btVector3 dw = p->totalDw / static_cast<btScalar>(most);
+  btVector3 v = b->getLinearVelocity(), w = b->getAngularVelocity();
+  btTransform at = p->preStep;
+  bool settled = false;  // not turning, and the turn no longer changes by rounding
+  for (int k = 0; k < most; ++k) {
+    v += dv;
+    w += dw;
+    if (settled) {
+      at.setOrigin(at.getOrigin() + v * sub);  // what integrateTransform does then
+      continue;
+    }
+    btTransform next;
+    btTransformUtil::integrateTransform(at, v, w, sub, next);
+    settled = w.isZero() && next.getBasis() == at.getBasis();
+    at = next;
+  }
+  b->setCenterOfMassTransform(at);
+  b->setInterpolationWorldTransform(at);
+  b->setLinearVelocity(v);
+  b->setAngularVelocity(w);
+  // At rest for long enough it falls asleep, as Bullet would have put it.
+  const btScalar linear = b->getLinearSleepingThreshold(), angular = b->getAngularSleepingThreshold();
+  if (v.length2() < linear * linear && w.length2() < angular * angular) {
+    if (b->wantsSleeping()) {
+      b->setActivationState(ISLAND_SLEEPING);
+      b->setLinearVelocity(btVector3(0, 0, 0));
+      b->setAngularVelocity(btVector3(0, 0, 0));
+    }
+  } else {
+    b->setDeactivationTime(0);
+  }
 }
 
 void World::AfterSubStep() {
@@ -197,19 +317,15 @@ void World::AfterSubStep() {
       SweepBack(p);
     }
   }
-  // Bodies need no AABB refresh here: Bullet's covers the whole sub-step's motion.
-  const bool last = subStep_ == std::clamp(subSteps, 1, 16) - 1;
-  for (Proxy* p : bodies_) {
-    if (p->kinematic || p->rigid()->isActive()) FollowBody(p, last || p->fast);
-  }
   CollectContacts();
-  CollectTriggers(last);
 }
 
 // A fast body's shrunk shape is swept along this sub-step's motion; on a hit the body is
 // put back to where its real shape just touches, and the solver takes the contact (with
-// the velocity intact) in the next sub-step. Shapes shrunk by a margin larger than the
-// solver's usual overlap never hit the ground they slide on.
+// the velocity intact) in the next sub-step or step. The sweep runs against the solids
+// where they are now, and against each moving body in that body's own frame, so that two
+// bodies that crossed each other within the sub-step are caught too. Shapes shrunk by a
+// margin larger than the solver's usual overlap never hit the ground they slide on.
 void World::SweepBack(Proxy* p) {
   btRigidBody* b = p->rigid();
   const btTransform from = p->preSubStep;
@@ -231,24 +347,56 @@ void World::SweepBack(Proxy* p) {
       margin = part.coreMargin;
     }
   }
+
+  // Against the bodies, each in its own frame (so that one moving too is caught).
+  const Proxy* against = nullptr;
+  const float reachP = HalfDiagonal(p->size) + motion.length();
+  for (const Proxy* q : bodies_) {
+    if (q == p || q->dead || !q->compound || !LayersPair(p, q)) continue;
+    const btRigidBody* qb = q->rigid();
+    const btTransform& qFrom = q->preSubStep;
+    const btTransform& qTo = qb->getWorldTransform();
+    const btVector3 qMotion = qTo.getOrigin() - qFrom.getOrigin();
+    const float reach = reachP + HalfDiagonal(q->size) + qMotion.length();
+    if ((qTo.getOrigin() - to.getOrigin()).length2() > reach * reach) continue;
+    const btTransform qFromInv = qFrom.inverse(), qToInv = qTo.inverse();
+    const btTransform relFrom = qFromInv * from, relTo = qToInv * to;
+    const btVector3 relMotion = relTo.getOrigin() - relFrom.getOrigin();
+    for (std::size_t i = 0; i < p->parts.size(); ++i) {
+      const btTransform child = p->compound->getChildTransform(static_cast<int>(i));
+      for (std::size_t j = 0; j < q->parts.size(); ++j) {
+        const btTransform qChild = q->compound->getChildTransform(static_cast<int>(j));
+        btVoronoiSimplexSolver simplex;
+        btGjkConvexCast cast(p->parts[i].core.get(), q->parts[j].shape.get(), &simplex);
+        btConvexCast::CastResult result;
+        if (!cast.calcTimeOfImpact(relFrom * child, relTo * child, qChild, qChild, result)) continue;
+        if (result.m_fraction <= 0 || result.m_fraction >= best) continue;
+        if (result.m_normal.dot(relMotion) >= -1e-6f * relMotion.length()) continue;
+        best = result.m_fraction;
+        normal = result.m_normal;  // in q's frame
+        margin = p->parts[i].coreMargin;
+        against = q;
+      }
+    }
+  }
   if (best >= 1) return;
   constexpr float kSkin = 0.02f;  // left overlapping so the contact counts as a touch
-  const btScalar approach = -normal.dot(motion);
-  const btScalar back = approach > 0 ? (margin - kSkin) / approach : 0;
-  const btTransform pose = Between(from, to, std::max<btScalar>(0, best - back));
+  btTransform pose;
+  if (against) {
+    // Put where it touches the other body at the end of the sub-step, in that body's frame.
+    const btTransform relFrom = against->preSubStep.inverse() * from;
+    const btTransform relTo = against->rigid()->getWorldTransform().inverse() * to;
+    const btScalar approach = -normal.dot(relTo.getOrigin() - relFrom.getOrigin());
+    const btScalar back = approach > 0 ? (margin - kSkin) / approach : 0;
+    pose = against->rigid()->getWorldTransform() *
+           Between(relFrom, relTo, std::max<btScalar>(0, best - back));
+  } else {
+    const btScalar approach = -normal.dot(motion);
+    const btScalar back = approach > 0 ? (margin - kSkin) / approach : 0;
+    pose = Between(from, to, std::max<btScalar>(0, best - back));
+  }
   b->setCenterOfMassTransform(pose);
   b->setInterpolationWorldTransform(pose);
-}
-
-void World::FollowBody(Proxy* body, bool refreshBounds) {
-  if (body->triggers.empty()) return;
-  const btTransform& pose = body->rigid()->getWorldTransform();
-  for (Proxy* t : body->triggers) {
-    const Part& part = t->parts[0];
-    t->object->setWorldTransform(pose * ToBt(part.relPos - body->com, part.relRot));
-    if (refreshBounds && t->object->getBroadphaseHandle())
-      world_->updateSingleAabb(t->object.get());
-  }
 }
 
 void World::CollectContacts() {
@@ -260,6 +408,7 @@ void World::CollectContacts() {
     Proxy* p0 = ProxyOf(m->getBody0());
     Proxy* p1 = ProxyOf(m->getBody1());
     if (!p0 || !p1 || p0->dead || p1->dead) continue;
+    if (p0->coasting || p1->coasting) continue;  // free of everything: old points only
     const bool swap = p0->ownerId > p1->ownerId;
     Proxy* pa = swap ? p1 : p0;
     Proxy* pb = swap ? p0 : p1;
@@ -314,38 +463,6 @@ void World::CollectContacts() {
   }
 }
 
-void World::CollectTriggers(bool lastSubStep) {
-  for (Proxy* p : bodies_) {
-    if (p->dead || (!p->fast && !lastSubStep)) continue;
-    if (p->compound) {
-      // A fast body also looks for triggers riding on slower bodies, which look only once.
-      OverlapCallback cb(this, p, p->fast ? kStaticTrigger | kBodyTrigger : kStaticTrigger);
-      world_->contactTest(p->object.get(), cb);
-    }
-    for (Proxy* t : p->triggers) {
-      OverlapCallback cb(this, t, kSolid | kStaticTrigger | kBodyTrigger);
-      world_->contactTest(t->object.get(), cb);
-    }
-  }
-}
-
-void World::NoteTrigger(Proxy* pa, int partA, Proxy* pb, int partB) {
-  Collider* ca = PartCollider(pa, partA);
-  Collider* cb = PartCollider(pb, partB);
-  if (!ca || !cb || (!ca->isTrigger && !cb->isTrigger)) return;
-  if (IgnoresLayers(ca->gameObject()->layer, cb->gameObject()->layer)) return;
-  const bool swap = ca->InstanceId() > cb->InstanceId();
-  const PairKey key = swap ? PairKey{cb->InstanceId(), ca->InstanceId()}
-                           : PairKey{ca->InstanceId(), cb->InstanceId()};
-  if (triggers_.count(key)) return;
-  TriggerRecord r;
-  r.colliderA = swap ? cb : ca;
-  r.colliderB = swap ? ca : cb;
-  r.bodyA = (swap ? pb : pa)->rigidbody;
-  r.bodyB = (swap ? pa : pb)->rigidbody;
-  triggers_.emplace(key, std::move(r));
-}
-
 void World::WriteBack(Proxy* p) {
   Rigidbody* rb = p->rigidbody;
   btRigidBody* b = p->rigid();
@@ -373,28 +490,36 @@ void World::WriteBack(Proxy* p) {
 
 void World::MakeEvents() {
   using Type = Event::Type;
-  for (auto& [key, prev] : prevTriggers_) {
-    if (triggers_.count(key)) continue;
+  std::sort(triggers_.begin(), triggers_.end());
+  auto resolve = [this](Event& e, const TriggerPair& pair) {
+    e.colliderA = KnownCollider(pair.key.first);
+    e.colliderB = KnownCollider(pair.key.second);
+    e.bodyA = KnownBody(pair.bodyA);
+    e.bodyB = KnownBody(pair.bodyB);
+  };
+  // Both lists are sorted by key: walk them side by side.
+  std::size_t j = 0;
+  for (const TriggerPair& prev : prevTriggers_) {
+    while (j < triggers_.size() && triggers_[j].key < prev.key) ++j;
+    if (j < triggers_.size() && triggers_[j].key == prev.key) continue;
+    if (!prev.delivered) continue;  // nobody heard the enter: nobody hears the exit
     Event e;
     e.type = Type::TriggerExit;
-    e.colliderA = prev.colliderA;
-    e.colliderB = prev.colliderB;
-    e.bodyA = prev.bodyA;
-    e.bodyB = prev.bodyB;
-    e.wasDelivered = prev.delivered;
+    resolve(e, prev);
+    if (!e.colliderA || !e.colliderB) continue;  // removed altogether
+    e.wasDelivered = true;
     events_.push_back(std::move(e));
   }
-  for (auto& [key, rec] : triggers_) {
-    if (auto prev = prevTriggers_.find(key); prev != prevTriggers_.end()) {
-      rec.delivered = prev->second.delivered;
+  j = 0;
+  for (TriggerPair& rec : triggers_) {
+    while (j < prevTriggers_.size() && prevTriggers_[j].key < rec.key) ++j;
+    if (j < prevTriggers_.size() && prevTriggers_[j].key == rec.key) {
+      rec.delivered = prevTriggers_[j].delivered;
       continue;
     }
     Event e;
     e.type = Type::TriggerEnter;
-    e.colliderA = rec.colliderA;
-    e.colliderB = rec.colliderB;
-    e.bodyA = rec.bodyA;
-    e.bodyB = rec.bodyB;
+    resolve(e, rec);
     e.delivered = &rec.delivered;
     events_.push_back(std::move(e));
   }
@@ -429,10 +554,11 @@ void World::MakeEvents() {
     e.delivered = &rec.delivered;
     events_.push_back(std::move(e));
   }
-  // The records move node by node, so the `delivered` pointers above stay valid.
-  prevTriggers_ = std::move(triggers_);
-  prevContacts_ = std::move(contacts_);
+  // The trigger records move with their buffer, and the contact records node by node, so
+  // the `delivered` pointers above stay valid.
+  prevTriggers_.swap(triggers_);
   triggers_.clear();
+  prevContacts_ = std::move(contacts_);
   contacts_.clear();
 }
 

@@ -25,6 +25,8 @@ void World::PlaceBodyFromTransform(Proxy* p) {
   b->setInterpolationWorldTransform(pose);
   p->writtenPos = pos;
   p->writtenRot = rot;
+  p->replaced = true;
+  anyReplaced_ = true;
   if (b->getBroadphaseHandle()) world_->updateSingleAabb(b);
 }
 
@@ -120,95 +122,188 @@ void World::ApplySettings(Proxy* p) {
   }
 }
 
-void World::SyncScene(bool forStep) {
-  for (auto& owned : proxies_) {
-    Proxy* p = owned.get();
-    if (p->dead) continue;
-    int layer = p->layer;
-    if (p->kind == Kind::Body) {
-      layer = p->rigidbody->gameObject()->layer;
-    } else if (p->parts[0].collider) {
-      layer = p->parts[0].collider->gameObject()->layer;
+// Whether a part's collider was edited (size, centre, trigger flag, scale) or moved in the
+// hierarchy since the part was built. Scale is multiplied root first, as lossyScale() does.
+bool World::PartChanged(const Part& part) const {
+  const Collider* c = part.collider;
+  if (!c) return false;  // it left; its removal rebuilt what needed it
+  if (!SameChain(part.chain, c->transform())) return true;
+  const ShapeKey& k = part.key;
+  if (c->isTrigger != k.trigger || c->center != k.center) return true;
+  switch (c->shape()) {
+    case Collider::Shape::Box:
+      if (static_cast<const BoxCollider*>(c)->size != k.dims) return true;
+      break;
+    case Collider::Shape::Sphere:
+      if (glm::vec3(static_cast<const SphereCollider*>(c)->radius, 0, 0) != k.dims) return true;
+      break;
+    case Collider::Shape::Capsule: {
+      auto* cap = static_cast<const CapsuleCollider*>(c);
+      if (glm::vec3(cap->radius, cap->height, static_cast<float>(cap->direction)) != k.dims)
+        return true;
+      break;
     }
+  }
+  glm::vec3 scale = part.chain.back()->localScale();
+  for (std::size_t i = part.chain.size() - 1; i-- > 0;) scale = scale * part.chain[i]->localScale();
+  return glm::abs(scale) != k.scale;
+}
+
+// One proxy's settings and placement before a step. Returns true (and leaves the proxy as
+// it is) when one of its colliders changed shape or place in the hierarchy: the caller
+// flushes and syncs what was rebuilt.
+bool World::SyncProxy(Proxy* p, bool forStep) {
+  if (p->dead) return false;
+  if (p->kind != Kind::Body) {
+    if (p->body) return false;  // follows its body
+    Part& part = p->parts[0];
+    const Collider* c = part.collider;
+    if (!c) return false;
+    const int layer = c->gameObject()->layer;
     if (layer != p->layer) {
       p->layer = layer;
       if (anyIgnoredLayers_) pairsDirty_ = true;
     }
-    if (p->kind != Kind::Body) {
-      if (p->body) continue;  // follows its body
-      const Collider* c = p->parts[0].collider;
-      const glm::vec3 pos = c->transform()->TransformPoint(c->center);
-      const glm::quat rot = c->transform()->rotation();
-      if (pos == p->placedPos && rot == p->placedRot) continue;
-      if (p->kind == Kind::Static) WakeNear(p->object.get());
-      p->placedPos = pos;
-      p->placedRot = rot;
+    if (Unchanged(part)) return false;
+    if (PartChanged(part)) {
+      Queue(part.collider);
+      return true;
+    }
+    Note(part);
+    const Transform* t = c->transform();
+    const glm::vec3 pos = t->TransformPoint(c->center);
+    const glm::quat rot = t->rotation();
+    if (pos == p->placedPos && rot == p->placedRot) return false;
+    if (p->kind == Kind::Static) WakeNear(p->object.get());
+    p->placedPos = pos;
+    p->placedRot = rot;
+    p->placement = ToPlacement(pos, rot);
+    UnindexStatic(p);
+    IndexStatic(p);
+    if (p->kind == Kind::Static) {
       p->object->setWorldTransform(ToBt(pos, rot));
       world_->updateSingleAabb(p->object.get());
-      if (p->kind == Kind::Static) WakeNear(p->object.get());
-      continue;
+      WakeNear(p->object.get());
     }
+    return false;
+  }
 
-    Rigidbody* rb = p->rigidbody;
-    ApplySettings(p);
-    btRigidBody* b = p->rigid();
-    Transform* t = rb->transform();
+  // Parts whose chain and fields are as they were need no look.
+  bool moved = false;
+  for (const Part& part : p->parts) {
+    if (Unchanged(part)) continue;
+    if (PartChanged(part)) {
+      Queue(part.collider);
+      return true;
+    }
+    moved = true;
+  }
+  for (const Proxy* trig : p->triggers) {
+    if (Unchanged(trig->parts[0])) continue;
+    if (PartChanged(trig->parts[0])) {
+      Queue(trig->parts[0].collider);
+      return true;
+    }
+    moved = true;
+  }
 
-    // Colliders that moved under the body (or a new centre of mass) re-lay the compound.
-    bool relaid = rb->comChanged_;
-    for (Part& part : p->parts) {
-      glm::vec3 rp;
-      glm::quat rr;
-      RelativePose(part.collider, t, rp, rr);
-      if (rp != part.relPos || rr != part.relRot) {
-        part.relPos = rp;
-        part.relRot = rr;
-        relaid = true;
-      }
-    }
-    for (Proxy* trig : p->triggers) {
-      Part& part = trig->parts[0];
-      RelativePose(part.collider, t, part.relPos, part.relRot);
-    }
-    if (relaid) {
-      rb->comChanged_ = false;
-      UpdateMassProperties(p);
-    }
+  Rigidbody* rb = p->rigidbody;
+  const int layer = rb->gameObject()->layer;
+  if (layer != p->layer) {
+    p->layer = layer;
+    if (anyIgnoredLayers_) pairsDirty_ = true;
+  }
+  ApplySettings(p);
+  btRigidBody* b = p->rigid();
+  Transform* t = rb->transform();
 
-    if (!p->kinematic && rb->movePosition_) t->SetPosition(*rb->movePosition_);
-    if (!p->kinematic && rb->moveRotation_) t->SetRotation(*rb->moveRotation_);
-    if (!p->kinematic) {
-      rb->movePosition_.reset();
-      rb->moveRotation_.reset();
+  // Colliders that moved under the body (or a new centre of mass) re-lay the compound.
+  bool relaid = rb->comChanged_;
+  for (Part& part : p->parts) {
+    if (!moved || Unchanged(part)) continue;
+    glm::vec3 rp;
+    glm::quat rr;
+    RelativePose(part.collider, t, rp, rr);
+    Note(part);
+    if (rp != part.relPos || rr != part.relRot) {
+      part.relPos = rp;
+      part.relRot = rr;
+      relaid = true;
     }
-    const bool teleported = t->position() != p->writtenPos || t->rotation() != p->writtenRot;
-    if (teleported || relaid) {
-      PlaceBodyFromTransform(p);
-      if (!p->kinematic) b->activate(true);
-    }
-    if (forStep) p->kinematicMoving = false;
-    // Kinematic targets are taken by the step that glides there.
-    if (forStep && p->kinematic && (rb->movePosition_ || rb->moveRotation_)) {
-      const glm::vec3 pos = rb->movePosition_.value_or(t->position());
-      const glm::quat rot = glm::normalize(rb->moveRotation_.value_or(t->rotation()));
-      rb->movePosition_.reset();
-      rb->moveRotation_.reset();
-      p->kinematicFrom = b->getWorldTransform();
-      p->kinematicTo = ToBt(pos + rot * p->com, rot);
-      p->kinematicMoving = true;
+  }
+  for (Proxy* trig : p->triggers) {
+    Part& part = trig->parts[0];
+    const int trigLayer = part.collider->gameObject()->layer;
+    if (trigLayer != trig->layer) trig->layer = trigLayer;
+    if (!moved || Unchanged(part)) continue;
+    RelativePose(part.collider, t, part.relPos, part.relRot);
+    Note(part);
+  }
+  if (relaid) {
+    rb->comChanged_ = false;
+    UpdateMassProperties(p);
+  }
+
+  if (!p->kinematic && rb->movePosition_) t->SetPosition(*rb->movePosition_);
+  if (!p->kinematic && rb->moveRotation_) t->SetRotation(*rb->moveRotation_);
+  if (!p->kinematic) {
+    rb->movePosition_.reset();
+    rb->moveRotation_.reset();
+  }
+  const bool teleported = t->position() != p->writtenPos || t->rotation() != p->writtenRot;
+  if (teleported || relaid) {
+    const btTransform was = b->getWorldTransform();
+    PlaceBodyFromTransform(p);
+    if (!p->kinematic) b->activate(true);
+    // The look-ahead reaches that much less far from where it is now (game code often
+    // nudges a body back onto its line every frame).
+    const btTransform& now = b->getWorldTransform();
+    const float moved = (now.getOrigin() - was.getOrigin()).length() +
+                        was.getRotation().angleShortestPath(now.getRotation()) * 0.5f *
+                            glm::length(p->size);
+    p->lookedAhead = p->lookedAhead >= moved ? p->lookedAhead - moved : -1;
+  }
+  if (forStep) p->kinematicMoving = false;
+  // Kinematic targets are taken by the step that glides there.
+  if (forStep && p->kinematic && (rb->movePosition_ || rb->moveRotation_)) {
+    const glm::vec3 pos = rb->movePosition_.value_or(t->position());
+    const glm::quat rot = glm::normalize(rb->moveRotation_.value_or(t->rotation()));
+    rb->movePosition_.reset();
+    rb->moveRotation_.reset();
+    p->kinematicFrom = b->getWorldTransform();
+    p->kinematicTo = ToBt(pos + rot * p->com, rot);
+    p->kinematicMoving = true;
+  }
+  return false;
+}
+
+// Returns whether anything was rebuilt on the way.
+bool World::SyncScene(bool forStep) {
+  bool changed = false;
+  for (std::size_t i = 0; i < proxies_.size(); ++i) {
+    Proxy* p = proxies_[i].get();
+    changed = SyncProxy(p, forStep) || changed;
+    p->fresh = false;
+  }
+  if (changed) {
+    Flush();
+    // What that flush built (and bodies it regrouped) have not been placed yet.
+    for (std::size_t i = 0; i < proxies_.size(); ++i) {
+      Proxy* p = proxies_[i].get();
+      if (!p->fresh) continue;
+      SyncProxy(p, forStep);
+      p->fresh = false;
     }
   }
   if (pairsDirty_) RefreshAllPairs();
+  return changed;
 }
 
 void World::SyncTransforms() {
   if (busy_) return;
-  CheckForChanges();
   Flush();
   SyncScene(false);
-  for (Proxy* p : bodies_) {
-    if (!p->dead) FollowBody(p);
-  }
+  RefreshMoving();
 }
 
 }  // namespace lw::physics_detail

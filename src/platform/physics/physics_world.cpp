@@ -1,7 +1,10 @@
 // The world's structure: Bullet set-up, registration of the physics components and
-// building the Bullet objects that stand for them. Shapes and mass are in
-// physics_shapes.cpp, settings and placement before a step in physics_sync.cpp, the step
-// in physics_step.cpp, queries and event delivery in physics_query.cpp.
+// building the objects that stand for them. A change (a collider or body coming or going,
+// a shape edited, a collider moved in the hierarchy) queues only what it touches, and the
+// next flush rebuilds just that. Shapes and mass are in physics_shapes.cpp, settings and
+// placement before a step in physics_sync.cpp, the step in physics_step.cpp, the overlap
+// index and trigger search in physics_overlaps.cpp, queries and event delivery in
+// physics_query.cpp.
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
@@ -17,6 +20,13 @@ namespace lw::physics_detail {
 World* World::current = nullptr;
 
 namespace {
+
+// Every live world, for the components' destructors.
+std::vector<World*>& AllWorlds() {
+  static std::vector<World*> all;
+  return all;
+}
+
 
 // Bullet multiplies the two frictions of a pair; this gives the usual 0.6 for two defaults.
 constexpr float kFriction = 0.7746f;
@@ -62,6 +72,37 @@ bool SnapToBoxFace(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
   return false;
 }
 
+// Bullet keeps a pair for every two bodies whose bounds, fattened by its broadphase
+// margin, overlap: traffic gliding a few centimetres above the road pairs with it all the
+// way. A pair that has never been looked at closely (no algorithm yet) and whose actual
+// bounds are apart is left alone; once looked at, it always is, so its contact points
+// are kept up to date (and end when the bodies part).
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  if (!pair.m_algorithm) {
+    const btBroadphaseProxy* a = pair.m_pProxy0;
+    const btBroadphaseProxy* b = pair.m_pProxy1;
+    if (!TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// Bullet predicts the motion of every body, asleep or coasting; only those it steps need
+// it. Damping is ours (Bullet's is 0), so it is left out too.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
 void AfterSubStepThunk(btDynamicsWorld* world, btScalar) {
   static_cast<World*>(world->getWorldUserInfo())->AfterSubStep();
 }
@@ -73,8 +114,8 @@ World::World(PhysicsWorld* owner) : owner_(owner) {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), config_.get());
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                           config_.get());
   // Gravity, drag and forces are integrated by us before each step.
   world_->setGravity(btVector3(0, 0, 0));
   world_->setForceUpdateAllAabbs(false);
@@ -85,27 +126,36 @@ World::World(PhysicsWorld* owner) : owner_(owner) {
   world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
   filter_ = std::make_unique<LayerFilter>(this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  dispatcher_->setNearCallback(&NearCallback);
   world_->setInternalTickCallback(&AfterSubStepThunk, this, false);
   gContactAddedCallback = &SnapToBoxFace;
+  AllWorlds().push_back(this);
 }
 
 World::~World() {
+  auto& all = AllWorlds();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
   for (auto& p : proxies_) RemoveFromBullet(p.get());
   for (Collider* c : colliders_) {
     if (!c) continue;
     c->world_ = nullptr;
     c->proxy_ = nullptr;
     c->part_ = -1;
+    c->owner_ = nullptr;
+    c->queued_ = false;
   }
   for (Rigidbody* rb : rigidbodies_) {
     if (!rb) continue;
     rb->world_ = nullptr;
     rb->proxy_ = nullptr;
+    rb->colliders_.clear();
+    rb->queued_ = false;
   }
   for (WheelCollider* w : wheels_) {
     if (w) w->world_ = nullptr;
   }
   events_.clear();
+  moving_.clear();
   bodies_.clear();
   proxies_.clear();
 }
@@ -113,12 +163,34 @@ World::~World() {
 // ---------------------------------------------------------------------------------------
 // Registration
 
+void World::Queue(Collider* c) {
+  if (!c->queued_) {
+    c->queued_ = true;
+    queuedColliders_.push_back(c);
+  }
+  MarkDirty();
+}
+
+void World::Queue(Rigidbody* rb) {
+  if (!rb->queued_) {
+    rb->queued_ = true;
+    queuedBodies_.push_back(rb);
+  }
+  MarkDirty();
+}
+
 void World::Add(Collider* c) {
   if (c->world_ == this) return;
   if (c->world_) c->world_->Remove(c);
   c->world_ = this;
+  c->order_ = ++nextOrder_;
+  c->slot_ = colliders_.size();
+  c->owner_ = nullptr;
+  c->proxy_ = nullptr;
+  c->part_ = -1;
   colliders_.push_back(c);
-  MarkDirty();
+  knownColliders_[c->InstanceId()] = c;
+  Queue(c);
 }
 
 void World::Remove(Collider* c) {
@@ -128,12 +200,24 @@ void World::Remove(Collider* c) {
         p->parts[static_cast<std::size_t>(c->part_)].collider == c) {
       p->parts[static_cast<std::size_t>(c->part_)].collider = nullptr;
     }
-    if (p->kind != Kind::Body) p->dead = true;
+    if (p->kind != Kind::Body) Doom(p);
   }
+  if (Rigidbody* owner = c->owner_) {
+    auto& list = owner->colliders_;
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    Queue(owner);  // its compound loses a part
+  }
+  if (c->queued_) {
+    queuedColliders_.erase(std::remove(queuedColliders_.begin(), queuedColliders_.end(), c),
+                           queuedColliders_.end());
+    c->queued_ = false;
+  }
+  c->owner_ = nullptr;
   c->proxy_ = nullptr;
   c->part_ = -1;
   c->world_ = nullptr;
-  std::replace(colliders_.begin(), colliders_.end(), c, static_cast<Collider*>(nullptr));
+  colliders_[c->slot_] = nullptr;
+  ++colliderHoles_;
   MarkDirty();
 }
 
@@ -141,23 +225,64 @@ void World::Add(Rigidbody* rb) {
   if (rb->world_ == this) return;
   if (rb->world_) rb->world_->Remove(rb);
   rb->world_ = this;
+  rb->order_ = ++nextOrder_;
+  rb->slot_ = rigidbodies_.size();
+  rb->proxy_ = nullptr;
+  rb->colliders_.clear();
   rigidbodies_.push_back(rb);
-  MarkDirty();
+  bodyOn_.emplace(rb->gameObject(), rb);  // the first one on an object wins
+  knownBodies_[rb->InstanceId()] = rb;
+  Queue(rb);
+  // Colliders at or below it may belong to it from now on.
+  std::vector<const Transform*> stack{rb->transform()};
+  while (!stack.empty()) {
+    const Transform* t = stack.back();
+    stack.pop_back();
+    for (const auto& comp : t->gameObject()->components()) {
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this) Queue(c);
+    }
+    for (const Transform* child : t->children()) stack.push_back(child);
+  }
 }
 
 void World::Remove(Rigidbody* rb) {
   if (rb->world_ != this) return;
   if (Proxy* p = rb->proxy_) {
     p->rigidbody = nullptr;
-    p->dead = true;
+    Doom(p);
     for (Proxy* t : p->triggers) {
       t->rigidbody = nullptr;
-      t->dead = true;
+      Doom(t);
     }
+  }
+  // Its colliders regroup: static, or under a body further up.
+  for (Collider* c : rb->colliders_) {
+    c->owner_ = nullptr;
+    Queue(c);
+  }
+  rb->colliders_.clear();
+  if (rb->queued_) {
+    queuedBodies_.erase(std::remove(queuedBodies_.begin(), queuedBodies_.end(), rb),
+                        queuedBodies_.end());
+    rb->queued_ = false;
   }
   rb->proxy_ = nullptr;
   rb->world_ = nullptr;
-  std::replace(rigidbodies_.begin(), rigidbodies_.end(), rb, static_cast<Rigidbody*>(nullptr));
+  rigidbodies_[rb->slot_] = nullptr;
+  ++bodyHoles_;
+  auto it = bodyOn_.find(rb->gameObject());
+  if (it != bodyOn_.end() && it->second == rb) {
+    bodyOn_.erase(it);
+    for (Rigidbody* other : rigidbodies_) {  // another body on the same object takes over
+      if (other && other->gameObject() == rb->gameObject()) {
+        bodyOn_.emplace(other->gameObject(), other);
+        for (const auto& comp : other->gameObject()->components()) {
+          if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this) Queue(c);
+        }
+        break;
+      }
+    }
+  }
   MarkDirty();
 }
 
@@ -172,6 +297,25 @@ void World::Remove(WheelCollider* w) {
   if (w->world_ != this) return;
   w->world_ = nullptr;
   wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), w), wheels_.end());
+}
+
+void World::Forget(const Collider* c) {
+  for (World* w : AllWorlds()) w->knownColliders_.erase(c->InstanceId());
+}
+
+void World::Forget(const Rigidbody* rb) {
+  for (World* w : AllWorlds()) w->knownBodies_.erase(rb->InstanceId());
+}
+
+Collider* World::KnownCollider(std::uint64_t id) const {
+  auto it = knownColliders_.find(id);
+  return it == knownColliders_.end() ? nullptr : it->second;
+}
+
+Rigidbody* World::KnownBody(std::uint64_t id) const {
+  if (id == 0) return nullptr;
+  auto it = knownBodies_.find(id);
+  return it == knownBodies_.end() ? nullptr : it->second;
 }
 
 bool World::InWorld(const Collider* c) {
@@ -190,6 +334,14 @@ void World::AdoptExisting() {
     }
     return true;
   });
+}
+
+Rigidbody* World::BodyAbove(const Transform* t) const {
+  for (; t; t = t->parent()) {
+    auto it = bodyOn_.find(t->gameObject());
+    if (it != bodyOn_.end()) return it->second;
+  }
+  return nullptr;
 }
 
 Collider* World::PartCollider(const Proxy* p, int index) {
@@ -234,40 +386,127 @@ int World::BodyCount() const {
       std::count_if(bodies_.begin(), bodies_.end(), [](const Proxy* p) { return !p->dead; }));
 }
 
+int World::ObjectCount() const { return world_->getNumCollisionObjects() + triggerCount_; }
+
 // ---------------------------------------------------------------------------------------
 // Building
 
-Rigidbody* World::OwnerOf(const Collider* c) const {
-  for (const Transform* t = c->transform(); t; t = t->parent()) {
-    for (const auto& comp : t->gameObject()->components()) {
-      auto* rb = dynamic_cast<Rigidbody*>(comp.get());
-      if (rb && rb->world_ == this) return rb;
-    }
+void World::Flush() {
+  if (!dirty_) return;
+  dirty_ = false;
+  // Colliders first (they may queue bodies), then bodies, each in registration order so
+  // that the same scene always builds the same way.
+  std::vector<Collider*> colliders;
+  colliders.swap(queuedColliders_);
+  std::sort(colliders.begin(), colliders.end(),
+            [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
+  for (Collider* c : colliders) {
+    c->queued_ = false;
+    if (c->world_ == this) Regroup(c);
   }
-  return nullptr;
+  std::vector<Rigidbody*> bodies;
+  bodies.swap(queuedBodies_);
+  std::sort(bodies.begin(), bodies.end(),
+            [](const Rigidbody* a, const Rigidbody* b) { return a->order_ < b->order_; });
+  for (Rigidbody* rb : bodies) {
+    rb->queued_ = false;
+    if (rb->world_ == this) Rebuild(rb);
+  }
+  std::vector<Proxy*> doomed;
+  doomed.swap(doomed_);
+  for (Proxy* p : doomed) Retire(p);
+  if (retiredWaiting_) {
+    retiredWaiting_ = false;
+    // Nothing may point at a proxy once it is freed.
+    moving_.erase(std::remove_if(moving_.begin(), moving_.end(),
+                                 [](const MovingEntry& e) { return e.proxy->retired; }),
+                  moving_.end());
+    bodies_.erase(
+        std::remove_if(bodies_.begin(), bodies_.end(), [](Proxy* p) { return p->retired; }),
+        bodies_.end());
+    proxies_.erase(std::remove_if(proxies_.begin(), proxies_.end(),
+                                  [](const std::unique_ptr<Proxy>& p) { return p->retired; }),
+                   proxies_.end());
+  }
+  if (colliderHoles_ > 64 && colliderHoles_ * 4 > colliders_.size()) {
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), nullptr), colliders_.end());
+    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = i;
+    colliderHoles_ = 0;
+  }
+  if (bodyHoles_ > 16 && bodyHoles_ * 4 > rigidbodies_.size()) {
+    rigidbodies_.erase(std::remove(rigidbodies_.begin(), rigidbodies_.end(), nullptr),
+                       rigidbodies_.end());
+    for (std::size_t i = 0; i < rigidbodies_.size(); ++i) rigidbodies_[i]->slot_ = i;
+    bodyHoles_ = 0;
+  }
+  // Building may have queued more (a static copy doomed, say).
+  dirty_ = !queuedColliders_.empty() || !queuedBodies_.empty() || !doomed_.empty();
+  if (dirty_) Flush();
 }
 
-void World::CheckForChanges() {
-  if (dirty_) return;
-  for (Collider* c : colliders_) {
-    if (!c) continue;
-    Proxy* p = c->proxy_;
-    if (!p || p->dead || c->part_ < 0 || c->part_ >= static_cast<int>(p->parts.size())) {
-      dirty_ = true;
-      return;
+// Finds the collider's body (if any) and rebuilds what it is part of.
+void World::Regroup(Collider* c) {
+  Rigidbody* owner = BodyAbove(c->transform());
+  if (owner != c->owner_) {
+    if (Rigidbody* old = c->owner_) {
+      auto& list = old->colliders_;
+      list.erase(std::remove(list.begin(), list.end(), c), list.end());
+      Queue(old);
     }
-    const Part& part = p->parts[static_cast<std::size_t>(c->part_)];
-    if (!(part.key == KeyOf(c)) || !SameChain(part.chain, c->transform())) {
-      dirty_ = true;
-      return;
-    }
-  }
-  for (Rigidbody* rb : rigidbodies_) {
-    if (rb && (!rb->proxy_ || rb->proxy_->dead)) {
-      dirty_ = true;
-      return;
+    c->owner_ = owner;
+    if (owner) {
+      auto& list = owner->colliders_;
+      list.insert(std::upper_bound(list.begin(), list.end(), c,
+                                   [](const Collider* a, const Collider* b) {
+                                     return a->order_ < b->order_;
+                                   }),
+                  c);
     }
   }
+  Proxy* p = c->proxy_;
+  if (owner) {
+    // A static copy from before it belonged to the body goes.
+    if (p && p->kind != Kind::Body && !p->body) Doom(p);
+    Queue(owner);
+    return;
+  }
+  if (p && !p->dead && p->kind != Kind::Body && !p->body && p->parts[0].collider == c &&
+      p->parts[0].key == KeyOf(c)) {
+    p->parts[0].chain = ChainOf(c->transform());  // moved among statics: placed next step
+    p->parts[0].noted = false;
+    return;
+  }
+  BuildStatic(c);
+}
+
+void World::Rebuild(Rigidbody* rb) {
+  std::vector<Collider*> solids, triggerColliders;
+  for (Collider* c : rb->colliders_) (c->isTrigger ? triggerColliders : solids).push_back(c);
+  Proxy* p = rb->proxy_;
+  bool same = p && !p->dead && p->parts.size() == solids.size() &&
+              p->triggers.size() == triggerColliders.size();
+  for (std::size_t i = 0; same && i < solids.size(); ++i) {
+    same = p->parts[i].collider == solids[i] && p->parts[i].key == KeyOf(solids[i]);
+  }
+  for (std::size_t i = 0; same && i < triggerColliders.size(); ++i) {
+    const Proxy* t = p->triggers[i];
+    same = !t->dead && t->parts[0].collider == triggerColliders[i] &&
+           t->parts[0].key == KeyOf(triggerColliders[i]);
+  }
+  if (same) {
+    // Re-parented within the body: keep the object, note the new chains.
+    for (Part& part : p->parts) {
+      part.chain = ChainOf(part.collider->transform());
+      part.noted = false;
+    }
+    for (Proxy* t : p->triggers) {
+      t->parts[0].chain = ChainOf(t->parts[0].collider->transform());
+      t->parts[0].noted = false;
+    }
+  } else {
+    BuildBody(rb, solids, triggerColliders);
+  }
+  if (rb->proxy_) rb->proxy_->fresh = true;
 }
 
 void World::BuildBody(Rigidbody* rb, const std::vector<Collider*>& solids,
@@ -289,6 +528,7 @@ void World::BuildBody(Rigidbody* rb, const std::vector<Collider*>& solids,
     for (Proxy* t : std::vector<Proxy*>(old->triggers)) Retire(t);
     for (std::size_t i = 0; i < solids.size(); ++i) {
       old->parts[i].chain = ChainOf(solids[i]->transform());
+      old->parts[i].noted = false;
     }
   } else {
     if (old) Retire(old);
@@ -300,6 +540,9 @@ void World::BuildBody(Rigidbody* rb, const std::vector<Collider*>& solids,
     p->layer = rb->gameObject()->layer;
     p->kinematic = rb->isKinematic;
     for (Collider* c : solids) {
+      if (Proxy* before = c->proxy_; before && before != p && before->kind != Kind::Body) {
+        Doom(before);
+      }
       Part part;
       FillPart(part, c, true, rb->transform());
       c->proxy_ = p;
@@ -348,8 +591,14 @@ void World::BuildBody(Rigidbody* rb, const std::vector<Collider*>& solids,
     bodies_.push_back(p);
     ApplySettings(p);
     AddToBullet(p);
+    if (p->compound) {
+      btVector3 lo, hi;
+      p->compound->getAabb(b->getWorldTransform(), lo, hi);
+      p->size = ToGlm(hi - lo);
+    }
   }
   for (Collider* c : triggerColliders) {
+    if (Proxy* before = c->proxy_; before && before->kind != Kind::Body) Doom(before);
     auto owned = std::make_unique<Proxy>();
     Proxy* t = owned.get();
     t->kind = Kind::Trigger;
@@ -362,19 +611,12 @@ void World::BuildBody(Rigidbody* rb, const std::vector<Collider*>& solids,
     c->proxy_ = t;
     c->part_ = 0;
     t->parts.push_back(std::move(part));
-    auto ghost = std::make_unique<btGhostObject>();
-    ghost->setCollisionShape(t->parts[0].shape.get());
-    ghost->setCollisionFlags(ghost->getCollisionFlags() |
-                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    ghost->setUserPointer(t);
-    // We move it and refresh its bounds ourselves; asleep, Bullet leaves it alone.
-    ghost->setActivationState(ISLAND_SLEEPING);
-    t->object = std::move(ghost);
     p->triggers.push_back(t);
     proxies_.push_back(std::move(owned));
-    FollowBody(p);
-    AddToBullet(t);
+    ++triggerCount_;
   }
+  PlaceTriggers(p);
+  movingDirty_ = true;
 }
 
 void World::BuildStatic(Collider* c) {
@@ -388,31 +630,30 @@ void World::BuildStatic(Collider* c) {
   FillPart(part, c, false, nullptr);
   p->placedPos = part.relPos;
   p->placedRot = part.relRot;
+  p->placement = ToPlacement(p->placedPos, p->placedRot);
   p->parts.push_back(std::move(part));
   c->proxy_ = p;
   c->part_ = 0;
-  std::unique_ptr<btCollisionObject> object;
+  proxies_.push_back(std::move(owned));
   if (p->kind == Kind::Trigger) {
-    object = std::make_unique<btGhostObject>();
-    object->setCollisionFlags(object->getCollisionFlags() |
-                              btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                              btCollisionObject::CF_STATIC_OBJECT);
-  } else {
-    object = std::make_unique<btCollisionObject>();
-    object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT |
-                              btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-    object->setFriction(kFriction);
-    object->setRestitution(0);
+    ++triggerCount_;
+    IndexStatic(p);
+    return;
   }
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT |
+                            btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  object->setFriction(kFriction);
+  object->setRestitution(0);
   object->setCollisionShape(p->parts[0].shape.get());
   object->setWorldTransform(ToBt(p->placedPos, p->placedRot));
   object->setUserPointer(p);
   // Statics never move by themselves; sleeping keeps them out of per-step AABB updates.
   object->setActivationState(ISLAND_SLEEPING);
   p->object = std::move(object);
-  proxies_.push_back(std::move(owned));
   AddToBullet(p);
-  if (p->kind == Kind::Static) WakeNear(p->object.get());
+  IndexStatic(p);
+  WakeNear(p->object.get());
 }
 
 void World::AddToBullet(Proxy* p) {
@@ -437,10 +678,7 @@ void World::AddToBullet(Proxy* p) {
       world_->addCollisionObject(p->object.get(), p->group, p->mask);
       break;
     case Kind::Trigger:
-      p->group = p->body ? kBodyTrigger : kStaticTrigger;
-      p->mask = kQuery;
-      world_->addCollisionObject(p->object.get(), p->group, p->mask);
-      break;
+      break;  // ours alone
   }
 }
 
@@ -473,9 +711,17 @@ void World::WakeNear(const btCollisionObject* o) {
   broadphase_->aabbTest(h->m_aabbMin, h->m_aabbMax, wake);
 }
 
+void World::Doom(Proxy* p) {
+  if (p->retired) return;
+  p->dead = true;
+  doomed_.push_back(p);
+  MarkDirty();
+}
+
 void World::Retire(Proxy* p) {
   if (p->retired) return;
   p->retired = true;
+  retiredWaiting_ = true;
   p->dead = true;
   if (p->kind == Kind::Body) {
     for (Proxy* t : std::vector<Proxy*>(p->triggers)) Retire(t);
@@ -486,8 +732,10 @@ void World::Retire(Proxy* p) {
     list.erase(std::remove(list.begin(), list.end(), p), list.end());
     p->body = nullptr;
   }
+  if (p->kind == Kind::Trigger) --triggerCount_;
   if (p->solid()) WakeNear(p->object.get());
   RemoveFromBullet(p);
+  UnindexStatic(p);
   for (Part& part : p->parts) {
     if (part.collider && part.collider->proxy_ == p) {
       part.collider->proxy_ = nullptr;
@@ -497,63 +745,6 @@ void World::Retire(Proxy* p) {
   }
   if (p->rigidbody && p->rigidbody->proxy_ == p) p->rigidbody->proxy_ = nullptr;
   p->rigidbody = nullptr;
-}
-
-void World::Flush() {
-  if (!dirty_) return;
-  dirty_ = false;
-  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), nullptr), colliders_.end());
-  rigidbodies_.erase(std::remove(rigidbodies_.begin(), rigidbodies_.end(), nullptr),
-                     rigidbodies_.end());
-
-  std::vector<Rigidbody*> owners(colliders_.size());
-  for (std::size_t i = 0; i < colliders_.size(); ++i) owners[i] = OwnerOf(colliders_[i]);
-
-  for (Rigidbody* rb : rigidbodies_) {
-    std::vector<Collider*> solids, triggerColliders;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-      if (owners[i] == rb)
-        (colliders_[i]->isTrigger ? triggerColliders : solids).push_back(colliders_[i]);
-    }
-    Proxy* p = rb->proxy_;
-    bool same = p && !p->dead && p->parts.size() == solids.size() &&
-                p->triggers.size() == triggerColliders.size();
-    for (std::size_t i = 0; same && i < solids.size(); ++i) {
-      same = p->parts[i].collider == solids[i] && p->parts[i].key == KeyOf(solids[i]);
-    }
-    for (std::size_t i = 0; same && i < triggerColliders.size(); ++i) {
-      const Proxy* t = p->triggers[i];
-      same = !t->dead && t->parts[0].collider == triggerColliders[i] &&
-             t->parts[0].key == KeyOf(triggerColliders[i]);
-    }
-    if (same) {
-      // Re-parented within the body: keep the object, note the new chains.
-      for (Part& part : p->parts) part.chain = ChainOf(part.collider->transform());
-      for (Proxy* t : p->triggers) t->parts[0].chain = ChainOf(t->parts[0].collider->transform());
-      continue;
-    }
-    BuildBody(rb, solids, triggerColliders);
-  }
-
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    if (owners[i]) continue;
-    Collider* c = colliders_[i];
-    Proxy* p = c->proxy_;
-    if (p && !p->dead && p->kind != Kind::Body && !p->body && p->parts[0].key == KeyOf(c)) {
-      p->parts[0].chain = ChainOf(c->transform());
-      continue;
-    }
-    BuildStatic(c);
-  }
-
-  for (auto& p : proxies_) {
-    if (p->dead) Retire(p.get());
-  }
-  bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [](Proxy* p) { return p->retired; }),
-                bodies_.end());
-  proxies_.erase(std::remove_if(proxies_.begin(), proxies_.end(),
-                                [](const std::unique_ptr<Proxy>& p) { return p->retired; }),
-                 proxies_.end());
 }
 
 void World::RefreshAllPairs() {

@@ -83,6 +83,7 @@ class PhysicsWorld final : public EngineSystem {
   int bodyCount() const;    // rigid bodies in the Bullet world
   int objectCount() const;  // all Bullet collision objects (bodies, statics, triggers)
   long stepCount() const;   // fixed steps run
+  int lastSubSteps() const; // Bullet steps the last fixed step took (0 before the first)
 
   physics_detail::World* detail() const { return impl_.get(); }  // engine side only
 

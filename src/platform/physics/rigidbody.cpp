@@ -23,6 +23,7 @@ bool Usable(const glm::vec3& v, const Rigidbody* rb, const char* what) {
 
 Rigidbody::~Rigidbody() {
   if (world_) world_->Remove(this);
+  physics_detail::World::Forget(this);
 }
 
 void Rigidbody::OnEnable() {

@@ -8,7 +8,10 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/physics/physics_types.h"
@@ -111,6 +114,11 @@ class Rigidbody final : public Behaviour {
 
   physics_detail::World* world_ = nullptr;  // the world it is registered with
   physics_detail::Proxy* proxy_ = nullptr;  // its body there, once built
+  std::vector<Collider*> colliders_;        // its colliders there, in registration order
+  std::uint64_t order_ = 0;                 // registration order
+  std::size_t slot_ = 0;                    // index in the world's list of bodies
+  bool queued_ = false;                     // waiting for the world's next flush
+  int wheelCount_ = 0;                      // wheels bearing it this step
 };
 
 }  // namespace lw

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -25,6 +24,10 @@ void WheelCollider::OnDisable() {
 }
 
 Rigidbody* WheelCollider::attachedRigidbody() const {
+  if (world_) {
+    Rigidbody* rb = world_->BodyAbove(transform());
+    return rb && !rb->IsRemovalPending() ? rb : nullptr;
+  }
   for (const Transform* t = transform(); t; t = t->parent()) {
     if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) {
       return rb;
@@ -55,14 +58,20 @@ namespace lw::physics_detail {
 
 void World::RunWheels(float dt) {
   if (wheels_.empty()) return;
-  std::vector<std::pair<WheelCollider*, Rigidbody*>> list;
-  std::map<const Rigidbody*, int> perBody;  // looked up only, never walked
+  // Each wheel carries its share of its body's weight: count the wheels per body first.
+  wheelBodies_.clear();
   for (WheelCollider* w : wheels_) {
     Rigidbody* rb = w->attachedRigidbody();
-    list.emplace_back(w, rb);
-    if (rb) ++perBody[rb];
+    wheelBodies_.push_back(rb);
+    if (rb) rb->wheelCount_ = 0;
   }
-  for (auto& [w, rb] : list) RunWheel(w, rb, rb ? perBody[rb] : 1, dt);
+  for (Rigidbody* rb : wheelBodies_) {
+    if (rb) ++rb->wheelCount_;
+  }
+  for (std::size_t i = 0; i < wheels_.size(); ++i) {
+    Rigidbody* rb = wheelBodies_[i];
+    RunWheel(wheels_[i], rb, rb ? rb->wheelCount_ : 1, dt);
+  }
 }
 
 // One wheel for one fixed step: ray, suspension, drive, brake, grip, spin.
@@ -77,10 +86,9 @@ void World::RunWheel(WheelCollider* w, Rigidbody* rb, int share, float dt) {
   const float inertia = std::max(0.5f * std::max(w->mass, 0.01f) * radius * radius, 1e-4f);
   const float brake = std::max(w->brakeTorque, 0.0f);
 
-  const std::vector<RayHit> hits =
-      CastRay(anchor, anchor - up * (travel + radius), ~(1 << LayerMask::kIgnoreRaycastLayer),
-              false, false, body);
-  if (hits.empty()) {
+  RayHit hit;
+  if (!CastRay(anchor, anchor - up * (travel + radius), ~(1 << LayerMask::kIgnoreRaycastLayer),
+               false, body, &hit, nullptr)) {
     // In the air: the wheel spins up under its motor and slows under brake and damping.
     w->grounded_ = false;
     w->extension_ = travel;
@@ -92,7 +100,6 @@ void World::RunWheel(WheelCollider* w, Rigidbody* rb, int share, float dt) {
     w->spin_ = std::fmod(w->spin_ + spin * dt, 6.2831853f);
     return;
   }
-  const RayHit& hit = hits.front();
   const float distance = hit.fraction * (travel + radius);
   const float extension = std::clamp(distance - radius, 0.0f, travel);
   const float compression = travel - extension;

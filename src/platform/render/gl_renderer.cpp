@@ -16,6 +16,7 @@
 #include "platform/core/time.h"
 #include "platform/render/gl_resources.h"
 #include "platform/render/gl_shaders.h"
+#include "platform/render/gl_sky.h"
 #include "platform/render/particles.h"
 #include "platform/render/pose.h"
 #include "platform/render/quality.h"
@@ -103,9 +104,8 @@ struct GlRenderer::Impl {
   bool ok = false;
   // Mesh programs by variant: face kind, textured (4), lit by lamps (8).
   std::array<std::unique_ptr<gl::Program>, gl::kFaceKinds * 4> meshPrograms;
-  gl::Program sky, sun, stars, particle;
-  GLuint skyVao = 0, skyVbo = 0, starVao = 0, starVbo = 0;
-  GLsizei skyCount = 0, starCount = 0;
+  gl::Program particle;
+  gl::Sky sky;
   std::unordered_map<std::string, std::unique_ptr<gl::Program>> effects;
   std::unordered_map<std::string, gl::GpuMesh> meshes;
   std::unordered_map<std::string, gl::GpuTexture> textures;
@@ -138,9 +138,6 @@ struct GlRenderer::Impl {
   // Draws into (x, y, w, h) of the target; `whole` when that is all of it.
   void DrawCamera(RenderStats& stats, const SceneSnapshot& scene, const Camera& camera, GLuint fbo,
                   int x, int y, int w, int h, bool whole);
-  void MakeSky();
-  void DrawSky(const glm::mat4& viewProj, const glm::vec3& eye, const Lighting& lights,
-               const glm::vec3& fog, float radius);
   void SetCommon(gl::Program& p, const glm::vec3& cameraPosition, const Lighting& lights,
                  const glm::vec3& fog) const;
 };
@@ -170,13 +167,7 @@ GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>
                             "mesh (variant " + std::to_string(v) + ")");
     m.meshPrograms[v] = std::move(program);
   }
-  built &= m.sky.Build(gl::Compose(m.dialect, gl::kSkyVertex),
-                       gl::Compose(m.dialect, gl::kSkyFragment), "sky");
-  built &= m.sun.Build(gl::Compose(m.dialect, gl::kSunVertex),
-                       gl::Compose(m.dialect, gl::kSunFragment), "sun");
-  built &= m.stars.Build(gl::Compose(m.dialect, gl::kStarVertex),
-                         gl::Compose(m.dialect, gl::kStarFragment), "stars");
-  m.MakeSky();
+  built &= m.sky.Build(m.dialect);
   built &= m.particle.Build(gl::Compose(m.dialect, gl::kParticleVertex),
                             gl::Compose(m.dialect, gl::kParticleFragment), "particle");
   for (const std::string& name : Shader::BuiltInNames()) {
@@ -242,12 +233,6 @@ GlRenderer::~GlRenderer() {
   if (m.emptyVao) glDeleteVertexArrays(1, &m.emptyVao);
   if (m.particleVao) glDeleteVertexArrays(1, &m.particleVao);
   if (m.particleVbo) glDeleteBuffers(1, &m.particleVbo);
-  for (GLuint* vao : {&m.skyVao, &m.starVao}) {
-    if (*vao) glDeleteVertexArrays(1, vao);
-  }
-  for (GLuint* vbo : {&m.skyVbo, &m.starVbo}) {
-    if (*vbo) glDeleteBuffers(1, vbo);
-  }
 }
 
 bool GlRenderer::ok() const { return impl_->ok; }
@@ -334,113 +319,9 @@ Lighting GlRenderer::Impl::LightsFor(const SceneSnapshot& scene,
   return out;
 }
 
-void GlRenderer::Impl::MakeSky() {
-  // Rings close together near the horizon, where the colours change fastest.
-  const float rings[] = {-90,  -40, -20, -10, -5, -2.5f, -1.2f, -0.5f, 0, 0.5f,
-                         1.5f, 3,   6,   10,  16, 25,    40,    60,    90};
-  constexpr int kSegments = 32;
-  std::vector<glm::vec3> v;
-  auto at = [](float elevation, int segment) {
-    const float e = glm::radians(elevation);
-    const float a = 6.2831853f * static_cast<float>(segment) / kSegments;
-    return glm::vec3(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
-  };
-  for (std::size_t r = 0; r + 1 < std::size(rings); ++r) {
-    for (int i = 0; i < kSegments; ++i) {
-      const glm::vec3 a = at(rings[r], i), b = at(rings[r], i + 1);
-      const glm::vec3 c = at(rings[r + 1], i + 1), d = at(rings[r + 1], i);
-      v.insert(v.end(), {a, b, c, a, c, d});
-    }
-  }
-  skyCount = static_cast<GLsizei>(v.size());
-  glGenVertexArrays(1, &skyVao);
-  glGenBuffers(1, &skyVbo);
-  glBindVertexArray(skyVao);
-  glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(glm::vec3)), v.data(),
-               GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
-
-  // Stars: fixed directions above the horizon, each with its brightness.
-  std::vector<glm::vec4> s;
-  std::uint32_t seed = 12345;
-  auto next = [&] {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<float>(seed >> 8) / 16777216.0f;
-  };
-  while (s.size() < 700) {
-    const glm::vec3 d(next() * 2 - 1, next(), next() * 2 - 1);
-    const float len = glm::length(d);
-    if (len < 0.2f || len > 1 || d.y / len < 0.06f) continue;
-    s.emplace_back(d / len, 0.35f + 0.65f * next() * next());
-  }
-  starCount = static_cast<GLsizei>(s.size());
-  glGenVertexArrays(1, &starVao);
-  glGenBuffers(1, &starVbo);
-  glBindVertexArray(starVao);
-  glBindBuffer(GL_ARRAY_BUFFER, starVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.size() * sizeof(glm::vec4)), s.data(),
-               GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
-  glBindVertexArray(0);
-}
-
-void GlRenderer::Impl::DrawSky(const glm::mat4& viewProj, const glm::vec3& eye,
-                               const Lighting& lights, const glm::vec3& fog, float radius) {
-  const RenderSettings::Values& rs = RenderSettings::current();
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  sky.Use();
-  SetCommon(sky, eye, lights, fog);
-  sky.Set("uViewProj", viewProj);
-  sky.Set("uRadius", radius);
-  glBindVertexArray(skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, skyCount);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  if (rs.stars > 0) {
-    if (epoxy_is_desktop_gl()) glEnable(GL_PROGRAM_POINT_SIZE);
-    stars.Use();
-    stars.Set("uViewProj", viewProj);
-    stars.Set("uCameraPos", eye);
-    stars.Set("uRadius", radius);
-    stars.Set("uStars", std::min(rs.stars, 1.0f));
-    glBindVertexArray(starVao);
-    glDrawArrays(GL_POINTS, 0, starCount);
-  }
-  if (rs.sunSize > 0 && lights.sunDirection.y > -0.1f) {
-    const glm::vec3 d = lights.sunDirection;
-    const glm::vec3 right = glm::normalize(
-        glm::cross(std::abs(d.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0), d));
-    const glm::vec3 up = glm::cross(d, right);
-    const float half = std::tan(rs.sunSize) * 3 * radius;
-    sun.Use();
-    sun.Set("uViewProj", viewProj);
-    sun.Set("uCentre", eye + d * radius);
-    sun.Set("uRight", right * half);
-    sun.Set("uUp", up * half);
-    sun.Set("uSunColor", lights.sunColor);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-  }
-  glDisable(GL_BLEND);
-}
-
 void GlRenderer::Impl::SetCommon(gl::Program& p, const glm::vec3& cameraPosition,
                                  const Lighting& lights, const glm::vec3& fog) const {
-  const RenderSettings::Values& rs = RenderSettings::current();
-  p.Set("uCameraPos", cameraPosition);
-  p.Set("uSunDir", lights.sunDirection);
-  p.Set("uSunColor", lights.sunColor);
-  p.Set("uAmbientSky", rs.ambientSky);
-  p.Set("uAmbientGround", rs.ambientGround);
-  p.Set("uGroundColor", rs.groundColor);
-  p.Set("uSkyTop", rs.skyTop);
-  p.Set("uSkyHorizon", rs.skyHorizon);
-  p.Set("uFog", fog);
-  p.Set("uFogColor", rs.fogColor);
+  gl::SetLookUniforms(p, cameraPosition, lights.sunDirection, lights.sunColor, fog);
 }
 
 void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene,
@@ -534,6 +415,7 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
       SetCommon(*program, eye, lights, fog);
       program->Set("uViewProj", viewProj);
       program->Set("uWindowGlow", rs.windowGlow);
+      program->Set("uTime", static_cast<float>(std::fmod(Time::time(), 1000.0)));
       program->Set("uPointCount", lights.pointCount);
       glUniform4fv(program->Location("uPointPos"), kMaxPointLights, &lights.pointPos[0].x);
       glUniform3fv(program->Location("uPointColor"), kMaxPointLights, &lights.pointColor[0].x);
@@ -564,7 +446,9 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
   glDisable(GL_CULL_FACE);
 
   // The sky only where nothing was drawn (it sits at the far plane).
-  if (rs.skybox) DrawSky(viewProj, eye, lights, fog, drawDistance * 0.5f);
+  if (rs.skybox) {
+    sky.Draw(viewProj, eye, lights.sunDirection, lights.sunColor, fog, drawDistance * 0.5f);
+  }
 
   // Particles last, blended, not hiding each other.
   particleVertices.clear();
@@ -616,6 +500,16 @@ void GlRenderer::Impl::DrawScene(GlRenderer& self, const SceneSnapshot& scene, G
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
+  // Cameras with image effects draw into images of their own first, all of them, and
+  // only then pass them on in depth order: a software rasteriser can draw one eye while
+  // the next is being set up, where a pass that reads an image must wait for it.
+  struct View {
+    Camera* camera;
+    int x, y, w, h;
+    std::vector<ImageEffect*> effects;
+    gl::Canvas* own = nullptr;
+  };
+  std::vector<View> views;
   std::size_t surfaceIndex = 0;
   for (Camera* camera : scene.cameras) {
     const Rect& r = camera->rect;
@@ -623,34 +517,38 @@ void GlRenderer::Impl::DrawScene(GlRenderer& self, const SceneSnapshot& scene, G
     const int y0 = std::clamp(static_cast<int>(std::lround(r.y * height)), 0, height);
     const int x1 = std::clamp(static_cast<int>(std::lround((r.x + r.width) * width)), 0, width);
     const int y1 = std::clamp(static_cast<int>(std::lround((r.y + r.height) * height)), 0, height);
-    const int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) continue;
-
-    const std::vector<ImageEffect*> cameraEffects = SceneSnapshot::EffectsOf(camera);
-    if (cameraEffects.empty()) {
-      DrawCamera(self.stats_, scene, *camera, fbo, x0, y0, w, h, w == width && h == height);
+    View view{camera, x0, y0, x1 - x0, y1 - y0, SceneSnapshot::EffectsOf(camera)};
+    if (view.w <= 0 || view.h <= 0) continue;
+    if (!view.effects.empty()) {
+      if (cameraSurfaces.size() <= surfaceIndex)
+        cameraSurfaces.push_back(std::make_unique<gl::Canvas>());
+      view.own = cameraSurfaces[surfaceIndex++].get();
+      if (!view.own->Ensure(view.w, view.h, samples)) continue;
+      DrawCamera(self.stats_, scene, *camera, view.own->draw.fbo, 0, 0, view.w, view.h, true);
+    }
+    views.push_back(std::move(view));
+  }
+  for (const View& v : views) {
+    if (!v.own) {
+      DrawCamera(self.stats_, scene, *v.camera, fbo, v.x, v.y, v.w, v.h,
+                 v.w == width && v.h == height);
       continue;
     }
-    // Its own image first, then through each effect; the last writes the viewport.
-    if (cameraSurfaces.size() <= surfaceIndex) {
-      cameraSurfaces.push_back(std::make_unique<gl::Canvas>());
+    // Through each effect; the last writes the camera's viewport.
+    gl::Target& image = v.own->Resolve();
+    if (v.effects.size() > 1) {
+      ping.Ensure(v.w, v.h, 0, false);
+      pong.Ensure(v.w, v.h, 0, false);
     }
-    gl::Canvas& own = *cameraSurfaces[surfaceIndex++];
-    if (!own.Ensure(w, h, samples)) continue;
-    DrawCamera(self.stats_, scene, *camera, own.draw.fbo, 0, 0, w, h, true);
-    gl::Target& image = own.Resolve();
-    if (cameraEffects.size() > 1) {
-      ping.Ensure(w, h, 0, false);
-      pong.Ensure(w, h, 0, false);
-    }
-    slots = {BlitSlot{image.fbo, image.colorTexture, 0, 0, w, h}, BlitSlot{fbo, 0, x0, y0, w, h},
-             BlitSlot{ping.fbo, ping.colorTexture, 0, 0, w, h},
-             BlitSlot{pong.fbo, pong.colorTexture, 0, 0, w, h}};
-    RenderTexture source{1, w, h};
-    for (std::size_t i = 0; i < cameraEffects.size(); ++i) {
-      const bool last = i + 1 == cameraEffects.size();
-      const RenderTexture destination{last ? 2 : static_cast<int>(3 + i % 2), w, h};
-      cameraEffects[i]->OnRenderImage(source, destination);
+    slots = {BlitSlot{image.fbo, image.colorTexture, 0, 0, v.w, v.h},
+             BlitSlot{fbo, 0, v.x, v.y, v.w, v.h},
+             BlitSlot{ping.fbo, ping.colorTexture, 0, 0, v.w, v.h},
+             BlitSlot{pong.fbo, pong.colorTexture, 0, 0, v.w, v.h}};
+    RenderTexture source{1, v.w, v.h};
+    for (std::size_t i = 0; i < v.effects.size(); ++i) {
+      const bool last = i + 1 == v.effects.size();
+      const RenderTexture destination{last ? 2 : static_cast<int>(3 + i % 2), v.w, v.h};
+      v.effects[i]->OnRenderImage(source, destination);
       source = destination;
     }
     slots.clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/render_settings.h"
 
 namespace lw::gl {
 namespace {
@@ -86,6 +87,21 @@ void Program::Set(const std::string& name, const glm::mat3& m) {
 }
 void Program::Set(const std::string& name, const glm::mat4& m) {
   glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+void SetLookUniforms(Program& p, const glm::vec3& eye, const glm::vec3& sunDirection,
+                     const glm::vec3& sunColor, const glm::vec3& fog) {
+  const RenderSettings::Values& rs = RenderSettings::current();
+  p.Set("uCameraPos", eye);
+  p.Set("uSunDir", sunDirection);
+  p.Set("uSunColor", sunColor);
+  p.Set("uAmbientSky", rs.ambientSky);
+  p.Set("uAmbientGround", rs.ambientGround);
+  p.Set("uGroundColor", rs.groundColor);
+  p.Set("uSkyTop", rs.skyTop);
+  p.Set("uSkyHorizon", rs.skyHorizon);
+  p.Set("uFog", fog);
+  p.Set("uFogColor", rs.fogColor);
 }
 
 FaceKind KindOf(float surface) {

@@ -72,6 +72,11 @@ struct GpuTexture {
   void Release();
 };
 
+// The uniforms every lit shader shares: camera, sun, the look's colours, fog (start,
+// end, on).
+void SetLookUniforms(Program& p, const glm::vec3& eye, const glm::vec3& sunDirection,
+                     const glm::vec3& sunColor, const glm::vec3& fog);
+
 // A framebuffer with a colour image and (optionally) depth. Multisampled targets keep
 // their colour in a renderbuffer and are resolved into a plain target to be read.
 struct Target {

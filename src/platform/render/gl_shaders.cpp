@@ -34,6 +34,7 @@ uniform vec3 uGroundColor;
 uniform vec3 uCameraPos;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
+uniform float uTime;  // game seconds
 
 out vec3 vWorld;
 out vec3 vColor;
@@ -74,11 +75,16 @@ void main() {
   vec3 color = mix(aColor.rgb, aColor.rgb * uTint.rgb, aColor.a);
   if (surface > 1.5 && surface < 2.5) color *= uGroundColor;
   vColor = color;
-  bool emissive = surface > 0.5 && surface < 1.5;
+  bool emissive = (surface > 0.5 && surface < 1.5) || surface > 5.5;
   vLit = emissive ? 0.0 : 1.0;
   vLight = emissive ? vec3(1.0)
                     : mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) +
                           uSunColor * max(dot(n, uSunDir), 0.0);
+  if (surface > 5.5) {
+    // A beacon: its object's place sets its phase, so neighbours flash in turn.
+    float phase = dot(uModel[3].xyz, vec3(0.131, 0.0, 0.0713));
+    vLight = vec3(0.12 + 0.88 * step(0.55, fract(uTime * 1.25 + phase)));
+  }
   vUv = aUv;
   gl_Position = uViewProj * world;
 }

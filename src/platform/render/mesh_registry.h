@@ -22,6 +22,7 @@ enum class Surface : std::uint8_t {
   Dashed = 3,    // lit, with 6-unit gaps every 12 units of world z (lane marks)
   Glass = 4,     // lit, with a sheen of the sky (windscreens, windows)
   Facade = 5,    // lit; where the texture's alpha is low, a window that glows at night
+  Beacon = 6,    // emissive, flashing about once a second, out of step with its neighbours
 };
 
 struct Vertex {

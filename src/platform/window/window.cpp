@@ -23,6 +23,14 @@ Window::Window(WindowOptions options) : options_(std::move(options)) {
     return;
   }
   videoInitialised_ = true;
+  // Without a display SDL falls back to drawing offscreen, where nobody would see the game
+  // (and a played run would never end); that only when asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    error_ = "no display (SDL found only its " + driver + " video driver)";
+    return;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                       options_.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -132,7 +140,7 @@ void Window::Present() {
   const int interval = Time::vSyncCount() > 0 ? 1 : 0;
   if (interval != swapInterval_) {
     if (SDL_GL_SetSwapInterval(interval) != 0 && interval != 0) {
-      Log::Warning("window: vertical sync is not available here");
+      Log::Info("window: vertical sync is not available here");
     }
     swapInterval_ = interval;
   }

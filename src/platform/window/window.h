@@ -36,7 +36,9 @@ struct WindowOptions {
 class Window : public EngineSystem {
  public:
   // Opens SDL's video, the window and its context (current on this thread). On failure
-  // ok() is false and error() says why; nothing else may be called then.
+  // ok() is false and error() says why; nothing else may be called then. SDL's offscreen
+  // and dummy video drivers (what it falls back to without a display) count as failure
+  // unless SDL_VIDEODRIVER names them.
   explicit Window(WindowOptions options = {});
   ~Window() override;
   Window(const Window&) = delete;
