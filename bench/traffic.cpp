@@ -3,8 +3,12 @@
 // the road at 250 units/s for 120 s of game time at 60 frames per second, on the real
 // physics. Prints p50/p99/max per frame (game logic and physics together), the physics
 // share of it, and the most vehicles alive at once; last line one JSON object.
-// Options: --seconds N (default 120), --seed N (default 1), --sub-steps N (the world's
-// Bullet steps per fixed step; default: the world's own choice).
+//
+// The ride is the same every time (a fixed seed), so it is run several times and each
+// frame's time is the least it took in any run: that leaves out what other programs on the
+// machine cost it. The figures of the first run alone are printed too.
+// Options: --seconds N (default 120), --seed N (default 1), --repeat N (default 3),
+// --sub-steps N (the world's most Bullet steps per fixed step; default: its own).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -58,40 +62,28 @@ class StepTimer final : public lw::EngineSystem {
   double* total_;
 };
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
+struct Ride {
+  std::vector<double> frameUs, physicsUs;
+  int maxLive = 0;
+  int crashes = 0;
+  int score = 0;
+  double bikeZ = 0;
+  std::vector<int> subSteps;  // fixed steps that took 1, 2, ... Bullet steps
+};
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  double seconds = 120;
-  unsigned long long seed = 1;
-  int subSteps = 0;  // 0: the world's default
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[++i]);
-    else if (std::strcmp(argv[i], "--seed") == 0) seed = std::strtoull(argv[++i], nullptr, 10);
-    else if (std::strcmp(argv[i], "--sub-steps") == 0) subSteps = std::atoi(argv[++i]);
-  }
-  lw::Log::SetConsoleLevel(lw::LogLevel::Error);
+Ride RideOnce(double seconds, unsigned long long seed, int subSteps) {
+  Ride out;
   lw::Random::InitState(seed);
   lw::Store store(std::make_unique<lw::MemoryStore>());
   lw::PlayerPrefs::Install(&store);
   lw::ScriptedInput input;
   lw::Input::Install(&input);
   store.SetInt(PrefKeys::GameMode, 0);  // one-way traffic
+  GamePlayManager::CurrentScore = 0;
 
   Clock::time_point mark;
-  double physicsUs = 0;
-  StepTimer before(true, &mark, &physicsUs), after(false, &mark, &physicsUs);
-  int maxLive = 0, crashes = 0;
-  long frames = 0;
-  std::vector<double> frameUs, physicsFrameUs;
-  double bikeZ = 0;
-  int score = 0;
+  double stepUs = 0;
+  StepTimer before(true, &mark, &stepUs), after(false, &mark, &stepUs);
   {
     lw::Engine engine;
     lw::PhysicsWorld physics;
@@ -119,42 +111,107 @@ int main(int argc, char** argv) {
 
     bool wasDown = false;
     const long total = static_cast<long>(seconds * 60 + 0.5);
-    frameUs.reserve(static_cast<std::size_t>(total));
-    physicsFrameUs.reserve(static_cast<std::size_t>(total));
-    for (frames = 0; frames < total; ++frames) {
+    out.frameUs.reserve(static_cast<std::size_t>(total));
+    out.physicsUs.reserve(static_cast<std::size_t>(total));
+    for (long frame = 0; frame < total; ++frame) {
       bike->isThrottle = true;
       if (!crash->isDown()) body->SetVelocity({0, 0, kRideSpeed});
-      physicsUs = 0;
+      stepUs = 0;
+      const long steps = physics.stepCount();
       const auto t0 = Clock::now();
       engine.Frame(kFrame);
       const auto t1 = Clock::now();
-      frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-      if (getenv("LW_SLOW") && frameUs.back() > atof(getenv("LW_SLOW"))) fprintf(stderr, "slow frame %ld: %.0f us (physics %.0f) substeps %d live %d\n", frames, frameUs.back(), physicsUs, physics.lastSubSteps(), (int)lw::GameObject::FindGameObjectsWithTag("Traffic Car").size());
-      physicsFrameUs.push_back(physicsUs);
-      const int live =
-          static_cast<int>(lw::GameObject::FindGameObjectsWithTag("Traffic Car").size());
-      maxLive = std::max(maxLive, live);
-      if (crash->isDown() && !wasDown) ++crashes;
+      out.frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      out.physicsUs.push_back(stepUs);
+      if (physics.stepCount() != steps) {
+        const auto n = static_cast<std::size_t>(physics.lastSubSteps());
+        if (out.subSteps.size() < n) out.subSteps.resize(n, 0);
+        ++out.subSteps[n - 1];
+        if (getenv("LW_STEPS")) std::fprintf(stderr, "step %zu %.1f\n", n, stepUs);
+      }
+      // Counted four times a second: walking every object each frame would push the
+      // physics out of the caches between frames, which a real frame does not do.
+      if (frame % 15 == 0) {
+        const int live =
+            static_cast<int>(lw::GameObject::FindGameObjectsWithTag("Traffic Car").size());
+        out.maxLive = std::max(out.maxLive, live);
+      }
+      if (crash->isDown() && !wasDown) ++out.crashes;
       wasDown = crash->isDown();
     }
-    bikeZ = go->transform()->position().z;
-    score = GamePlayManager::CurrentScore;
+    out.bikeZ = go->transform()->position().z;
+    out.score = GamePlayManager::CurrentScore;
   }
   lw::Input::Install(nullptr);
   lw::PlayerPrefs::Install(nullptr);
+  return out;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = 120;
+  unsigned long long seed = 1;
+  int repeat = 3;
+  int subSteps = 0;  // 0: the world's default
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--seconds") == 0) {
+      seconds = std::atof(argv[++i]);
+    } else if (std::strcmp(argv[i], "--seed") == 0) {
+      seed = std::strtoull(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--repeat") == 0) {
+      repeat = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--sub-steps") == 0) {
+      subSteps = std::atoi(argv[++i]);
+    }
+  }
+  lw::Log::SetConsoleLevel(lw::LogLevel::Error);
+
+  const Ride first = RideOnce(seconds, seed, subSteps);
+  std::vector<double> frameUs = first.frameUs, physicsUs = first.physicsUs;
+  for (int r = 1; r < repeat; ++r) {
+    const Ride again = RideOnce(seconds, seed, subSteps);
+    if (again.score != first.score || again.bikeZ != first.bikeZ || again.maxLive != first.maxLive) {
+      std::fprintf(stderr, "run %d rode differently from the first; its frames are not comparable\n",
+                   r + 1);
+      continue;
+    }
+    const std::size_t n = std::min(frameUs.size(), again.frameUs.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      frameUs[i] = std::min(frameUs[i], again.frameUs[i]);
+      physicsUs[i] = std::min(physicsUs[i], again.physicsUs[i]);
+    }
+  }
 
   const double p50 = Percentile(frameUs, 0.5), p99 = Percentile(frameUs, 0.99);
   const double worst = Percentile(frameUs, 1.0);
-  const double phys50 = Percentile(physicsFrameUs, 0.5), phys99 = Percentile(physicsFrameUs, 0.99);
-  std::printf("%ld frames (%.0f s), bike at z %.0f, score %d, crashes %d, max live traffic %d\n",
-              frames, seconds, bikeZ, score, crashes, maxLive);
-  std::printf("frame: p50 %.1f us, p99 %.1f us, max %.1f us; physics step: p50 %.1f us, p99 %.1f us\n",
-              p50, p99, worst, phys50, phys99);
+  const double phys50 = Percentile(physicsUs, 0.5), phys99 = Percentile(physicsUs, 0.99);
+  const double raw50 = Percentile(first.frameUs, 0.5), raw99 = Percentile(first.frameUs, 0.99);
+  std::printf("%zu frames (%.0f s), bike at z %.0f, score %d, crashes %d, max live traffic %d\n",
+              first.frameUs.size(), seconds, first.bikeZ, first.score, first.crashes,
+              first.maxLive);
+  std::printf("fixed steps by Bullet sub-steps taken:");
+  for (std::size_t i = 0; i < first.subSteps.size(); ++i) {
+    std::printf(" %zu: %d", i + 1, first.subSteps[i]);
+  }
+  std::printf("\n");
+  std::printf("frame (least of %d runs): p50 %.1f us, p99 %.1f us, max %.1f us; physics step: "
+              "p50 %.1f us, p99 %.1f us\n",
+              repeat, p50, p99, worst, phys50, phys99);
+  std::printf("frame (first run alone): p50 %.1f us, p99 %.1f us\n", raw50, raw99);
   std::printf(
-      "{\"bench\":\"traffic\",\"seconds\":%.0f,\"frames\":%ld,\"p50_us\":%.1f,\"p99_us\":%.1f,"
-      "\"max_us\":%.1f,\"physics_p50_us\":%.1f,\"physics_p99_us\":%.1f,\"max_live_traffic\":%d,"
+      "{\"bench\":\"traffic\",\"seconds\":%.0f,\"frames\":%zu,\"runs\":%d,\"p50_us\":%.1f,"
+      "\"p99_us\":%.1f,\"max_us\":%.1f,\"physics_p50_us\":%.1f,\"physics_p99_us\":%.1f,"
+      "\"first_run_p50_us\":%.1f,\"first_run_p99_us\":%.1f,\"max_live_traffic\":%d,"
       "\"crashes\":%d,\"score\":%d,\"budget_share_p99\":%.4f}\n",
-      seconds, frames, p50, p99, worst, phys50, phys99, maxLive, crashes, score,
-      p99 / (1e6 / 60.0));
+      seconds, first.frameUs.size(), repeat, p50, p99, worst, phys50, phys99, raw50, raw99,
+      first.maxLive, first.crashes, first.score, p99 / (1e6 / 60.0));
   return 0;
 }

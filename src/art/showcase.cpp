@@ -199,8 +199,9 @@ std::vector<Mover> BuildTraffic(const LocationLook& look, int count, Dice& dice)
   std::vector<Mover> movers;
   for (int i = 0; i < count; ++i) {
     const Kind& k = kinds[i % 6];
-    const int lane = (i * 3 + dice.Below(2)) % 4;
+    int lane = (i * 3 + dice.Below(2)) % 4;
     const float z = 18 + static_cast<float>(i) * 24 + dice.Next() * 10;
+    if (z < 80 && lane == 2) lane = 3;  // the bike's lane is clear ahead of it at the start
     const glm::vec3 at((static_cast<float>(lane) - 1.5f) * kLane, 0.05f, z);
     lw::GameObject* v =
         Prop("Traffic_" + std::to_string(i), k.mesh, k.size, at, TrafficColor(look, i * 5 + 1));

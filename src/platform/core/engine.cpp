@@ -389,12 +389,19 @@ void Engine::PurgeRoutines() {
   auto finished = [](const std::unique_ptr<RoutineState>& s) {
     return (s->done || s->stopped) && !s->running;
   };
-  if (std::none_of(routines_.begin(), routines_.end(), finished)) return;
-  std::vector<std::unique_ptr<RoutineState>> keep;
+  auto first = std::find_if(routines_.begin(), routines_.end(), finished);
+  if (first == routines_.end()) return;
+  // Compacted in place (no copy of the whole list), the finished ones set aside.
   std::vector<std::unique_ptr<RoutineState>> drop;
-  keep.reserve(routines_.size());
-  for (auto& s : routines_) (finished(s) ? drop : keep).push_back(std::move(s));
-  routines_ = std::move(keep);
+  auto out = first;
+  for (auto it = first; it != routines_.end(); ++it) {
+    if (finished(*it)) {
+      drop.push_back(std::move(*it));
+    } else {
+      *out++ = std::move(*it);
+    }
+  }
+  routines_.erase(out, routines_.end());
   for (auto& s : drop) {
     s->owner->routineCount_--;
     // Destroying the root frame also destroys any child routine it was awaiting.
@@ -544,38 +551,95 @@ void Engine::RemoveNow(GameObject* go) {
     }
   }
   go->transform_->DetachFromParent();
+  // No callback runs from here on, so the engine's lists forget the whole subtree in one
+  // pass each rather than one pass per behaviour (a vehicle has a dozen of them).
+  std::vector<Behaviour*> gone;
   for (GameObject* g : subtree) {
     for (auto& c : g->components_) {
       c->Invalidate();
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        StopEverything(b);
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-        std::replace(pendingStarts_.begin(), pendingStarts_.end(), b,
-                     static_cast<Behaviour*>(nullptr));
-      }
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) gone.push_back(b);
     }
     g->Invalidate();
   }
-  // Routines of the removed behaviours end before their frames' owners are freed.
-  PurgeRoutines();
-  for (auto& d : delayed_) {
-    if (d.cancelled && d.owner && d.owner->IsRemovalPending()) {
-      d.owner->invokeCount_--;
-      d.owner = nullptr;
+  std::sort(gone.begin(), gone.end());
+  auto isGone = [&gone](const Behaviour* b) {
+    return !gone.empty() && b >= gone.front() && b <= gone.back() &&
+           std::binary_search(gone.begin(), gone.end(), b);
+  };
+  const bool anyRoutines =
+      std::any_of(gone.begin(), gone.end(), [](const Behaviour* b) { return b->routineCount_; });
+  if (anyRoutines) {
+    for (auto& r : routines_) {
+      if (isGone(r->owner)) r->stopped = true;
     }
   }
-  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
-                                [](const DelayedCall& d) { return d.owner == nullptr; }),
-                 delayed_.end());
-  for (GameObject* g : subtree) {
-    Scene* s = g->scene_;
-    auto& list = s->objects_;
-    auto it = std::find_if(list.begin(), list.end(), [g](const auto& p) { return p.get() == g; });
-    if (it != list.end()) list.erase(it);
-    auto& waiting = s->awaitingActivation_;
-    waiting.erase(std::remove(waiting.begin(), waiting.end(), g), waiting.end());
-    buildQueue_.erase(std::remove(buildQueue_.begin(), buildQueue_.end(), g), buildQueue_.end());
+  const bool anyCalls =
+      std::any_of(gone.begin(), gone.end(), [](const Behaviour* b) { return b->invokeCount_; });
+  if (anyCalls) {
+    for (auto& d : delayed_) {
+      if (isGone(d.owner)) d.cancelled = true;
+    }
   }
+  for (std::vector<Behaviour*>* list : {&behaviours_, &pendingStarts_}) {
+    std::size_t left = gone.size();
+    for (Behaviour*& b : *list) {
+      if (!left) break;
+      if (b && isGone(b)) {
+        b = nullptr;
+        --left;
+      }
+    }
+  }
+  // Routines of the removed behaviours end before their frames' owners are freed.
+  PurgeRoutines();
+  if (anyCalls) {
+    for (auto& d : delayed_) {
+      if (d.cancelled && d.owner && d.owner->IsRemovalPending()) {
+        d.owner->invokeCount_--;
+        d.owner = nullptr;
+      }
+    }
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [](const DelayedCall& d) { return d.owner == nullptr; }),
+                   delayed_.end());
+  }
+  // The objects leave their scenes' lists in one pass per scene and are freed in the
+  // subtree's order, as they would be one by one.
+  std::vector<std::pair<const GameObject*, std::size_t>> order;  // object, subtree index
+  for (std::size_t i = 0; i < subtree.size(); ++i) order.emplace_back(subtree[i], i);
+  std::sort(order.begin(), order.end());
+  std::vector<std::unique_ptr<GameObject>> freed(subtree.size());
+  std::vector<Scene*> scenes;
+  for (GameObject* g : subtree) {
+    if (std::find(scenes.begin(), scenes.end(), g->scene_) == scenes.end()) {
+      scenes.push_back(g->scene_);
+    }
+  }
+  for (Scene* s : scenes) {
+    auto& list = s->objects_;
+    std::size_t left = subtree.size();
+    for (auto& p : list) {
+      if (!left) break;
+      auto it = std::lower_bound(order.begin(), order.end(),
+                                 std::pair<const GameObject*, std::size_t>(p.get(), 0));
+      if (it == order.end() || it->first != p.get()) continue;
+      freed[it->second] = std::move(p);
+      --left;
+    }
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    auto& waiting = s->awaitingActivation_;
+    if (!waiting.empty()) {
+      for (GameObject* g : subtree) {
+        waiting.erase(std::remove(waiting.begin(), waiting.end(), g), waiting.end());
+      }
+    }
+  }
+  if (!buildQueue_.empty()) {
+    for (GameObject* g : subtree) {
+      buildQueue_.erase(std::remove(buildQueue_.begin(), buildQueue_.end(), g), buildQueue_.end());
+    }
+  }
+  for (auto& g : freed) g.reset();
 }
 
 void Engine::RemoveComponentNow(Component* c) {

@@ -98,11 +98,14 @@ struct Part {
   // bodyLevel (the body's own transform; chain.size() for statics) only the scale counts,
   // the body moving does not.
   struct Local {
+    const Transform* t;
     glm::vec3 pos;
     glm::quat rot;
     glm::vec3 scale;
   };
-  std::vector<Local> locals;
+  static constexpr std::size_t kInline = 3;  // kept in the part itself (most chains are short)
+  Local near[kInline];
+  std::vector<Local> far;  // the rest of a longer chain
   std::size_t bodyLevel = 0;
   bool noted = false;
 };
@@ -461,9 +464,10 @@ class World {
   std::vector<Collider*> queuedColliders_;
   std::vector<Rigidbody*> queuedBodies_;
   std::vector<Proxy*> doomed_;
-  // Every proxy, in the order it was made; bodies_ lists the body proxies.
+  // Every proxy, in the order it was made; bodies_ and statics_ list some of them.
   std::vector<std::unique_ptr<Proxy>> proxies_;
   std::vector<Proxy*> bodies_;
+  std::vector<Proxy*> statics_;  // statics and triggers without a body
   int triggerCount_ = 0;
   bool retiredWaiting_ = false;  // retired proxies still to be freed
   bool dirty_ = false;

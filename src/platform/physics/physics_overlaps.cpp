@@ -214,7 +214,11 @@ void World::UpdateMoving(bool afterStep) {
     p->near = false;
     p->nearShare = 0;
   }
-  for (MovingEntry& e : moving_) PlaceEntry(e, afterStep);
+  const std::size_t n = moving_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 4 < n) __builtin_prefetch(moving_[i + 4].proxy->parts.data());
+    PlaceEntry(moving_[i], afterStep);
+  }
   for (Proxy* p : bodies_) {
     if (!p->dead && p->bounds.lo.x <= p->bounds.hi.x) p->size = p->bounds.hi - p->bounds.lo;
   }

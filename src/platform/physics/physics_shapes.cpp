@@ -226,9 +226,10 @@ bool World::Unchanged(const Part& part) {
     }
   }
   const Transform* t = c->transform();
-  for (std::size_t i = 0; i < part.chain.size(); ++i, t = t->parent()) {
-    if (t != part.chain[i]) return false;
-    const Part::Local& was = part.locals[i];
+  const std::size_t n = part.chain.size();
+  for (std::size_t i = 0; i < n; ++i, t = t->parent()) {
+    const Part::Local& was = i < Part::kInline ? part.near[i] : part.far[i - Part::kInline];
+    if (t != was.t) return false;
     if (t->localScale() != was.scale) return false;
     if (i < part.bodyLevel && (t->localPosition() != was.pos || t->localRotation() != was.rot)) {
       return false;
@@ -238,10 +239,12 @@ bool World::Unchanged(const Part& part) {
 }
 
 void World::Note(Part& part) {
-  part.locals.resize(part.chain.size());
-  for (std::size_t i = 0; i < part.chain.size(); ++i) {
+  const std::size_t n = part.chain.size();
+  part.far.resize(n > Part::kInline ? n - Part::kInline : 0);
+  for (std::size_t i = 0; i < n; ++i) {
     const Transform* t = part.chain[i];
-    part.locals[i] = {t->localPosition(), t->localRotation(), t->localScale()};
+    (i < Part::kInline ? part.near[i] : part.far[i - Part::kInline]) = {
+        t, t->localPosition(), t->localRotation(), t->localScale()};
   }
   part.noted = true;
 }

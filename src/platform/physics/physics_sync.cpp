@@ -280,10 +280,25 @@ bool World::SyncProxy(Proxy* p, bool forStep) {
 // Returns whether anything was rebuilt on the way.
 bool World::SyncScene(bool forStep) {
   bool changed = false;
-  for (std::size_t i = 0; i < proxies_.size(); ++i) {
-    Proxy* p = proxies_[i].get();
-    changed = SyncProxy(p, forStep) || changed;
-    p->fresh = false;
+  // Most proxies need only a look at memory spread over the heap (collider, transforms):
+  // the next ones' is asked for early, in stages, so the looks overlap. Statics first,
+  // then bodies (each with the triggers riding on it).
+  for (std::vector<Proxy*>* list : {&statics_, &bodies_}) {
+    const std::size_t n = list->size();
+    Proxy* const* at = list->data();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + 8 < n) __builtin_prefetch(at[i + 8]);
+      if (i + 4 < n) __builtin_prefetch(at[i + 4]->parts.data());
+      if (i + 2 < n && !at[i + 2]->parts.empty()) {
+        const Part& ahead = at[i + 2]->parts[0];
+        __builtin_prefetch(ahead.collider);
+        __builtin_prefetch(ahead.near[0].t);
+      }
+      Proxy* p = at[i];
+      changed = SyncProxy(p, forStep) || changed;
+      p->fresh = false;
+      for (Proxy* t : p->triggers) t->fresh = false;
+    }
   }
   if (changed) {
     Flush();

@@ -157,6 +157,7 @@ World::~World() {
   events_.clear();
   moving_.clear();
   bodies_.clear();
+  statics_.clear();
   proxies_.clear();
 }
 
@@ -421,9 +422,10 @@ void World::Flush() {
     moving_.erase(std::remove_if(moving_.begin(), moving_.end(),
                                  [](const MovingEntry& e) { return e.proxy->retired; }),
                   moving_.end());
-    bodies_.erase(
-        std::remove_if(bodies_.begin(), bodies_.end(), [](Proxy* p) { return p->retired; }),
-        bodies_.end());
+    for (std::vector<Proxy*>* list : {&bodies_, &statics_}) {
+      list->erase(std::remove_if(list->begin(), list->end(), [](Proxy* p) { return p->retired; }),
+                  list->end());
+    }
     proxies_.erase(std::remove_if(proxies_.begin(), proxies_.end(),
                                   [](const std::unique_ptr<Proxy>& p) { return p->retired; }),
                    proxies_.end());
@@ -635,6 +637,7 @@ void World::BuildStatic(Collider* c) {
   c->proxy_ = p;
   c->part_ = 0;
   proxies_.push_back(std::move(owned));
+  statics_.push_back(p);
   if (p->kind == Kind::Trigger) {
     ++triggerCount_;
     IndexStatic(p);

@@ -102,8 +102,9 @@ struct BlitSlot {
 struct GlRenderer::Impl {
   gl::Dialect dialect = gl::Dialect::Gl33;
   bool ok = false;
-  // Mesh programs by variant: face kind, textured (4), lit by lamps (8).
-  std::array<std::unique_ptr<gl::Program>, gl::kFaceKinds * 4> meshPrograms;
+  // Mesh programs by variant: face kind, + kFaceKinds when textured. Each shader variant
+  // costs a software rasteriser a compile when first drawn, so there are few of them.
+  std::array<std::unique_ptr<gl::Program>, gl::kFaceKinds * 2> meshPrograms;
   gl::Program particle;
   gl::Sky sky;
   std::unordered_map<std::string, std::unique_ptr<gl::Program>> effects;
@@ -154,13 +155,9 @@ GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>
   bool built = true;
   for (std::size_t v = 0; v < m.meshPrograms.size(); ++v) {
     const auto kind = static_cast<gl::FaceKind>(v % gl::kFaceKinds);
-    const bool textured = (v & 4) || kind == gl::FaceKind::Facade;
     std::string defines;
-    if (kind == gl::FaceKind::Glass) defines += "#define GLASS\n";
-    if (kind == gl::FaceKind::Facade) defines += "#define FACADE\n";
     if (kind == gl::FaceKind::Dashed) defines += "#define DASHED\n";
-    if (textured) defines += "#define TEXTURED\n";
-    if (v & 8) defines += "#define POINT_LIGHTS\n";
+    if (v >= gl::kFaceKinds) defines += "#define TEXTURED\n";
     auto program = std::make_unique<gl::Program>();
     built &= program->Build(gl::Compose(m.dialect, gl::kMeshVertex, defines),
                             gl::Compose(m.dialect, gl::kMeshFragment, defines),
@@ -363,13 +360,13 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
   const float fogEnd = std::min(rs.fogEnd, drawDistance);
   const glm::vec3 fog(std::min(rs.fogStart, fogEnd * 0.9f), fogEnd, rs.fog ? 1.0f : 0.0f);
 
-  // Opaque meshes, each face kind with its shader variant; an object takes the lamps'
-  // light only if one reaches it.
+  // Opaque meshes, each face kind with its shader variant.
   struct Draw {
     std::size_t variant;
     float distance;
     const Item* item;
     const gl::GpuMesh::Range* range;
+    bool lamps;
   };
   std::vector<Draw> draws;
   draws.reserve(items.size() * 2);
@@ -384,9 +381,9 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
       lamps = glm::length(glm::vec3(lights.pointPos[i]) - item.centre) <
               item.radius + lights.pointPos[i].w;
     }
-    const std::size_t extra = (item.mesh->texture.empty() ? 0 : 4) + (lamps ? 8 : 0);
+    const std::size_t extra = item.mesh->texture.empty() ? 0 : gl::kFaceKinds;
     for (const gl::GpuMesh::Range& r : item.mesh->ranges) {
-      draws.push_back({static_cast<std::size_t>(r.kind) + extra, d, &item, &r});
+      draws.push_back({static_cast<std::size_t>(r.kind) + extra, d, &item, &r, lamps});
     }
   }
   // By variant (switching shaders costs a software rasteriser dearly), then nearest
@@ -416,7 +413,6 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
       program->Set("uViewProj", viewProj);
       program->Set("uWindowGlow", rs.windowGlow);
       program->Set("uTime", static_cast<float>(std::fmod(Time::time(), 1000.0)));
-      program->Set("uPointCount", lights.pointCount);
       glUniform4fv(program->Location("uPointPos"), kMaxPointLights, &lights.pointPos[0].x);
       glUniform3fv(program->Location("uPointColor"), kMaxPointLights, &lights.pointColor[0].x);
       program->Set("uTexture", 0);
@@ -424,8 +420,7 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
     }
     const Item* item = draw.item;
     if (item != lastItem) {
-      if (current & 4 ||
-          static_cast<gl::FaceKind>(current % gl::kFaceKinds) == gl::FaceKind::Facade) {
+      if (current >= gl::kFaceKinds) {
         GLuint texture = TextureFor(item->mesh->texture);
         if (!texture) texture = whiteTexture;
         if (texture != boundTexture) {
@@ -436,6 +431,8 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
       program->Set("uModel", item->model);
       program->Set("uNormalMatrix", item->normal);
       program->Set("uTint", item->tint);
+      // Lamps only for what they reach: the lamp loop costs each pixel of an object.
+      program->Set("uPointCount", draw.lamps ? lights.pointCount : 0);
       glBindVertexArray(item->mesh->vao);
       lastItem = item;
       ++stats.meshes;

@@ -13,9 +13,11 @@ std::string Compose(Dialect dialect, std::string_view body, std::string_view def
 }
 
 const char* const kMeshVertex = R"(
-// Variants: TEXTURED (the mesh has a texture), GLASS, FACADE, DASHED (one kind of face
-// each), POINT_LIGHTS (lamps reach the object). Faces are flat, so the sun and sky light
-// is worked out per vertex; only what changes across a face is left to the fragments.
+// Variants: TEXTURED (the mesh has a texture; its facade faces get windows), DASHED (lane
+// marks). Each variant costs a software rasteriser a compile when first drawn, so glass
+// and the rest are told apart per vertex instead. Faces are flat: the sun and sky light
+// and the sheen of glass are worked out per vertex, only what changes across a face is
+// left to the fragments.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -39,44 +41,29 @@ uniform float uTime;  // game seconds
 out vec3 vWorld;
 out vec3 vColor;
 out vec3 vLight;
-out vec2 vUv;
-out float vLit;       // 1 for faces that take light, 0 for emissive ones
-out float vTextured;  // 1 where the mesh's texture applies
-#ifdef POINT_LIGHTS
 out vec3 vNormal;
-#endif
-#if defined(GLASS) || defined(FACADE)
+out vec2 vUv;
 out vec4 vSheen;  // the sky and sun mirrored in glass, and how much of it shows
-#endif
+// x: 1 for faces that take light (0: emissive); y: 1 where the texture applies;
+// z: 1 for facade faces (windows where the texture says so).
+out vec3 vFlags;
 
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vec3 n = normalize(uNormalMatrix * aNormal);
-#ifdef POINT_LIGHTS
   vNormal = n;
-#endif
-#if defined(GLASS) || defined(FACADE)
-  // Worked out per vertex: glass faces are flat, the reflection changes slowly over them.
-  vec3 v = normalize(world.xyz - uCameraPos);
-  vec3 r = reflect(v, n);
-  vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
-  float glint = max(dot(r, uSunDir), 0.0);
-  glint *= glint;
-  glint *= glint;
-  glint *= glint;
-  float grazing = 1.0 - max(dot(-v, n), 0.0);
-  vSheen = vec4(sky + uSunColor * glint * glint * glint, (0.3 + 0.7 * grazing * grazing * grazing) * 0.6);
-#endif
   float surface = aSurface;
-  vTextured = surface > 7.5 ? 1.0 : 0.0;
+  float textured = surface > 7.5 ? 1.0 : 0.0;
   if (surface > 7.5) surface -= 8.0;
+  bool glass = surface > 3.5 && surface < 4.5;
+  bool facade = surface > 4.5 && surface < 5.5;
+  bool emissive = (surface > 0.5 && surface < 1.5) || surface > 5.5;
+
   // Alpha says how much of the renderer's tint a vertex takes (paint vs. tyres).
   vec3 color = mix(aColor.rgb, aColor.rgb * uTint.rgb, aColor.a);
   if (surface > 1.5 && surface < 2.5) color *= uGroundColor;
   vColor = color;
-  bool emissive = (surface > 0.5 && surface < 1.5) || surface > 5.5;
-  vLit = emissive ? 0.0 : 1.0;
   vLight = emissive ? vec3(1.0)
                     : mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) +
                           uSunColor * max(dot(n, uSunDir), 0.0);
@@ -85,6 +72,21 @@ void main() {
     float phase = dot(uModel[3].xyz, vec3(0.131, 0.0, 0.0713));
     vLight = vec3(0.12 + 0.88 * step(0.55, fract(uTime * 1.25 + phase)));
   }
+  vSheen = vec4(0.0);
+  if (glass || facade) {
+    vec3 v = normalize(world.xyz - uCameraPos);
+    vec3 r = reflect(v, n);
+    vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
+    float glint = max(dot(r, uSunDir), 0.0);
+    glint *= glint;
+    glint *= glint;
+    glint *= glint;
+    float grazing = 1.0 - max(dot(-v, n), 0.0);
+    vSheen = vec4(sky + uSunColor * glint * glint * glint, (0.3 + 0.7 * grazing * grazing * grazing) * 0.6);
+  }
+  // Glass shows its sheen all over; a facade only in its windows (the fragments decide).
+  if (!glass) vSheen.a *= facade ? 1.0 : 0.0;
+  vFlags = vec3(emissive ? 0.0 : 1.0, textured, facade && !glass ? 1.0 : 0.0);
   vUv = aUv;
   gl_Position = uViewProj * world;
 }
@@ -94,21 +96,12 @@ const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vColor;
 in vec3 vLight;
-in vec2 vUv;
-in float vLit;
-in float vTextured;
-#ifdef POINT_LIGHTS
 in vec3 vNormal;
-#endif
-#if defined(GLASS) || defined(FACADE)
+in vec2 vUv;
 in vec4 vSheen;
-#endif
+in vec3 vFlags;
 
 uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
 uniform vec3 uFog;  // start, end, on
 uniform vec3 uFogColor;
 uniform int uPointCount;
@@ -131,32 +124,31 @@ void main() {
 #endif
   vec3 albedo = vColor;
   vec3 light = vLight;
+  float sheen = vSheen.a;
 #ifdef TEXTURED
   vec4 tex = texture(uTexture, vUv);
-  albedo *= mix(vec3(1.0), tex.rgb, vTextured);
+  albedo *= mix(vec3(1.0), tex.rgb, vFlags.y);
+  // Facade windows: where the texture's alpha is low.
+  float window = (1.0 - tex.a) * vFlags.z;
+  if (vFlags.z > 0.5) sheen *= window;
 #endif
-#ifdef POINT_LIGHTS
+  // Lamps (the renderer sets the count to 0 for objects none of them reaches).
   vec3 n = normalize(vNormal);
   for (int i = 0; i < 4; ++i) {
     if (i >= uPointCount) break;
     vec3 d = uPointPos[i].xyz - vWorld;
     float dist = length(d);
     float a = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-    light += vLit * uPointColor[i] * (a * a * max(dot(n, d / max(dist, 1e-4)), 0.0));
+    light += vFlags.x * uPointColor[i] * (a * a * max(dot(n, d / max(dist, 1e-4)), 0.0));
   }
-#endif
-  vec3 color = albedo * light;
-#ifdef GLASS
-  color = mix(color, vSheen.rgb, vSheen.a);
-#endif
-#ifdef FACADE
-  // Windows (low texture alpha): glass by day, some of them lit after dark, which ones
-  // depending on the window and the building.
-  float window = (1.0 - tex.a) * vTextured;
-  vec2 cell = floor(vUv * 4.0) + floor(vWorld.xz / 9.0) * 7.0;
-  float on = step(0.45, Hash(cell)) * uWindowGlow;
-  vec3 glass = mix(mix(color, vSheen.rgb, vSheen.a), vec3(1.0, 0.82, 0.5) * (0.7 + 0.3 * Hash(cell + 3.0)), on);
-  color = mix(color, glass, window);
+  vec3 color = mix(albedo * light, vSheen.rgb, sheen);
+#ifdef TEXTURED
+  if (uWindowGlow > 0.0) {
+    // After dark some windows are lit; which depends on the window and the building.
+    vec2 cell = floor(vUv * 4.0) + floor(vWorld.xz / 9.0) * 7.0;
+    float on = step(0.45, Hash(cell)) * uWindowGlow * window;
+    color = mix(color, vec3(1.0, 0.82, 0.5) * (0.7 + 0.3 * Hash(cell + 3.0)), on);
+  }
 #endif
   float dist = length(vWorld - uCameraPos);
   float f = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);

@@ -57,6 +57,7 @@ Window::Window(WindowOptions options) : options_(std::move(options)) {
     return;
   }
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  screenSaverOff_ = !SDL_IsScreenSaverEnabled();
   if (options_.fullscreen) SetFullscreen(true);
   UpdateSize();
   Present();  // applies the swap interval and shows a first (blank) image
@@ -137,6 +138,14 @@ void Window::BeginFrame() {
 
 void Window::Present() {
   if (!ok()) return;
+  if (Screen::neverSleep() != screenSaverOff_) {
+    screenSaverOff_ = Screen::neverSleep();
+    if (screenSaverOff_) {
+      SDL_DisableScreenSaver();
+    } else {
+      SDL_EnableScreenSaver();
+    }
+  }
   const int interval = Time::vSyncCount() > 0 ? 1 : 0;
   if (interval != swapInterval_) {
     if (SDL_GL_SetSwapInterval(interval) != 0 && interval != 0) {

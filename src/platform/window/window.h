@@ -1,6 +1,7 @@
 // The desktop window: an SDL2 window with an OpenGL 3.3 core (or OpenGL ES 3.0) context,
 // resizable, with a fullscreen toggle (F11 or Alt+Enter), vertical sync following
-// Time::vSyncCount() and the screen size kept in Screen. As an engine system its
+// Time::vSyncCount(), the screen saver kept off while Screen::neverSleep() and the screen
+// size kept in Screen. As an engine system its
 // BeginFrame pumps SDL's events (add it before the input back-end): window events are
 // handled here, the rest go to the SdlInput.
 //
@@ -50,7 +51,8 @@ class Window : public EngineSystem {
 
   void SetInput(SdlInput* input) { input_ = input; }  // not owned; may be null
   void BeginFrame() override;                         // pumps the events
-  // Shows the frame (swaps buffers), after applying a changed vSyncCount.
+  // Shows the frame (swaps buffers), after applying a changed vSyncCount and keep-awake
+  // switch (Screen::neverSleep).
   void Present();
 
   void SetFullscreen(bool fullscreen);
@@ -76,6 +78,7 @@ class Window : public EngineSystem {
   bool fullscreen_ = false;
   bool closeRequested_ = false;
   bool videoInitialised_ = false;
+  bool screenSaverOff_ = false;
 };
 
 }  // namespace lw
