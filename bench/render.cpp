@@ -5,7 +5,8 @@
 // and the time from process start to the first rendered frame (a child process is timed
 // from its spawn to its first presented frame). Prints shares of the 16.67 ms budget, then
 // one JSON line. `--shots DIR` also saves the mono and VR frames and one of each location;
-// `--quality N` and `--location N` measure another quality level or look.
+// `--quality N` and `--location N` measure another quality level or look; with
+// BENCH_PHASES=1 the start-up child prints when each phase of its start ended.
 #include <epoxy/gl.h>
 #include <spawn.h>
 #include <sys/resource.h>

@@ -127,7 +127,6 @@ Ride RideOnce(double seconds, unsigned long long seed, int subSteps) {
         const auto n = static_cast<std::size_t>(physics.lastSubSteps());
         if (out.subSteps.size() < n) out.subSteps.resize(n, 0);
         ++out.subSteps[n - 1];
-        if (getenv("LW_STEPS")) std::fprintf(stderr, "step %zu %.1f\n", n, stepUs);
       }
       // Counted four times a second: walking every object each frame would push the
       // physics out of the caches between frames, which a real frame does not do.
@@ -178,9 +177,10 @@ int main(int argc, char** argv) {
   std::vector<double> frameUs = first.frameUs, physicsUs = first.physicsUs;
   for (int r = 1; r < repeat; ++r) {
     const Ride again = RideOnce(seconds, seed, subSteps);
-    if (again.score != first.score || again.bikeZ != first.bikeZ || again.maxLive != first.maxLive) {
-      std::fprintf(stderr, "run %d rode differently from the first; its frames are not comparable\n",
-                   r + 1);
+    if (again.score != first.score || again.bikeZ != first.bikeZ ||
+        again.maxLive != first.maxLive) {
+      std::fprintf(
+          stderr, "run %d rode differently from the first; its frames are not comparable\n", r + 1);
       continue;
     }
     const std::size_t n = std::min(frameUs.size(), again.frameUs.size());
@@ -202,9 +202,10 @@ int main(int argc, char** argv) {
     std::printf(" %zu: %d", i + 1, first.subSteps[i]);
   }
   std::printf("\n");
-  std::printf("frame (least of %d runs): p50 %.1f us, p99 %.1f us, max %.1f us; physics step: "
-              "p50 %.1f us, p99 %.1f us\n",
-              repeat, p50, p99, worst, phys50, phys99);
+  std::printf(
+      "frame (least of %d runs): p50 %.1f us, p99 %.1f us, max %.1f us; physics step: "
+      "p50 %.1f us, p99 %.1f us\n",
+      repeat, p50, p99, worst, phys50, phys99);
   std::printf("frame (first run alone): p50 %.1f us, p99 %.1f us\n", raw50, raw99);
   std::printf(
       "{\"bench\":\"traffic\",\"seconds\":%.0f,\"frames\":%zu,\"runs\":%d,\"p50_us\":%.1f,"

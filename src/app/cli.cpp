@@ -71,7 +71,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                     ->type_name("NAME");
   auto* seconds = app.add_option("--seconds", options.run.seconds,
                                  "Stop after S seconds of game clock, S x 60 frames (default " +
-                                     std::to_string(static_cast<int>(kDefaultSeconds)) + ")")
+                                     std::to_string(static_cast<int>(kDefaultSeconds)) +
+                                     "; a window stays until it is closed)")
                       ->check(SecondsValidator())
                       ->type_name("S");
   auto* script = app.add_option("--script", options.run.scriptPath,

@@ -28,7 +28,7 @@ Paint Fixed(float r, float g, float b);               // keeps its colour
 Paint Tinted(float r = 1, float g = 1, float b = 1);  // multiplied by the renderer's tint
 Paint Glow(float r, float g, float b);                // emissive
 Paint Glass(float r = 0.12f, float g = 0.16f, float b = 0.2f);
-Paint Flashing(float r, float g, float b);               // a beacon's light
+Paint Flashing(float r, float g, float b);                          // a beacon's light
 Paint GroundPaint(float shade = 1);                                 // the look's ground colour
 Paint DashedPaint(float r, float g, float b);                       // lane-mark gaps
 Paint FacadePaint(float r, float g, float b, bool tinted = false);  // windows (texture "facade")

@@ -74,11 +74,5 @@ void TrafficCarBase::OnCollisionEnter(const lw::Collision& collision) {
   if (!collision.collider || !collision.collider->CompareTag(kTrafficTag)) return;
   lw::GameObject* other =
       collision.rigidbody ? collision.rigidbody->gameObject() : collision.gameObject;
-  if (!other) return;
-  const bool drivesLikeThis = other->GetComponent<TrafficCarBase>() != nullptr;
-  lw::Destroy(other);
-  // WORKAROUND: the physics world skips contact callbacks of objects already marked for
-  // removal, so the other vehicle never gets to remove this one in turn. When it drives
-  // like this one (and so would have), take this one off the road as well.
-  if (drivesLikeThis) lw::Destroy(gameObject());
+  if (other) lw::Destroy(other);
 }

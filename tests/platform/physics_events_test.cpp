@@ -238,6 +238,50 @@ TEST_F(PhysicsEventsTest, ColliderLeavingTheWorldSendsTheExitToTheOtherSide) {
   EXPECT_EQ(zoneEars->Count("TriggerExit:box"), 1);
 }
 
+struct RemovalCase {
+  const char* name;
+  bool trigger;  // b's collider is a trigger zone rather than a solid
+};
+
+// Removal happens at the end of the frame: a pair of the step reaches both sides even when
+// the first side told removes the other, as in the usual engines.
+TEST_F(PhysicsEventsTest, BothSidesHearAPairEvenWhenTheFirstToHearRemovesTheOther) {
+  const RemovalCase cases[] = {{"contact", false}, {"trigger", true}};
+  float x = 0;
+  for (const RemovalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 20;
+    auto* a = Object("a", {x, 0, 0});
+    Box(a, {1, 1, 1});
+    Body(a)->SetVelocity({0, 0, 10});
+    auto* aEars = a->AddComponent<Listener>();
+    auto* b = Object("b", {x, 0, 3});
+    Box(b, {1, 1, 1}, c.trigger);
+    Body(b)->SetVelocity({0, 0, -10});
+    auto* bEars = b->AddComponent<Listener>();
+    lw::Ref<lw::GameObject> aRef = a, bRef = b;
+    // Whoever hears first removes the other; the other must still hear this step's pair.
+    std::vector<std::string> heard;  // kept here: the listeners go with their objects
+    for (auto [ears, self] : {std::pair{aEars, "a"}, std::pair{bEars, "b"}}) {
+      const std::string me = self;
+      ears->onCollisionEnter = [&heard, me](const lw::Collision& hit) {
+        heard.push_back(me + " hit " + hit.gameObject->name);
+        lw::Destroy(hit.gameObject);
+      };
+      ears->onTriggerEnter = [&heard, me](lw::Collider* other) {
+        heard.push_back(me + " met " + other->gameObject()->name);
+        lw::Destroy(other->gameObject());
+      };
+    }
+    for (int i = 0; i < 30 && aRef && bRef; ++i) Step();
+    EXPECT_FALSE(aRef);
+    EXPECT_FALSE(bRef);
+    std::sort(heard.begin(), heard.end());
+    const std::string verb = c.trigger ? " met " : " hit ";
+    EXPECT_EQ(heard, (std::vector<std::string>{"a" + verb + "b", "b" + verb + "a"}));
+  }
+}
+
 TEST_F(PhysicsEventsTest, CallbacksMayDeactivateRemoveAndCreateObjects) {
   auto* bike = Object("bike", {0, 0, -3});
   Box(bike, {1, 1, 2});

@@ -22,7 +22,7 @@ class Hits : public lw::Behaviour {
   void OnCollisionEnter(const lw::Collision&) override { ++enters; }
 };
 
-enum class Target { VehicleBox, MovingVehicle, ThinWall };
+enum class Target { VehicleBox, MovingVehicle, OncomingVehicle, ThinWall };
 
 struct FastCase {
   const char* name;
@@ -53,6 +53,11 @@ TEST_F(PhysicsFastTest, FastBodiesDoNotPassThroughVehiclesOrWalls) {
        M::ContinuousDynamic},
       {"head-on into a driving vehicle, offset centre of mass", Target::MovingVehicle, false,
        offset, false, M::ContinuousSpeculative},
+      // Closing at 420: more than the two lengths together in one step.
+      {"head-on into an oncoming vehicle", Target::OncomingVehicle, false, none, false,
+       M::ContinuousDynamic},
+      {"head-on into an oncoming vehicle, offset centre of mass", Target::OncomingVehicle, false,
+       offset, false, M::Continuous},
       {"head-on into a thin wall", Target::ThinWall, false, none, false, M::Continuous},
       {"sideways into a thin wall", Target::ThinWall, true, none, false, M::ContinuousSpeculative},
       {"sideways into a thin wall, offset centre of mass", Target::ThinWall, true, offset, false,
@@ -81,10 +86,12 @@ TEST_F(PhysicsFastTest, FastBodiesDoNotPassThroughVehiclesOrWalls) {
       targetBox->size = c.sideways ? glm::vec3(4.5f, 1.5f, 2) : glm::vec3(2, 1.5f, 4.5f);
       depth = 4.5f;
     }
-    if (c.target == Target::MovingVehicle) {
+    if (c.target == Target::MovingVehicle || c.target == Target::OncomingVehicle) {
       auto* car = target->AddComponent<lw::Rigidbody>();
       car->mass = 1500;
-      car->SetVelocity(axis * 20.0f);  // driving away, as traffic does
+      car->useGravity = false;
+      // Driving away, as traffic does, or toward the bike on the other side of the road.
+      car->SetVelocity(axis * (c.target == Target::MovingVehicle ? 20.0f : -120.0f));
     }
     // The bike: 0.5 wide, 1 high, 2 long, facing +z (so sideways means broadside).
     auto* bike = lw::NewGameObject("bike");
@@ -171,6 +178,65 @@ TEST_F(PhysicsFastTest, FastBodySlidesAlongASegmentedRoad) {
     EXPECT_LT(highest, 0.52f);
     EXPECT_GT(slowest, c.speed - 1);  // ground friction takes about 0.6 * g * dt per step
     EXPECT_NEAR(rb->position().z, frames * 0.02f * c.speed, 1.0f);
+    lw::Destroy(bike);
+    engine.Frame(0.02);
+  }
+}
+
+class Collector : public lw::Behaviour {
+ public:
+  int coins = 0;
+
+ protected:
+  void OnTriggerEnter(lw::Collider* other) override {
+    if (other->gameObject()->name != "coin" || !other->gameObject()->activeInHierarchy()) return;
+    ++coins;
+    other->gameObject()->SetActive(false);
+  }
+};
+
+struct CoinCase {
+  const char* name;
+  float speed;
+  bool pickupTrigger;  // collected by a trigger on the body, else by its solid box
+};
+
+// A coin is smaller than the distance a fast bike covers in one step: none may be skipped.
+TEST_F(PhysicsFastTest, FastBodyPicksUpEveryCoinOnItsWay) {
+  const CoinCase cases[] = {{"solid at 360", 360, false},
+                            {"pickup trigger at 360", 360, true},
+                            {"pickup trigger at 120", 120, true}};
+  world.SetGravity({0, 0, 0});
+  float lane = 0;
+  for (const CoinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    lane += 10;
+    std::vector<lw::GameObject*> coins;
+    for (int i = 0; i < 20; ++i) {
+      auto* coin = lw::NewGameObject("coin");
+      coin->transform()->SetPosition({lane, 0.5f, 20.0f + 6.3f * i});
+      auto* sphere = coin->AddComponent<lw::SphereCollider>();
+      sphere->radius = 0.3f;
+      sphere->isTrigger = true;
+      coins.push_back(coin);
+    }
+    auto* bike = lw::NewGameObject("bike");
+    bike->transform()->SetPosition({lane, 0.5f, 0});
+    bike->AddComponent<lw::BoxCollider>()->size = {0.5f, 1, 1};
+    if (c.pickupTrigger) {
+      auto* pickup = bike->AddComponent<lw::BoxCollider>();
+      pickup->size = {1, 1.2f, 1};
+      pickup->isTrigger = true;
+      bike->GetComponent<lw::BoxCollider>()->center = {0, 2, 0};  // the solid rides high
+    }
+    auto* rb = bike->AddComponent<lw::Rigidbody>();
+    rb->collisionDetectionMode = lw::CollisionDetectionMode::Continuous;
+    auto* collector = bike->AddComponent<Collector>();
+    rb->SetVelocity({0, 0, c.speed});
+    const int frames = static_cast<int>(160 / c.speed / 0.02f) + 1;  // past the last coin
+    for (int i = 0; i < frames; ++i) engine.Frame(0.02);
+    EXPECT_EQ(collector->coins, 20);
+    for (lw::GameObject* coin : coins) lw::Destroy(coin);
     lw::Destroy(bike);
     engine.Frame(0.02);
   }

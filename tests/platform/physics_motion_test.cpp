@@ -2,7 +2,9 @@
 // forces apply, kinematic switching, constraints, centre of mass, sleeping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
@@ -271,6 +273,19 @@ TEST_F(PhysicsMotionTest, RestingBodyFallsAsleepAndWakesWhenPushed) {
   EXPECT_FALSE(rb->IsSleeping());
 }
 
+TEST_F(PhysicsMotionTest, BodyAtRestInMidAirFallsAsleepToo) {
+  auto* rb = Body({0, 10, 0});
+  rb->useGravity = false;
+  Step(50);
+  EXPECT_FALSE(rb->IsSleeping());  // not yet: two seconds at rest
+  Step(100);
+  EXPECT_TRUE(rb->IsSleeping());
+  rb->SetVelocity({0, 0, 2});
+  Step(10);
+  EXPECT_FALSE(rb->IsSleeping());
+  EXPECT_NEAR(rb->position().z, 10 * kDt * 2, 1e-3f);
+}
+
 TEST_F(PhysicsMotionTest, SettingThePositionTeleportsAndKeepsTheVelocity) {
   auto* rb = Body({0, 10, 0});
   rb->useGravity = false;
@@ -281,6 +296,51 @@ TEST_F(PhysicsMotionTest, SettingThePositionTeleportsAndKeepsTheVelocity) {
   EXPECT_NEAR(rb->position().x, 50 + kDt, 1e-4f);
   EXPECT_NEAR(rb->position().y, 20, 1e-5f);
   EXPECT_NEAR(rb->velocity().x, 1, 1e-5f);
+}
+
+// Bullet sub-steps cost the whole world: a step takes them only while some body is about
+// to meet a solid it moves fast against; bodies in free flight, or pushing one another
+// along, need none.
+TEST_F(PhysicsMotionTest, StepsTakeSubStepsOnlyWhereBodiesMeet) {
+  Ground();
+  std::vector<lw::Rigidbody*> cars;
+  for (int i = 0; i < 6; ++i) {
+    auto* rb = Body({10.0f * i, 5, 0}, {2, 1.5f, 4.5f}, 1000);
+    rb->useGravity = false;
+    rb->SetVelocity({0, 0, 100});
+    cars.push_back(rb);
+  }
+  // Two boxes end to end, driving along together.
+  auto* lead = Body({-20, 5, 5}, {2, 1, 4});
+  auto* pusher = Body({-20, 5, 0.9f}, {2, 1, 4});
+  for (lw::Rigidbody* rb : {lead, pusher}) {
+    rb->useGravity = false;
+    rb->SetVelocity({0, 0, 60});
+  }
+  Step(3);
+  int most = 0;
+  for (int i = 0; i < 20; ++i) {
+    Step();
+    most = std::max(most, world.lastSubSteps());
+  }
+  EXPECT_EQ(most, 1);
+
+  // A ball dropped onto the ground takes some as it lands, and none on the way.
+  auto* ball = lw::NewGameObject("ball");
+  ball->transform()->SetPosition({-40, 3, 0});
+  ball->AddComponent<lw::SphereCollider>()->radius = 0.5f;
+  auto* rb = ball->AddComponent<lw::Rigidbody>();
+  Step(3);
+  int falling = 0, landing = 0;
+  for (int i = 0; i < 60; ++i) {
+    const float gap = rb->position().y - 0.5f;
+    Step();
+    (gap > 1 ? falling : landing) = std::max(gap > 1 ? falling : landing, world.lastSubSteps());
+  }
+  EXPECT_EQ(falling, 1);
+  EXPECT_GT(landing, 1);
+  EXPECT_LE(landing, world.subSteps());
+  EXPECT_NEAR(rb->position().y, 0.5f, 0.05f);
 }
 
 TEST_F(PhysicsMotionTest, BadSettingsAreReplacedBySafeOnes) {

@@ -2,6 +2,8 @@
 // layer names and the layer collision matrix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -115,6 +117,107 @@ TEST_F(PhysicsQueryTest, HitOnABodyNamesTheBodyAndFollowsItAfterSteps) {
   EXPECT_EQ(hit.collider.get(), nullptr);
   EXPECT_EQ(hit.gameObject.get(), nullptr);
   EXPECT_FALSE(lw::Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+struct LongBoxCase {
+  const char* name;
+  glm::vec3 size;
+  glm::vec3 center;
+  float roll;        // degrees about z
+  bool onBody;       // a child collider of a (kinematic) body rather than a static one
+  glm::vec3 origin;  // of the first ray; the others follow along z, one unit apart
+  glm::vec3 dir;
+  int rays;
+};
+
+// The road is laid in boxes 1200 long; every ray onto them lands on the surface, wherever
+// along the box, as it does on a small one (wheels ride on these hits).
+TEST_F(PhysicsQueryTest, RaysLandExactlyOnBoxesOfAnyLength) {
+  const LongBoxCase cases[] = {
+      {"down onto a slab", {20, 1, 1200}, {0, -0.5f, 600}, 0, false, {-3, 50, 1}, {0, -1, 0}, 1198},
+      {"across onto a wall",
+       {0.8f, 1.2f, 1200},
+       {10, 0.6f, 600},
+       0,
+       false,
+       {0, 0.6f, 1},
+       {1, 0, 0},
+       1198},
+      {"across onto a wall on a body",
+       {0.8f, 1.2f, 1200},
+       {10, 0.6f, 600},
+       0,
+       true,
+       {0, 0.6f, 1},
+       {1, 0, 0},
+       1198},
+      {"down onto a tilted slab",
+       {20, 1, 1200},
+       {0, -0.5f, 600},
+       5,
+       false,
+       {-3, 50, 1},
+       {0, -1, 0},
+       1198},
+      {"down onto a slab far down the road",
+       {20, 1, 1200},
+       {0, -0.5f, 300000},
+       0,
+       false,
+       {-3, 50, 299401},
+       {0, -1, 0},
+       1198},
+  };
+  for (const LongBoxCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    lw::GameObject* holder = lw::NewGameObject("holder");
+    lw::GameObject* go = holder;
+    if (c.onBody) {
+      auto* rb = holder->AddComponent<lw::Rigidbody>();
+      rb->isKinematic = true;
+      go = lw::NewGameObject("part", holder->transform());
+    }
+    go->transform()->SetPosition(c.center);
+    go->transform()->SetEulerAngles({0, 0, c.roll});
+    auto* box = go->AddComponent<lw::BoxCollider>();
+    box->size = c.size;
+    engine.Frame(0.02);
+    // The surface the rays meet: the face whose outward normal opposes them.
+    const glm::quat turn = go->transform()->rotation();
+    const glm::vec3 normal = turn * (-c.dir);
+    const float reach = glm::dot(glm::abs(-c.dir), c.size * 0.5f);
+    const glm::vec3 onFace = c.center + normal * reach;
+    int missed = 0, tilted = 0;
+    float worst = 0;
+    for (int i = 0; i < c.rays; ++i) {
+      const glm::vec3 from = c.origin + glm::vec3(0, 0, static_cast<float>(i));
+      lw::RaycastHit hit;
+      if (!lw::Physics::Raycast(from, c.dir, hit, 100) || hit.collider.get() != box) {
+        ++missed;
+        continue;
+      }
+      // Where the ray meets the face's plane.
+      const float expected = glm::dot(onFace - from, normal) / glm::dot(c.dir, normal);
+      worst = std::max(worst, std::abs(hit.distance - expected));
+      tilted += glm::dot(hit.normal, normal) < 1 - 1e-4f ? 1 : 0;
+    }
+    EXPECT_EQ(missed, 0) << "of " << c.rays;
+    EXPECT_LT(worst, 1e-3f);
+    EXPECT_EQ(tilted, 0) << "normals off the face's";
+    lw::Destroy(holder);
+    engine.Frame(0.02);
+  }
+}
+
+// Boxes laid end to end: a ray right along their seam still finds the road.
+TEST_F(PhysicsQueryTest, RayAlongTheSeamOfTwoBoxesHitsOne) {
+  for (float z : {25.0f, 75.0f}) {
+    auto* tile = Box("tile", {0, -0.5f, z});
+    tile->size = {20, 1, 50};
+  }
+  lw::RaycastHit hit;
+  ASSERT_TRUE(lw::Physics::Raycast({-3, 50, 50}, {0, -1, 0}, hit, 100));
+  EXPECT_NEAR(hit.distance, 50, 1e-4f);
 }
 
 TEST_F(PhysicsQueryTest, LayerNamesAndMasks) {

@@ -31,9 +31,10 @@ struct Outcome {
 Outcome RunLeanway(const std::string& args, const TempFolder& folder) {
   const std::string errFile = (folder / "stderr.txt").string();
   const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string env =
-      "ASAN_OPTIONS='" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0' ";
-  const std::string command = env + "'" + std::string(LEANWAY_BINARY) + "' " + args + " 2>'" + errFile + "'";
+  const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") +
+                          (asan && *asan ? ":" : "") + "detect_leaks=0' ";
+  const std::string command =
+      env + "'" + std::string(LEANWAY_BINARY) + "' " + args + " 2>'" + errFile + "'";
   Outcome o;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return o;

@@ -615,18 +615,23 @@ void Engine::RemoveNow(GameObject* go) {
       scenes.push_back(g->scene_);
     }
   }
+  const GameObject* lowest = order.front().first;
+  const GameObject* highest = order.back().first;
   for (Scene* s : scenes) {
     auto& list = s->objects_;
     std::size_t left = subtree.size();
-    for (auto& p : list) {
-      if (!left) break;
+    auto firstHole = list.end();
+    for (auto p = list.begin(); p != list.end() && left; ++p) {
+      const GameObject* g = p->get();
+      if (g < lowest || g > highest) continue;
       auto it = std::lower_bound(order.begin(), order.end(),
-                                 std::pair<const GameObject*, std::size_t>(p.get(), 0));
-      if (it == order.end() || it->first != p.get()) continue;
-      freed[it->second] = std::move(p);
+                                 std::pair<const GameObject*, std::size_t>(g, 0));
+      if (it == order.end() || it->first != g) continue;
+      freed[it->second] = std::move(*p);
+      if (firstHole == list.end()) firstHole = p;
       --left;
     }
-    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    list.erase(std::remove(firstHole, list.end(), nullptr), list.end());
     auto& waiting = s->awaitingActivation_;
     if (!waiting.empty()) {
       for (GameObject* g : subtree) {

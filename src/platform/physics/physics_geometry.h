@@ -31,8 +31,8 @@ struct Aabb {
   glm::vec3 hi{0.0f};
 
   bool Overlaps(const Aabb& o) const {
-    return lo.x <= o.hi.x && hi.x >= o.lo.x && lo.y <= o.hi.y && hi.y >= o.lo.y &&
-           lo.z <= o.hi.z && hi.z >= o.lo.z;
+    return lo.x <= o.hi.x && hi.x >= o.lo.x && lo.y <= o.hi.y && hi.y >= o.lo.y && lo.z <= o.hi.z &&
+           hi.z >= o.lo.z;
   }
   void Add(const Aabb& o) {
     lo = glm::min(lo, o.lo);

@@ -56,9 +56,10 @@ inline Placement ToPlacement(const glm::vec3& p, const glm::quat& q) {
 }
 
 // A body near a solid (within the reach it looked ahead to at the last step) that moves
-// more than this share of its own size in a step gets sub-steps: one per share, up to the
-// world's most. Bodies in free flight (traffic on an empty stretch of road) need none.
-inline constexpr float kSubStepShare = 0.05f;
+// more than this share of its size against that solid in a step gets sub-steps: one per
+// share, up to the world's most. Bodies in free flight (traffic on an empty stretch of
+// road) or pushing one another along need none.
+inline constexpr float kSubStepShare = 0.1f;
 
 // Broadphase groups of the Bullet objects (all solid) and of our own queries.
 enum Group : int {
@@ -104,8 +105,8 @@ struct Part {
     glm::vec3 scale;
   };
   static constexpr std::size_t kInline = 3;  // kept in the part itself (most chains are short)
-  Local near[kInline];
-  std::vector<Local> far;  // the rest of a longer chain
+  Local head[kInline] = {};
+  std::vector<Local> tail;  // the rest of a longer chain
   std::size_t bodyLevel = 0;
   bool noted = false;
 };
@@ -137,6 +138,8 @@ struct Proxy {
   // Statics and triggers without a body: their entry in the overlap index.
   int indexList = -1;
   Aabb indexed;
+  bool reindex = false;  // waiting to be listed (anew)
+  bool aligned = false;  // an unturned box: its bounds are its shape
 
   // Bodies.
   bool kinematic = false;
@@ -156,7 +159,7 @@ struct Proxy {
   btVector3 afterDw{0, 0, 0};
   btVector3 totalDv{0, 0, 0};  // the whole step's
   btVector3 totalDw{0, 0, 0};
-  btTransform preStep;  // placement before the step's first sub-step
+  btTransform preStep;     // placement before the step's first sub-step
   btTransform preSubStep;  // placement and velocities before the running sub-step
   btVector3 preLinear{0, 0, 0};
   btVector3 preAngular{0, 0, 0};
@@ -174,20 +177,22 @@ struct Proxy {
   bool free = false;
   bool coasting = false;
   int savedState = 0;
+  // A turn Bullet's integration leaves as it is (rounding included) while not turning.
+  btMatrix3x3 steadyBasis;
+  bool steady = false;
   // Scratch of the trigger search: the body's placement after (and, when it turned,
-  // before) the step, how far its origin moved, whether its solids look ahead, and the
-  // bounds of its solid parts.
+  // before) the step, how far its origin moved, how far it reached (turning included),
+  // and the bounds of its solid parts.
   Placement bodyAfter, bodyBefore;
   glm::vec3 shift{0.0f};
   bool turned = false;
+  bool unturned = false;  // its axes are the world's
   bool replaced = false;  // placed anew from its transform since the moving list saw it
   float reach = 0;
   Aabb bounds;
 
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
   bool solid() const { return kind == Kind::Body ? compound != nullptr : kind == Kind::Static; }
-  // Where a body part (solid or trigger) sits in the body's Bullet frame.
-  btTransform LocalOf(const Part& part) const { return ToBt(part.relPos - com, part.relRot); }
 };
 
 // Shape helpers (physics_shapes.cpp).
@@ -212,7 +217,7 @@ struct ContactRecord {
 
 // A trigger pair of one step, by ids (the objects are looked up only for events).
 struct TriggerPair {
-  PairKey key;  // collider ids, lower first
+  PairKey key;                         // collider ids, lower first
   std::uint64_t bodyA = 0, bodyB = 0;  // their bodies' ids, 0 for none
   bool delivered = false;
   bool operator<(const TriggerPair& o) const { return key < o.key; }
@@ -247,15 +252,16 @@ class StaticList {
  public:
   void Insert(Proxy* p, const Aabb& box);
   void Erase(Proxy* p, const Aabb& box);
+  // Many at once: cleared, appended to in any order, then sorted.
+  void Clear();
+  void Append(Proxy* p, const Aabb& box);
+  void Sort();
   template <class F>
   void Query(const Aabb& q, F&& visit) const;
   // The same for a run of queries whose boxes start further along z each time: cursor
   // (0 at first) walks forward instead of searching anew.
   template <class F>
   void Scan(std::size_t& cursor, float from, const Aabb& q, F&& visit) const;
-  // Every shape whose bounds the segment's bounds (grown by slack) overlap.
-  template <class F>
-  void Along(const Aabb& ray, F&& visit) const;
 
  private:
   struct Entry {
@@ -293,22 +299,19 @@ void StaticList::Scan(std::size_t& cursor, float from, const Aabb& q, F&& visit)
   }
 }
 
-template <class F>
-void StaticList::Along(const Aabb& ray, F&& visit) const {
-  Query(ray, visit);
-}
-
 // One shape that moves with a body (a solid part or a trigger riding on the body).
 struct MovingEntry {
-  Aabb box;     // what the sweep sorts by and compares: the swept bounds, grown to the
-                // reach for solids that look ahead
-  Aabb swept;   // the bounds over the step, from its start to its end
+  Aabb box;                // what the sweep sorts by and compares: the swept bounds, grown to the
+                           // reach for solids that look ahead
+  Aabb swept;              // the bounds over the step, from its start to its end
   Proxy* proxy = nullptr;  // the body, or a trigger on it
   Proxy* body = nullptr;
   int part = 0;
   bool trigger = false;
-  bool stale = true;  // listed (or its body placed anew) since the last placement
-  Placement after;    // where the shape is at the end of the step
+  bool stale = true;     // listed (or its body placed anew) since the last placement
+  bool aligned = false;  // an unturned box: its bounds are its shape
+  Placement after;       // where the shape is at the end of the step
+  Aabb post;             // its bounds there
 };
 
 class World {
@@ -412,8 +415,9 @@ class World {
   void RefreshAllPairs();
 
   // The overlap index (physics_overlaps.cpp).
-  void IndexStatic(Proxy* p);
+  void IndexStatic(Proxy* p);  // queued: listed at the next ProcessIndex
   void UnindexStatic(Proxy* p);
+  void ProcessIndex();
   void RelistMoving();
   void UpdateMoving(bool afterStep);
   void PlaceEntry(MovingEntry& e, bool afterStep);
@@ -457,7 +461,7 @@ class World {
   std::vector<Rigidbody*> wheelBodies_;  // scratch of RunWheels
   std::size_t colliderHoles_ = 0, bodyHoles_ = 0;
   std::uint64_t nextOrder_ = 0;
-  std::unordered_map<const GameObject*, Rigidbody*> bodyOn_;  // registered bodies by object
+  std::unordered_map<const GameObject*, Rigidbody*> bodyOn_;     // registered bodies by object
   std::unordered_map<std::uint64_t, Collider*> knownColliders_;  // by id, until destroyed
   std::unordered_map<std::uint64_t, Rigidbody*> knownBodies_;
   // What the next flush looks at.
@@ -490,6 +494,7 @@ class World {
 
   // The overlap index.
   StaticList staticSolids_, staticTriggers_;
+  std::vector<Proxy*> reindex_;  // statics built or moved since the lists were brought up to date
   std::vector<MovingEntry> moving_;  // sorted by box.lo.z
   float movingLength_ = 0;           // the longest entry along z
   bool anyReplaced_ = false;

@@ -92,7 +92,8 @@ void StaticList::Insert(Proxy* p, const Aabb& box) {
 
 void StaticList::Erase(Proxy* p, const Aabb& box) {
   if (box.hi.z - box.lo.z > kLong) {
-    auto it = std::find_if(long_.begin(), long_.end(), [p](const Entry& e) { return e.proxy == p; });
+    auto it =
+        std::find_if(long_.begin(), long_.end(), [p](const Entry& e) { return e.proxy == p; });
     if (it != long_.end()) {
       *it = long_.back();
       long_.pop_back();
@@ -109,11 +110,64 @@ void StaticList::Erase(Proxy* p, const Aabb& box) {
   }
 }
 
+void StaticList::Clear() {
+  sorted_.clear();
+  long_.clear();
+  maxLength_ = 0;
+}
+
+void StaticList::Append(Proxy* p, const Aabb& box) {
+  if (box.hi.z - box.lo.z > kLong) {
+    long_.push_back({box, p});
+  } else {
+    maxLength_ = std::max(maxLength_, box.hi.z - box.lo.z);
+    sorted_.push_back({box, p});
+  }
+}
+
+void StaticList::Sort() {
+  std::sort(sorted_.begin(), sorted_.end(),
+            [](const Entry& a, const Entry& b) { return a.box.lo.z < b.box.lo.z; });
+}
+
 void World::IndexStatic(Proxy* p) {
-  UnindexStatic(p);
-  p->indexed = BoundsOf(p->parts[0].desc, p->placement);
-  p->indexList = p->kind == Kind::Static ? 0 : 1;
-  (p->indexList == 0 ? staticSolids_ : staticTriggers_).Insert(p, p->indexed);
+  if (p->reindex) return;
+  p->reindex = true;
+  reindex_.push_back(p);
+}
+
+// A few statics are put in their place one by one; many (a road segment laid ahead, its
+// coins brought back) rebuild the lists in one sort.
+void World::ProcessIndex() {
+  if (reindex_.empty()) return;
+  auto place = [](Proxy* p) {
+    p->reindex = false;
+    p->indexed = BoundsOf(p->parts[0].desc, p->placement);
+    p->aligned =
+        p->parts[0].desc.type == Collider::Shape::Box && p->placement.rot == glm::mat3(1.0f);
+    p->indexList = p->kind == Kind::Static ? 0 : 1;
+  };
+  if (reindex_.size() <= 8) {
+    for (Proxy* p : reindex_) {
+      if (p->retired || !p->reindex) continue;
+      UnindexStatic(p);
+      place(p);
+      (p->indexList == 0 ? staticSolids_ : staticTriggers_).Insert(p, p->indexed);
+    }
+  } else {
+    for (Proxy* p : reindex_) p->reindex = p->reindex && !p->retired;
+    staticSolids_.Clear();
+    staticTriggers_.Clear();
+    for (Proxy* p : statics_) {
+      if (p->retired) continue;
+      if (p->reindex) place(p);
+      if (p->indexList < 0) continue;
+      (p->indexList == 0 ? staticSolids_ : staticTriggers_).Append(p, p->indexed);
+    }
+    staticSolids_.Sort();
+    staticTriggers_.Sort();
+  }
+  reindex_.clear();
 }
 
 void World::UnindexStatic(Proxy* p) {
@@ -158,8 +212,23 @@ void World::RelistMoving() {
 void World::PlaceEntry(MovingEntry& e, bool afterStep) {
   Proxy* body = e.body;
   const Part& part = e.proxy->parts[static_cast<std::size_t>(e.part)];
-  e.after = Compose(body->bodyAfter, part, body->com);
-  const Aabb post = BoundsOf(part.desc, e.after);
+  Aabb post;
+  if (body->unturned && part.relRot == glm::quat(1, 0, 0, 0)) {
+    // The common case (traffic, the bike): an unturned shape on an unturned body.
+    e.after.pos = body->bodyAfter.pos + (part.relPos - body->com);
+    e.after.rot = glm::mat3(1.0f);
+    if (part.desc.type == Collider::Shape::Box) {
+      post = {e.after.pos - part.desc.half, e.after.pos + part.desc.half};
+    } else {
+      post = BoundsOf(part.desc, e.after);
+    }
+    e.aligned = part.desc.type == Collider::Shape::Box;
+  } else {
+    e.after = Compose(body->bodyAfter, part, body->com);
+    post = BoundsOf(part.desc, e.after);
+    e.aligned = part.desc.type == Collider::Shape::Box && e.after.rot == glm::mat3(1.0f);
+  }
+  e.post = post;
   e.swept = post;
   if (afterStep) {
     e.swept.Add(body->turned ? BoundsOf(part.desc, Compose(body->bodyBefore, part, body->com))
@@ -182,15 +251,15 @@ void World::PlaceEntry(MovingEntry& e, bool afterStep) {
 
 void World::SortMoving() {
   // Insertion sort: the order changes little from one step to the next.
-  for (std::size_t i = 1; i < moving_.size(); ++i) {
-    if (!(moving_[i].box.lo.z < moving_[i - 1].box.lo.z)) continue;
+  movingLength_ = 0;
+  for (std::size_t i = 0; i < moving_.size(); ++i) {
+    movingLength_ = std::max(movingLength_, moving_[i].box.hi.z - moving_[i].box.lo.z);
+    if (i == 0 || !(moving_[i].box.lo.z < moving_[i - 1].box.lo.z)) continue;
     MovingEntry e = moving_[i];
     std::size_t j = i;
     for (; j > 0 && e.box.lo.z < moving_[j - 1].box.lo.z; --j) moving_[j] = moving_[j - 1];
     moving_[j] = e;
   }
-  movingLength_ = 0;
-  for (const MovingEntry& e : moving_) movingLength_ = std::max(movingLength_, e.box.hi.z - e.box.lo.z);
 }
 
 void World::UpdateMoving(bool afterStep) {
@@ -200,6 +269,7 @@ void World::UpdateMoving(bool afterStep) {
     const btTransform& post = p->rigid()->getWorldTransform();
     const btTransform& pre = afterStep ? p->preStep : post;
     p->bodyAfter = ToPlacement(post);
+    p->unturned = p->bodyAfter.rot == glm::mat3(1.0f);
     p->shift = ToGlm(post.getOrigin() - pre.getOrigin());
     p->turned = !(pre.getBasis() == post.getBasis());
     if (p->turned) p->bodyBefore = ToPlacement(pre);
@@ -235,6 +305,7 @@ void World::RefreshMoving() {
   for (Proxy* p : bodies_) {
     if (p->dead || !p->replaced) continue;
     p->bodyAfter = ToPlacement(p->rigid()->getWorldTransform());
+    p->unturned = p->bodyAfter.rot == glm::mat3(1.0f);
     p->turned = false;
     p->shift = glm::vec3(0.0f);
     p->bounds = Empty();
@@ -244,6 +315,7 @@ void World::RefreshMoving() {
     if (e.stale) {
       Proxy* p = e.body;
       p->bodyAfter = ToPlacement(p->rigid()->getWorldTransform());
+      p->unturned = p->bodyAfter.rot == glm::mat3(1.0f);
       p->turned = false;
       p->shift = glm::vec3(0.0f);
       p->bounds = Empty();
@@ -265,6 +337,7 @@ void World::PlaceTriggers(Proxy* body) {
 // The search
 
 void World::FindTriggerPairs() {
+  ProcessIndex();
   triggers_.clear();
   const std::size_t n = moving_.size();
   std::size_t solidsAt = 0, triggersAt = 0;  // the lists' cursors, moving along with a
@@ -295,8 +368,8 @@ void World::FindTriggerPairs() {
     } else if (!a.body->kinematic && (!a.body->near || a.body->reach > 0)) {
       staticSolids_.Scan(solidsAt, from, a.box, [&](Proxy*, const Aabb& s) {
         a.body->near = true;
-        a.body->nearShare = std::max(a.body->nearShare,
-                                     RelativeShare(a.body, s.hi - s.lo, glm::vec3(0.0f), 0));
+        a.body->nearShare =
+            std::max(a.body->nearShare, RelativeShare(a.body, s.hi - s.lo, glm::vec3(0.0f), 0));
       });
     }
     staticTriggers_.Scan(triggersAt, from, a.swept,
@@ -349,10 +422,10 @@ void World::TestMovingPair(const MovingEntry& a, const MovingEntry& b) {
       IgnoresLayers(pa.collider->gameObject()->layer, pb.collider->gameObject()->layer)) {
     return;
   }
-  const int samples = Samples(a.body->shift - b.body->shift, a.swept, b.swept);
+  const int samples = Samples(a.body->shift - b.body->shift, a.post, b.post);
   bool touch = false;
   if (samples == 1) {
-    touch = Touch(pa, a.after, pb, b.after);
+    touch = a.aligned && b.aligned ? a.post.Overlaps(b.post) : Touch(pa, a.after, pb, b.after);
   } else {
     for (int k = 1; k <= samples && !touch; ++k) {
       const btScalar s = static_cast<btScalar>(k) / static_cast<btScalar>(samples);
@@ -375,10 +448,11 @@ void World::TestStaticPair(const MovingEntry& a, Proxy* s) {
       IgnoresLayers(pa.collider->gameObject()->layer, ps.collider->gameObject()->layer)) {
     return;
   }
-  const int samples = Samples(a.body->shift, a.swept, s->indexed);
+  const int samples = Samples(a.body->shift, a.post, s->indexed);
   bool touch = false;
   if (samples == 1) {
-    touch = Touch(pa, a.after, ps, s->placement);
+    touch = a.aligned && s->aligned ? a.post.Overlaps(s->indexed)
+                                    : Touch(pa, a.after, ps, s->placement);
   } else {
     for (int k = 1; k <= samples && !touch; ++k) {
       const btScalar f = static_cast<btScalar>(k) / static_cast<btScalar>(samples);

@@ -24,8 +24,14 @@ class RayWalk final : public btBroadphaseRayCallback {
  public:
   RayWalk(const glm::vec3& from, const glm::vec3& dir, float length, int layerMask,
           const Proxy* ignoreBody, RayHit* nearest, std::vector<RayHit>* all)
-      : from_(from), dir_(dir), length_(length), maxT_(length), layerMask_(layerMask),
-        ignoreBody_(ignoreBody), nearest_(nearest), all_(all) {
+      : from_(from),
+        dir_(dir),
+        length_(length),
+        maxT_(length),
+        layerMask_(layerMask),
+        ignoreBody_(ignoreBody),
+        nearest_(nearest),
+        all_(all) {
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
       m_signs[i] = m_rayDirectionInverse[i] < 0;
@@ -77,11 +83,12 @@ bool World::CastRay(const glm::vec3& from, const glm::vec3& to, int layerMask, b
   // Bounds are grown a little, so that a ray along the seam of two boxes laid end to end
   // finds both whichever way their bounds were rounded.
   constexpr float kSlack = 1e-3f;
+  ProcessIndex();
   if (std::abs(to.z - from.z) <= kShortAlongZ) {
     // Most rays (wheels, sensors, looking down at the road) are short along the road:
     // the sorted list of static shapes finds their candidates quickly.
     const Aabb ray = Aabb{glm::min(from, to), glm::max(from, to)}.Grown(kSlack);
-    staticSolids_.Along(ray, [&walk](Proxy* p, const Aabb&) { walk.Visit(p); });
+    staticSolids_.Query(ray, [&walk](Proxy* p, const Aabb&) { walk.Visit(p); });
   } else {
     const btVector3 slack(kSlack, kSlack, kSlack);
     broadphase_->rayTest(ToBt(from), ToBt(to), walk, -slack, slack);

@@ -58,8 +58,8 @@ float VolumeOf(const ShapeDesc& d) {
 }
 
 float CoreMarginOf(const ShapeDesc& d) {
-  const float least = d.type == Collider::Shape::Box ? std::min(d.half.x, std::min(d.half.y, d.half.z))
-                                                     : d.radius;
+  const float least =
+      d.type == Collider::Shape::Box ? std::min(d.half.x, std::min(d.half.y, d.half.z)) : d.radius;
   return std::min(kMaxCoreMargin, 0.5f * least);
 }
 
@@ -138,8 +138,6 @@ std::vector<const Transform*> ChainOf(const Transform* t) {
   return chain;
 }
 
-bool Finite(float f) { return std::isfinite(f); }
-
 std::size_t World::ShapeCacheHash::operator()(const ShapeCacheKey& k) const {
   std::size_t h = static_cast<std::size_t>(k.type);
   for (float f : {k.a.x, k.a.y, k.a.z, k.shrink}) {
@@ -205,21 +203,32 @@ bool World::FillPart(Part& part, Collider* c, bool forBody, const Transform* bod
   return part.shape != nullptr;
 }
 
+namespace {
+
+// Bit for bit: cheaper than comparing float by float, and a value set to itself counts as
+// unchanged even if it is not a number.
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
 bool World::Unchanged(const Part& part) {
   const Collider* c = part.collider;
   if (!c || !part.noted) return false;
   const ShapeKey& k = part.key;
-  if (c->isTrigger != k.trigger || c->center != k.center) return false;
+  if (c->isTrigger != k.trigger || !Same(c->center, k.center)) return false;
   switch (c->shape()) {
     case Collider::Shape::Box:
-      if (static_cast<const BoxCollider*>(c)->size != k.dims) return false;
+      if (!Same(static_cast<const BoxCollider*>(c)->size, k.dims)) return false;
       break;
     case Collider::Shape::Sphere:
-      if (static_cast<const SphereCollider*>(c)->radius != k.dims.x) return false;
+      if (!Same(static_cast<const SphereCollider*>(c)->radius, k.dims.x)) return false;
       break;
     case Collider::Shape::Capsule: {
       auto* cap = static_cast<const CapsuleCollider*>(c);
-      if (cap->radius != k.dims.x || cap->height != k.dims.y ||
+      if (!Same(cap->radius, k.dims.x) || !Same(cap->height, k.dims.y) ||
           static_cast<float>(cap->direction) != k.dims.z)
         return false;
       break;
@@ -228,10 +237,10 @@ bool World::Unchanged(const Part& part) {
   const Transform* t = c->transform();
   const std::size_t n = part.chain.size();
   for (std::size_t i = 0; i < n; ++i, t = t->parent()) {
-    const Part::Local& was = i < Part::kInline ? part.near[i] : part.far[i - Part::kInline];
-    if (t != was.t) return false;
-    if (t->localScale() != was.scale) return false;
-    if (i < part.bodyLevel && (t->localPosition() != was.pos || t->localRotation() != was.rot)) {
+    const Part::Local& was = i < Part::kInline ? part.head[i] : part.tail[i - Part::kInline];
+    if (t != was.t || !Same(t->localScale(), was.scale)) return false;
+    if (i < part.bodyLevel &&
+        (!Same(t->localPosition(), was.pos) || !Same(t->localRotation(), was.rot))) {
       return false;
     }
   }
@@ -240,10 +249,10 @@ bool World::Unchanged(const Part& part) {
 
 void World::Note(Part& part) {
   const std::size_t n = part.chain.size();
-  part.far.resize(n > Part::kInline ? n - Part::kInline : 0);
+  part.tail.resize(n > Part::kInline ? n - Part::kInline : 0);
   for (std::size_t i = 0; i < n; ++i) {
     const Transform* t = part.chain[i];
-    (i < Part::kInline ? part.near[i] : part.far[i - Part::kInline]) = {
+    (i < Part::kInline ? part.head[i] : part.tail[i - Part::kInline]) = {
         t, t->localPosition(), t->localRotation(), t->localScale()};
   }
   part.noted = true;

@@ -102,20 +102,18 @@ void World::Step(float dt) {
     p->afterDw = p->stepDw * after;
     p->stepDv *= before;
     p->stepDw *= before;
-    p->preStep = p->kinematic && p->kinematicMoving ? p->kinematicFrom
-                                                    : p->rigid()->getWorldTransform();
+    p->preStep =
+        p->kinematic && p->kinematicMoving ? p->kinematicFrom : p->rigid()->getWorldTransform();
   }
 
   // Bodies with nothing solid within reach coast outside Bullet.
   coasting_.clear();
-  {
-    for (Proxy* p : bodies_) {
-      if (!p->free || p->kinematic || !p->rigid()->isActive()) continue;
-      p->coasting = true;
-      p->savedState = p->rigid()->getActivationState();
-      p->rigid()->forceActivationState(DISABLE_SIMULATION);
-      coasting_.push_back(p);
-    }
+  for (Proxy* p : bodies_) {
+    if (!p->free || p->kinematic || !p->rigid()->isActive()) continue;
+    p->coasting = true;
+    p->savedState = p->rigid()->getActivationState();
+    p->rigid()->forceActivationState(DISABLE_SIMULATION);
+    coasting_.push_back(p);
   }
 
   contacts_.clear();
@@ -177,16 +175,23 @@ void World::Integrate(Proxy* p, float dt) {
       v0 + (in.force / mass + in.acceleration + g) * dt + in.impulse / mass + in.velocityChange;
   v1 *= std::max(0.0f, 1.0f - rb->drag * dt);
 
-  const glm::mat3 r = glm::mat3_cast(rb->transform()->rotation());
-  const glm::vec3 inertia = glm::max(rb->inertia_, glm::vec3(1e-9f));
-  const glm::mat3 invInertia =
-      r *
-      glm::mat3(glm::vec3(1 / inertia.x, 0, 0), glm::vec3(0, 1 / inertia.y, 0),
-                glm::vec3(0, 0, 1 / inertia.z)) *
-      glm::transpose(r);
-  glm::vec3 w1 = w0 + invInertia * (in.torque * dt + in.angularImpulse) +
-                 in.angularAcceleration * dt + in.angularVelocityChange;
-  w1 *= std::max(0.0f, 1.0f - rb->angularDrag * dt);
+  glm::vec3 w1(0.0f);
+  const bool turning = w0 != glm::vec3(0.0f) || in.torque != glm::vec3(0.0f) ||
+                       in.angularImpulse != glm::vec3(0.0f) ||
+                       in.angularAcceleration != glm::vec3(0.0f) ||
+                       in.angularVelocityChange != glm::vec3(0.0f);
+  if (turning) {  // else it stays at rest (traffic and the bike never turn)
+    const glm::mat3 r = glm::mat3_cast(rb->transform()->rotation());
+    const glm::vec3 inertia = glm::max(rb->inertia_, glm::vec3(1e-9f));
+    const glm::mat3 invInertia =
+        r *
+        glm::mat3(glm::vec3(1 / inertia.x, 0, 0), glm::vec3(0, 1 / inertia.y, 0),
+                  glm::vec3(0, 0, 1 / inertia.z)) *
+        glm::transpose(r);
+    w1 = w0 + invInertia * (in.torque * dt + in.angularImpulse) + in.angularAcceleration * dt +
+         in.angularVelocityChange;
+    w1 *= std::max(0.0f, 1.0f - rb->angularDrag * dt);
+  }
   const float speed = glm::length(w1);
   if (speed > rb->maxAngularVelocity && speed > 0) w1 *= rb->maxAngularVelocity / speed;
   v1 = Frozen(v1, rb->constraints, false);
@@ -205,7 +210,6 @@ void World::Integrate(Proxy* p, float dt) {
 // step; a body about to move further than it was looked ahead counts as near.
 int World::ChooseSubSteps(float dt) {
   const int most = std::clamp(subSteps, 1, 16);
-  if (most == 1) return 1;
   int steps = 1;
   for (Proxy* p : bodies_) {
     p->free = false;
@@ -253,13 +257,13 @@ int World::ChooseSubSteps(float dt) {
   for (Proxy* p : unforeseen_) {
     btVector3 lo, hi;
     p->object->getCollisionShape()->getAabb(p->object->getWorldTransform(), lo, hi);
-    const glm::vec3 motion = p->kinematic ? ToGlm(p->kinematicTo.getOrigin() -
-                                                  p->kinematicFrom.getOrigin())
-                                          : p->targetV * dt;
+    const glm::vec3 motion = p->kinematic
+                                 ? ToGlm(p->kinematicTo.getOrigin() - p->kinematicFrom.getOrigin())
+                                 : p->targetV * dt;
     Aabb box{ToGlm(lo), ToGlm(hi)};
     box.Add(box.Shifted(motion));
-    const float turn = (p->kinematic ? 0.0f : glm::length(p->targetW) * dt) * 0.5f *
-                       glm::length(ToGlm(hi - lo));
+    const float turn =
+        (p->kinematic ? 0.0f : glm::length(p->targetW) * dt) * 0.5f * glm::length(ToGlm(hi - lo));
     Unfree(box.Grown(0.05f + turn), p);
   }
   unforeseen_.clear();
@@ -281,7 +285,8 @@ void World::Coast(Proxy* p, float dt) {
   const btVector3 dw = p->totalDw / static_cast<btScalar>(most);
   btVector3 v = b->getLinearVelocity(), w = b->getAngularVelocity();
   btTransform at = p->preStep;
-  bool settled = false;  // not turning, and the turn no longer changes by rounding
+  // Not turning, and the turn no longer changes by rounding: only the origin moves.
+  bool settled = p->steady && w.isZero() && dw.isZero() && at.getBasis() == p->steadyBasis;
   for (int k = 0; k < most; ++k) {
     v += dv;
     w += dw;
@@ -292,14 +297,26 @@ void World::Coast(Proxy* p, float dt) {
     btTransform next;
     btTransformUtil::integrateTransform(at, v, w, sub, next);
     settled = w.isZero() && next.getBasis() == at.getBasis();
+    if (settled) {
+      p->steady = true;
+      p->steadyBasis = next.getBasis();
+    }
     at = next;
   }
-  b->setCenterOfMassTransform(at);
+  if (settled && at.getBasis() == b->getWorldTransform().getBasis()) {
+    // Not turned: what setCenterOfMassTransform does, but the inertia needs no update.
+    b->setInterpolationLinearVelocity(b->getLinearVelocity());
+    b->setInterpolationAngularVelocity(b->getAngularVelocity());
+    b->setWorldTransform(at);
+  } else {
+    b->setCenterOfMassTransform(at);
+  }
   b->setInterpolationWorldTransform(at);
   b->setLinearVelocity(v);
   b->setAngularVelocity(w);
   // At rest for long enough it falls asleep, as Bullet would have put it.
-  const btScalar linear = b->getLinearSleepingThreshold(), angular = b->getAngularSleepingThreshold();
+  const btScalar linear = b->getLinearSleepingThreshold(),
+                 angular = b->getAngularSleepingThreshold();
   if (v.length2() < linear * linear && w.length2() < angular * angular) {
     if (b->wantsSleeping()) {
       b->setActivationState(ISLAND_SLEEPING);
@@ -369,7 +386,8 @@ void World::SweepBack(Proxy* p) {
         btVoronoiSimplexSolver simplex;
         btGjkConvexCast cast(p->parts[i].core.get(), q->parts[j].shape.get(), &simplex);
         btConvexCast::CastResult result;
-        if (!cast.calcTimeOfImpact(relFrom * child, relTo * child, qChild, qChild, result)) continue;
+        if (!cast.calcTimeOfImpact(relFrom * child, relTo * child, qChild, qChild, result))
+          continue;
         if (result.m_fraction <= 0 || result.m_fraction >= best) continue;
         if (result.m_normal.dot(relMotion) >= -1e-6f * relMotion.length()) continue;
         best = result.m_fraction;
@@ -478,7 +496,9 @@ void World::WriteBack(Proxy* p) {
     }
   } else {
     const btTransform& pose = b->getWorldTransform();
-    const glm::quat rot = ToGlm(pose.getRotation());
+    static const btMatrix3x3 kUnturned = btMatrix3x3::getIdentity();
+    const glm::quat rot = pose.getBasis() == kUnturned ? glm::quat(1, 0, 0, 0)
+                                                       : ToGlm(pose.getRotation());
     t->SetPosition(ToGlm(pose.getOrigin()) - rot * p->com);
     t->SetRotation(rot);
     rb->velocity_ = ToGlm(b->getLinearVelocity());

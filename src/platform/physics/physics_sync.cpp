@@ -159,10 +159,10 @@ bool World::SyncProxy(Proxy* p, bool forStep) {
     Part& part = p->parts[0];
     const Collider* c = part.collider;
     if (!c) return false;
-    const int layer = c->gameObject()->layer;
-    if (layer != p->layer) {
-      p->layer = layer;
-      if (anyIgnoredLayers_) pairsDirty_ = true;
+    // The layer matters to the broadphase only while some layers ignore others.
+    if (anyIgnoredLayers_ && c->gameObject()->layer != p->layer) {
+      p->layer = c->gameObject()->layer;
+      pairsDirty_ = true;
     }
     if (Unchanged(part)) return false;
     if (PartChanged(part)) {
@@ -178,7 +178,6 @@ bool World::SyncProxy(Proxy* p, bool forStep) {
     p->placedPos = pos;
     p->placedRot = rot;
     p->placement = ToPlacement(pos, rot);
-    UnindexStatic(p);
     IndexStatic(p);
     if (p->kind == Kind::Static) {
       p->object->setWorldTransform(ToBt(pos, rot));
@@ -208,10 +207,9 @@ bool World::SyncProxy(Proxy* p, bool forStep) {
   }
 
   Rigidbody* rb = p->rigidbody;
-  const int layer = rb->gameObject()->layer;
-  if (layer != p->layer) {
-    p->layer = layer;
-    if (anyIgnoredLayers_) pairsDirty_ = true;
+  if (anyIgnoredLayers_ && rb->gameObject()->layer != p->layer) {
+    p->layer = rb->gameObject()->layer;
+    pairsDirty_ = true;
   }
   ApplySettings(p);
   btRigidBody* b = p->rigid();
@@ -233,8 +231,6 @@ bool World::SyncProxy(Proxy* p, bool forStep) {
   }
   for (Proxy* trig : p->triggers) {
     Part& part = trig->parts[0];
-    const int trigLayer = part.collider->gameObject()->layer;
-    if (trigLayer != trig->layer) trig->layer = trigLayer;
     if (!moved || Unchanged(part)) continue;
     RelativePose(part.collider, t, part.relPos, part.relRot);
     Note(part);
@@ -258,9 +254,9 @@ bool World::SyncProxy(Proxy* p, bool forStep) {
     // The look-ahead reaches that much less far from where it is now (game code often
     // nudges a body back onto its line every frame).
     const btTransform& now = b->getWorldTransform();
-    const float moved = (now.getOrigin() - was.getOrigin()).length() +
-                        was.getRotation().angleShortestPath(now.getRotation()) * 0.5f *
-                            glm::length(p->size);
+    const float moved =
+        (now.getOrigin() - was.getOrigin()).length() +
+        was.getRotation().angleShortestPath(now.getRotation()) * 0.5f * glm::length(p->size);
     p->lookedAhead = p->lookedAhead >= moved ? p->lookedAhead - moved : -1;
   }
   if (forStep) p->kinematicMoving = false;
@@ -292,12 +288,11 @@ bool World::SyncScene(bool forStep) {
       if (i + 2 < n && !at[i + 2]->parts.empty()) {
         const Part& ahead = at[i + 2]->parts[0];
         __builtin_prefetch(ahead.collider);
-        __builtin_prefetch(ahead.near[0].t);
+        __builtin_prefetch(ahead.head[0].t);
       }
       Proxy* p = at[i];
       changed = SyncProxy(p, forStep) || changed;
       p->fresh = false;
-      for (Proxy* t : p->triggers) t->fresh = false;
     }
   }
   if (changed) {
@@ -311,6 +306,7 @@ bool World::SyncScene(bool forStep) {
     }
   }
   if (pairsDirty_) RefreshAllPairs();
+  ProcessIndex();
   return changed;
 }
 

@@ -27,7 +27,6 @@ std::vector<World*>& AllWorlds() {
   return all;
 }
 
-
 // Bullet multiplies the two frictions of a pair; this gives the usual 0.6 for two defaults.
 constexpr float kFriction = 0.7746f;
 constexpr float kSleepLinear = 0.1f;
@@ -422,6 +421,9 @@ void World::Flush() {
     moving_.erase(std::remove_if(moving_.begin(), moving_.end(),
                                  [](const MovingEntry& e) { return e.proxy->retired; }),
                   moving_.end());
+    reindex_.erase(
+        std::remove_if(reindex_.begin(), reindex_.end(), [](Proxy* p) { return p->retired; }),
+        reindex_.end());
     for (std::vector<Proxy*>* list : {&bodies_, &statics_}) {
       list->erase(std::remove_if(list->begin(), list->end(), [](Proxy* p) { return p->retired; }),
                   list->end());
@@ -443,7 +445,11 @@ void World::Flush() {
   }
   // Building may have queued more (a static copy doomed, say).
   dirty_ = !queuedColliders_.empty() || !queuedBodies_.empty() || !doomed_.empty();
-  if (dirty_) Flush();
+  if (dirty_) {
+    Flush();
+  } else {
+    ProcessIndex();
+  }
 }
 
 // Finds the collider's body (if any) and rebuilds what it is part of.
@@ -458,10 +464,9 @@ void World::Regroup(Collider* c) {
     c->owner_ = owner;
     if (owner) {
       auto& list = owner->colliders_;
-      list.insert(std::upper_bound(list.begin(), list.end(), c,
-                                   [](const Collider* a, const Collider* b) {
-                                     return a->order_ < b->order_;
-                                   }),
+      list.insert(std::upper_bound(
+                      list.begin(), list.end(), c,
+                      [](const Collider* a, const Collider* b) { return a->order_ < b->order_; }),
                   c);
     }
   }
@@ -752,6 +757,14 @@ void World::Retire(Proxy* p) {
 
 void World::RefreshAllPairs() {
   pairsDirty_ = false;
+  // Layers are followed only while some are ignored: bring them up to date first.
+  for (auto& p : proxies_) {
+    if (p->kind == Kind::Body) {
+      if (p->rigidbody) p->layer = p->rigidbody->gameObject()->layer;
+    } else if (Collider* c = p->parts.empty() ? nullptr : p->parts[0].collider) {
+      p->layer = c->gameObject()->layer;
+    }
+  }
   // Removing and re-adding in order rebuilds every broadphase pair under the new matrix.
   for (auto& p : proxies_) RemoveFromBullet(p.get());
   for (auto& p : proxies_) AddToBullet(p.get());

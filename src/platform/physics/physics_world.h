@@ -11,21 +11,31 @@
 //      placed where their transforms say;
 //   2. wheels cast their rays and add their forces; each dynamic body's velocity becomes
 //      (v + a*dt + g*dt) * max(0, 1 - drag*dt) from the forces of the past frame (the
-//      same for the angular velocity), spread evenly over the sub-steps;
-//   3. Bullet runs a fixed number of sub-steps; after each, fast continuous bodies are
-//      swept back to their first hit and touching pairs are noted; trigger overlaps are
-//      tested exactly, after every sub-step for bodies moving over 0.5 units a step and
-//      after the last one for the others (a pair without any body reports nothing);
-//      contacts are one pair per two bodies (or body and static collider), triggers one
-//      pair per two colliders;
+//      same for the angular velocity), the change spread evenly over subSteps() parts;
+//   3. Bullet runs up to subSteps() sub-steps: as many as the body most in need asks for,
+//      one while no body is about to meet a solid it moves fast against (traffic gliding
+//      along an empty road, bodies pushing one another along). Bodies with nothing solid
+//      within reach coast through the step outside Bullet, moved exactly as the sub-steps
+//      would have moved them. After each sub-step fast continuous bodies are swept back to
+//      their first hit (against moving bodies too) and touching pairs are noted;
 //   4. dynamic bodies are written back to their transforms;
-//   5. pairs that began or ended since the last step are reported: OnTriggerEnter/Exit,
+//   5. trigger overlaps are found and tested exactly (a pair needs a trigger on one side
+//      and a body on at least one side; a pair without any body reports nothing); a body
+//      that covers more than half the pair's size in the step is tested at several points
+//      along it, so a fast bike cannot skip a coin; contacts are one pair per two bodies
+//      (or body and static collider), triggers one pair per two colliders;
+//   6. pairs that began or ended since the last step are reported: OnTriggerEnter/Exit,
 //      then OnCollisionEnter/Exit, to the behaviours on each collider's object and on
 //      its body's object (enabled or not, on active objects, as the usual engines do).
+//      Who hears a step's pairs is settled before the first callback: a callback that
+//      removes the other side does not keep it from hearing of them (removal happens at
+//      the end of the frame), while objects made inactive meanwhile hear no more.
 // Colliders and bodies added or removed from callbacks take effect at the next step.
 // A collider that leaves the world (disabled, or its object deactivated) while touching
 // gets the matching exit/end sent to the other side at the next step; one that was
 // removed altogether leaves no exit behind (there is nothing left to hand over).
+// Ray casts are exact on boxes, spheres and capsules of any size (a ray along a 1200-long
+// road lands on it as on a small box); one that starts inside a shape does not hit it.
 // Depends on core/ and the physics headers; Bullet stays inside the .cpp files.
 #pragma once
 
@@ -62,7 +72,7 @@ class PhysicsWorld final : public EngineSystem {
   glm::vec3 gravity() const;
   void SetGravity(const glm::vec3& g);
   int subSteps() const;
-  void SetSubSteps(int count);  // Bullet steps per fixed step, 1..16
+  void SetSubSteps(int count);  // the most Bullet steps per fixed step, 1..16
 
   // Moves Bullet's copies of colliders to where their transforms are now (queries between
   // steps otherwise see the placement of the last step) and builds new ones.
@@ -80,10 +90,10 @@ class PhysicsWorld final : public EngineSystem {
   void SetQueriesHitTriggers(bool hit);
 
   // Counts for tests and benchmarks.
-  int bodyCount() const;    // rigid bodies in the Bullet world
-  int objectCount() const;  // all Bullet collision objects (bodies, statics, triggers)
-  long stepCount() const;   // fixed steps run
-  int lastSubSteps() const; // Bullet steps the last fixed step took (0 before the first)
+  int bodyCount() const;     // rigid bodies in the Bullet world
+  int objectCount() const;   // all Bullet collision objects (bodies, statics, triggers)
+  long stepCount() const;    // fixed steps run
+  int lastSubSteps() const;  // Bullet steps the last fixed step took (0 before the first)
 
   physics_detail::World* detail() const { return impl_.get(); }  // engine side only
 

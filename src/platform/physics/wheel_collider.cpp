@@ -115,7 +115,8 @@ void World::RunWheel(WheelCollider* w, Rigidbody* rb, int share, float dt) {
 
   Rigidbody* ground = hit.proxy && hit.proxy->kind == Kind::Body ? hit.proxy->rigidbody : nullptr;
   glm::vec3 relative(0.0f);
-  if (rb) relative = rb->GetPointVelocity(hit.point);
+  const glm::vec3 com = rb ? rb->worldCenterOfMass() : glm::vec3(0.0f);
+  if (rb) relative = rb->velocity_ + glm::cross(rb->angularVelocity_, hit.point - com);
   if (ground) relative -= ground->GetPointVelocity(hit.point);
   const float along = glm::dot(relative, forward);
   const float across = glm::dot(relative, sideways);
@@ -156,9 +157,23 @@ void World::RunWheel(WheelCollider* w, Rigidbody* rb, int share, float dt) {
   // Grip acts at the height of the centre of mass: at the ground it would also roll the
   // body, and each wheel's share would then overshoot and rock the car.
   const glm::vec3 grip3 = forward * longitudinal + sideways * lateral;
-  const glm::vec3 gripAt = hit.point + up * glm::dot(rb->worldCenterOfMass() - hit.point, up);
-  rb->AddForceAtPosition(up * load, hit.point, ForceMode::Force);
-  rb->AddForceAtPosition(grip3, gripAt, ForceMode::Force);
+  const glm::vec3 gripAt = hit.point + up * glm::dot(com - hit.point, up);
+  const glm::vec3 push = up * load;
+  auto finite = [](const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  };
+  if (finite(push) && finite(grip3) && finite(hit.point) && finite(gripAt)) {
+    // What AddForceAtPosition adds, without looking up the centre of mass each time.
+    Rigidbody::Accumulated& in = rb->pending_;
+    in.force += push;
+    in.torque += glm::cross(hit.point - com, push);
+    in.force += grip3;
+    in.torque += glm::cross(gripAt - com, grip3);
+    in.any = true;
+  } else {
+    rb->AddForceAtPosition(push, hit.point, ForceMode::Force);  // logs what it drops
+    rb->AddForceAtPosition(grip3, gripAt, ForceMode::Force);
+  }
   if (ground && !ground->isKinematic) {
     ground->AddForceAtPosition(-(up * load + grip3), hit.point, ForceMode::Force);
   }

@@ -102,9 +102,10 @@ struct BlitSlot {
 struct GlRenderer::Impl {
   gl::Dialect dialect = gl::Dialect::Gl33;
   bool ok = false;
-  // Mesh programs by variant: face kind, + kFaceKinds when textured. Each shader variant
-  // costs a software rasteriser a compile when first drawn, so there are few of them.
-  std::array<std::unique_ptr<gl::Program>, gl::kFaceKinds * 2> meshPrograms;
+  // Mesh programs by variant: face kind, + kFaceKinds when textured, + 2 kFaceKinds when
+  // lamps reach the object. A software rasteriser compiles a variant when it is first
+  // drawn, so only those in use cost anything.
+  std::array<std::unique_ptr<gl::Program>, gl::kFaceKinds * 4> meshPrograms;
   gl::Program particle;
   gl::Sky sky;
   std::unordered_map<std::string, std::unique_ptr<gl::Program>> effects;
@@ -156,8 +157,14 @@ GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>
   for (std::size_t v = 0; v < m.meshPrograms.size(); ++v) {
     const auto kind = static_cast<gl::FaceKind>(v % gl::kFaceKinds);
     std::string defines;
+    if (kind == gl::FaceKind::Glass) defines += "#define GLASS\n";
+    if (kind == gl::FaceKind::Facade) defines += "#define FACADE\n";
     if (kind == gl::FaceKind::Dashed) defines += "#define DASHED\n";
-    if (v >= gl::kFaceKinds) defines += "#define TEXTURED\n";
+    // Facades read their windows from the texture.
+    if ((v / gl::kFaceKinds) % 2 == 1 || kind == gl::FaceKind::Facade) {
+      defines += "#define TEXTURED\n";
+    }
+    if (v >= 2 * gl::kFaceKinds) defines += "#define POINT_LIGHTS\n";
     auto program = std::make_unique<gl::Program>();
     built &= program->Build(gl::Compose(m.dialect, gl::kMeshVertex, defines),
                             gl::Compose(m.dialect, gl::kMeshFragment, defines),
@@ -366,7 +373,6 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
     float distance;
     const Item* item;
     const gl::GpuMesh::Range* range;
-    bool lamps;
   };
   std::vector<Draw> draws;
   draws.reserve(items.size() * 2);
@@ -381,9 +387,10 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
       lamps = glm::length(glm::vec3(lights.pointPos[i]) - item.centre) <
               item.radius + lights.pointPos[i].w;
     }
-    const std::size_t extra = item.mesh->texture.empty() ? 0 : gl::kFaceKinds;
+    const std::size_t extra =
+        (item.mesh->texture.empty() ? 0 : gl::kFaceKinds) + (lamps ? 2 * gl::kFaceKinds : 0);
     for (const gl::GpuMesh::Range& r : item.mesh->ranges) {
-      draws.push_back({static_cast<std::size_t>(r.kind) + extra, d, &item, &r, lamps});
+      draws.push_back({static_cast<std::size_t>(r.kind) + extra, d, &item, &r});
     }
   }
   // By variant (switching shaders costs a software rasteriser dearly), then nearest
@@ -413,6 +420,7 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
       program->Set("uViewProj", viewProj);
       program->Set("uWindowGlow", rs.windowGlow);
       program->Set("uTime", static_cast<float>(std::fmod(Time::time(), 1000.0)));
+      program->Set("uPointCount", lights.pointCount);
       glUniform4fv(program->Location("uPointPos"), kMaxPointLights, &lights.pointPos[0].x);
       glUniform3fv(program->Location("uPointColor"), kMaxPointLights, &lights.pointColor[0].x);
       program->Set("uTexture", 0);
@@ -420,7 +428,8 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
     }
     const Item* item = draw.item;
     if (item != lastItem) {
-      if (current >= gl::kFaceKinds) {
+      if ((current / gl::kFaceKinds) % 2 == 1 ||
+          static_cast<gl::FaceKind>(current % gl::kFaceKinds) == gl::FaceKind::Facade) {
         GLuint texture = TextureFor(item->mesh->texture);
         if (!texture) texture = whiteTexture;
         if (texture != boundTexture) {
@@ -431,8 +440,6 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
       program->Set("uModel", item->model);
       program->Set("uNormalMatrix", item->normal);
       program->Set("uTint", item->tint);
-      // Lamps only for what they reach: the lamp loop costs each pixel of an object.
-      program->Set("uPointCount", draw.lamps ? lights.pointCount : 0);
       glBindVertexArray(item->mesh->vao);
       lastItem = item;
       ++stats.meshes;

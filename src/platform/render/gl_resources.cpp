@@ -105,8 +105,16 @@ void SetLookUniforms(Program& p, const glm::vec3& eye, const glm::vec3& sunDirec
 }
 
 FaceKind KindOf(float surface) {
-  const auto kind = static_cast<lw::Surface>(static_cast<int>(std::fmod(surface, kTexturedFace)));
-  return kind == lw::Surface::Dashed ? FaceKind::Dashed : FaceKind::Plain;
+  switch (static_cast<lw::Surface>(static_cast<int>(std::fmod(surface, kTexturedFace)))) {
+    case lw::Surface::Glass:
+      return FaceKind::Glass;
+    case lw::Surface::Facade:
+      return FaceKind::Facade;
+    case lw::Surface::Dashed:
+      return FaceKind::Dashed;
+    default:
+      return FaceKind::Plain;
+  }
 }
 
 void GpuMesh::Upload(const MeshData& mesh, std::uint64_t meshSerial) {

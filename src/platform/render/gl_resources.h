@@ -42,8 +42,8 @@ class Program {
 };
 
 // Kinds of faces that need a shader variant of their own.
-enum class FaceKind { Plain = 0, Dashed = 1 };
-inline constexpr int kFaceKinds = 2;
+enum class FaceKind { Plain = 0, Glass = 1, Facade = 2, Dashed = 3 };
+inline constexpr int kFaceKinds = 4;
 FaceKind KindOf(float surface);
 
 struct GpuMesh {

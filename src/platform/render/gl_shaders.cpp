@@ -13,11 +13,11 @@ std::string Compose(Dialect dialect, std::string_view body, std::string_view def
 }
 
 const char* const kMeshVertex = R"(
-// Variants: TEXTURED (the mesh has a texture; its facade faces get windows), DASHED (lane
-// marks). Each variant costs a software rasteriser a compile when first drawn, so glass
-// and the rest are told apart per vertex instead. Faces are flat: the sun and sky light
-// and the sheen of glass are worked out per vertex, only what changes across a face is
-// left to the fragments.
+// Variants: TEXTURED (the mesh has a texture), GLASS, FACADE (windows where the facade
+// texture says so), DASHED (lane marks): one kind of face each, so that the plain faces
+// that fill most of the screen pay for nothing else; POINT_LIGHTS for what lamps reach. Faces are flat: the sun and sky
+// light and the sheen of glass are worked out per vertex, only what changes across a
+// face is left to the fragments.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -43,10 +43,10 @@ out vec3 vColor;
 out vec3 vLight;
 out vec3 vNormal;
 out vec2 vUv;
+out vec2 vFlags;  // x: 1 for faces that take light (0: emissive); y: 1 where the texture applies
+#if defined(GLASS) || defined(FACADE)
 out vec4 vSheen;  // the sky and sun mirrored in glass, and how much of it shows
-// x: 1 for faces that take light (0: emissive); y: 1 where the texture applies;
-// z: 1 for facade faces (windows where the texture says so).
-out vec3 vFlags;
+#endif
 
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
@@ -56,10 +56,7 @@ void main() {
   float surface = aSurface;
   float textured = surface > 7.5 ? 1.0 : 0.0;
   if (surface > 7.5) surface -= 8.0;
-  bool glass = surface > 3.5 && surface < 4.5;
-  bool facade = surface > 4.5 && surface < 5.5;
   bool emissive = (surface > 0.5 && surface < 1.5) || surface > 5.5;
-
   // Alpha says how much of the renderer's tint a vertex takes (paint vs. tyres).
   vec3 color = mix(aColor.rgb, aColor.rgb * uTint.rgb, aColor.a);
   if (surface > 1.5 && surface < 2.5) color *= uGroundColor;
@@ -72,21 +69,18 @@ void main() {
     float phase = dot(uModel[3].xyz, vec3(0.131, 0.0, 0.0713));
     vLight = vec3(0.12 + 0.88 * step(0.55, fract(uTime * 1.25 + phase)));
   }
-  vSheen = vec4(0.0);
-  if (glass || facade) {
-    vec3 v = normalize(world.xyz - uCameraPos);
-    vec3 r = reflect(v, n);
-    vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
-    float glint = max(dot(r, uSunDir), 0.0);
-    glint *= glint;
-    glint *= glint;
-    glint *= glint;
-    float grazing = 1.0 - max(dot(-v, n), 0.0);
-    vSheen = vec4(sky + uSunColor * glint * glint * glint, (0.3 + 0.7 * grazing * grazing * grazing) * 0.6);
-  }
-  // Glass shows its sheen all over; a facade only in its windows (the fragments decide).
-  if (!glass) vSheen.a *= facade ? 1.0 : 0.0;
-  vFlags = vec3(emissive ? 0.0 : 1.0, textured, facade && !glass ? 1.0 : 0.0);
+  vFlags = vec2(emissive ? 0.0 : 1.0, textured);
+#if defined(GLASS) || defined(FACADE)
+  vec3 v = normalize(world.xyz - uCameraPos);
+  vec3 r = reflect(v, n);
+  vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
+  float glint = max(dot(r, uSunDir), 0.0);
+  glint *= glint;
+  glint *= glint;
+  glint *= glint;
+  float grazing = 1.0 - max(dot(-v, n), 0.0);
+  vSheen = vec4(sky + uSunColor * glint * glint * glint, (0.3 + 0.7 * grazing * grazing * grazing) * 0.6);
+#endif
   vUv = aUv;
   gl_Position = uViewProj * world;
 }
@@ -98,8 +92,10 @@ in vec3 vColor;
 in vec3 vLight;
 in vec3 vNormal;
 in vec2 vUv;
+in vec2 vFlags;
+#if defined(GLASS) || defined(FACADE)
 in vec4 vSheen;
-in vec3 vFlags;
+#endif
 
 uniform vec3 uCameraPos;
 uniform vec3 uFog;  // start, end, on
@@ -112,11 +108,13 @@ uniform float uWindowGlow;
 
 out vec4 fragColor;
 
+#ifdef FACADE
 float Hash(vec2 p) {
   vec3 q = fract(vec3(p.xyx) * 0.1031);
   q += dot(q, q.yzx + 33.33);
   return fract((q.x + q.y) * q.z);
 }
+#endif
 
 void main() {
 #ifdef DASHED
@@ -124,15 +122,12 @@ void main() {
 #endif
   vec3 albedo = vColor;
   vec3 light = vLight;
-  float sheen = vSheen.a;
 #ifdef TEXTURED
   vec4 tex = texture(uTexture, vUv);
   albedo *= mix(vec3(1.0), tex.rgb, vFlags.y);
-  // Facade windows: where the texture's alpha is low.
-  float window = (1.0 - tex.a) * vFlags.z;
-  if (vFlags.z > 0.5) sheen *= window;
 #endif
-  // Lamps (the renderer sets the count to 0 for objects none of them reaches).
+#ifdef POINT_LIGHTS
+  // Lamps: a variant of its own, since the loop costs every pixel even when it is empty.
   vec3 n = normalize(vNormal);
   for (int i = 0; i < 4; ++i) {
     if (i >= uPointCount) break;
@@ -141,14 +136,19 @@ void main() {
     float a = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
     light += vFlags.x * uPointColor[i] * (a * a * max(dot(n, d / max(dist, 1e-4)), 0.0));
   }
-  vec3 color = mix(albedo * light, vSheen.rgb, sheen);
-#ifdef TEXTURED
-  if (uWindowGlow > 0.0) {
-    // After dark some windows are lit; which depends on the window and the building.
-    vec2 cell = floor(vUv * 4.0) + floor(vWorld.xz / 9.0) * 7.0;
-    float on = step(0.45, Hash(cell)) * uWindowGlow * window;
-    color = mix(color, vec3(1.0, 0.82, 0.5) * (0.7 + 0.3 * Hash(cell + 3.0)), on);
-  }
+#endif
+  vec3 color = albedo * light;
+#ifdef GLASS
+  color = mix(color, vSheen.rgb, vSheen.a);
+#endif
+#ifdef FACADE
+  // Windows where the texture's alpha is low: glass by day, some of them lit after dark,
+  // which ones depending on the window and the building.
+  float window = (1.0 - tex.a) * vFlags.y;
+  vec2 cell = floor(vUv * 4.0) + floor(vWorld.xz / 9.0) * 7.0;
+  float on = step(0.45, Hash(cell)) * uWindowGlow;
+  vec3 pane = mix(mix(color, vSheen.rgb, vSheen.a), vec3(1.0, 0.82, 0.5) * (0.7 + 0.3 * Hash(cell + 3.0)), on);
+  color = mix(color, pane, window);
 #endif
   float dist = length(vWorld - uCameraPos);
   float f = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
@@ -345,14 +345,12 @@ void main() {
   // viewer's pincushion lens straightens the picture again.
   vec2 c = vec2(_centerX, _centerY);
   vec2 d = vUv - c;
-  float r = length(d);
-  float f = 1.0 + r * r * (_k + _kcube * r);
+  float r2 = dot(d, d);
+  float f = 1.0 + r2 * (_k + _kcube * sqrt(r2));
   vec2 uv = c + d * f;
-  if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) {
-    fragColor = vec4(0.0, 0.0, 0.0, 1.0);
-  } else {
-    fragColor = texture(_MainTex, uv);
-  }
+  // Black outside the image, without a branch (every pixel would pay for both sides).
+  vec2 inside = step(vec2(0.0), uv) * step(uv, vec2(1.0));
+  fragColor = vec4(texture(_MainTex, uv).rgb * (inside.x * inside.y), 1.0);
 }
 )";
 

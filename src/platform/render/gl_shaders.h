@@ -14,7 +14,7 @@ enum class Dialect { Gl33, Gles30 };
 // The prologue for the dialect, then `defines` (each "#define X"), then the body.
 std::string Compose(Dialect dialect, std::string_view body, std::string_view defines = {});
 
-// Lit meshes; variants by #define: TEXTURED, DASHED.
+// Lit meshes; variants by #define: TEXTURED, GLASS, FACADE, DASHED, POINT_LIGHTS.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // A full-screen triangle (image effects).

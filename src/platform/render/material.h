@@ -13,12 +13,11 @@
 // Depends on GLM.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace lw {
 

@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "platform/core/log.h"
-
-extern char** environ;
 
 namespace lw {
 namespace {
@@ -61,17 +59,23 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);  // its chatter
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, xvfb.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (spawned != 0) {
+  const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // The server goes with us, however we end (a test that aborts leaves none behind).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+    if (devNull >= 0) dup2(devNull, 2);  // its chatter
     close(fds[0]);
-    why_ = std::string("cannot start Xvfb: ") + std::strerror(spawned);
+    execv(xvfb.c_str(), argv.data());
+    _exit(127);
+  }
+  if (devNull >= 0) close(devNull);
+  close(fds[1]);
+  if (pid < 0) {
+    close(fds[0]);
+    why_ = std::string("cannot start Xvfb: ") + std::strerror(errno);
     return;
   }
   pid_ = pid;
