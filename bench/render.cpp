@@ -3,8 +3,10 @@
 // 20 vehicles, scenery, bike and rider, rain) at 1280x720 at the default quality, with
 // one full-screen camera and with two half-width eye cameras through the lens correction,
 // and the time from process start to the first rendered frame (a child process is timed
-// from its spawn to its first presented frame). Prints shares of the 16.67 ms budget, then
-// one JSON line. `--shots DIR` also saves the mono and VR frames and one of each location;
+// from its spawn to its first presented frame). The same for the real ride: Level1 with
+// the autopilot, the whole frame (game, physics, drawing), mono and VR, and the time to
+// its first frame. Prints shares of the 16.67 ms budget, then one JSON line. `--shots DIR` also
+// saves the mono and VR frames and one of each location;
 // `--quality N` and `--location N` measure another quality level or look; with
 // BENCH_PHASES=1 the start-up child prints when each phase of its start ended.
 #include <epoxy/gl.h>
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless.h"
 #include "art/art.h"
 #include "art/bike_visual.h"
 #include "art/looks.h"
@@ -157,6 +160,98 @@ void Shoot(lw::GlRenderer& renderer, const lw::SceneDef& scene, const std::strin
   renderer.SaveScreenshot(file);
 }
 
+// Runs Level1 with the autopilot through the GL renderer, timing each whole frame once
+// `warmup` frames have passed; with `firstFrameOnly` it ends after the first frame.
+class RideFrontend : public lw::app::RunFrontend {
+ public:
+  RideFrontend(lw::Window& window, lw::GlRenderer& renderer, int warmup, bool firstFrameOnly)
+      : window_(window), renderer_(renderer), warmup_(warmup), first_(firstFrameOnly) {}
+
+  void Attach(lw::Engine& engine) override {
+    engine.AddSystem(&window_);
+    lw::Renderer::Install(&renderer_);
+    engine.AddSystem(&renderer_);
+  }
+  double NextFrameTime() override {
+    start_ = std::chrono::steady_clock::now();
+    return 1.0 / 60;
+  }
+  bool FrameDone(lw::Engine&) override {
+    window_.Present();
+    glFinish();
+    if (first_) return false;
+    if (++frames_ > warmup_) {
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+              .count());
+    }
+    return true;
+  }
+
+  std::vector<double> ms;
+
+ private:
+  lw::Window& window_;
+  lw::GlRenderer& renderer_;
+  int warmup_;
+  bool first_;
+  int frames_ = 0;
+  std::chrono::steady_clock::time_point start_;
+};
+
+lw::app::RunOptions RideOptions(bool vr, double seconds, const std::string& dataDir) {
+  lw::app::RunOptions options;
+  options.scene = "Level1";
+  options.seconds = seconds;
+  options.autopilot = true;
+  options.vr = vr;
+  options.seed = 1;
+  options.dataDir = dataDir;
+  return options;
+}
+
+Figures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr, const std::string& dir,
+                  const std::string& shot) {
+  constexpr int kRideWarmup = 120;  // up to speed, traffic spawning
+  // The rain comes on every second run start of a process: a short run first, so the
+  // measured ride is a rainy one, as Level1's look means it.
+  {
+    RideFrontend warm(window, renderer, 0, false);
+    lw::app::RunOptions options = RideOptions(vr, 0.1, dir + "/warm");
+    options.frontend = &warm;
+    lw::app::RunHeadless(options);
+  }
+  RideFrontend frontend(window, renderer, kRideWarmup, false);
+  lw::app::RunOptions options =
+      RideOptions(vr, (kRideWarmup + kFrames) / 60.0, dir + (vr ? "/vr" : "/mono"));
+  options.frontend = &frontend;
+  const lw::app::RunResult result = lw::app::RunHeadless(options);
+  if (result.exitCode != 0 || frontend.ms.empty()) {
+    std::printf("ride %s failed: %s\n", vr ? "vr" : "mono", result.error.c_str());
+    return {-1, -1};
+  }
+  std::printf("ride %s: %d meshes, %d triangles, %d particles, %d effect passes a frame\n",
+              vr ? "vr" : "mono", renderer.stats().meshes, renderer.stats().triangles,
+              renderer.stats().particles, renderer.stats().effectPasses);
+  if (!shot.empty()) renderer.SaveScreenshot(shot);
+  return {Percentile(frontend.ms, 0.5), Percentile(frontend.ms, 0.99)};
+}
+
+// The child of the ride's first-frame time: the program's path to a Level1 frame.
+int FirstRideFrameChild(const char* dataDir) {
+  lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
+  lw::Window window;
+  if (!window.ok()) return 1;
+  art::RegisterArt();
+  lw::GlRenderer renderer;
+  RideFrontend frontend(window, renderer, 0, true);
+  lw::app::RunOptions options = RideOptions(false, 1, dataDir);
+  options.frontend = &frontend;
+  lw::app::RunHeadless(options);
+  std::printf("%lld\n", MonotonicNs());
+  return 0;
+}
+
 // The child: as the game starts, up to its first frame on the screen; prints the time.
 int FirstFrameChild() {
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
@@ -189,15 +284,17 @@ int FirstFrameChild() {
   return 0;
 }
 
-double FirstFrameMs(const char* self) {
+double FirstFrameMs(const char* self, const char* mode = "--first-frame-child",
+                    const char* arg2 = nullptr) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::string arg = "--first-frame-child";
-  char* argv[] = {const_cast<char*>(self), arg.data(), nullptr};
+  std::string arg = mode;
+  std::string second = arg2 ? arg2 : "";
+  char* argv[] = {const_cast<char*>(self), arg.data(), arg2 ? second.data() : nullptr, nullptr};
   const long long start = MonotonicNs();
   pid_t pid = -1;
   const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
@@ -223,6 +320,9 @@ double FirstFrameMs(const char* self) {
 int main(int argc, char** argv) {
   lw::VirtualDisplay display;
   if (argc > 1 && std::strcmp(argv[1], "--first-frame-child") == 0) return FirstFrameChild();
+  if (argc > 2 && std::strcmp(argv[1], "--first-ride-frame-child") == 0) {
+    return FirstRideFrameChild(argv[2]);
+  }
   std::string shots;
   int location = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -239,6 +339,11 @@ int main(int argc, char** argv) {
   }
 
   const double firstFrame = FirstFrameMs(argv[0]);
+  char dir[] = "/tmp/leanway-bench-render-XXXXXX";
+  if (!mkdtemp(dir)) return 1;
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  const double firstRideFrame =
+      FirstFrameMs(argv[0], "--first-ride-frame-child", (std::string(dir) + "/first").c_str());
 
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
   lw::WindowOptions wo;
@@ -263,6 +368,11 @@ int main(int argc, char** argv) {
   vr.vr = true;
   vr.location = location;
   const Figures v = Ride(window, renderer, vr, shots.empty() ? "" : shots + "/vr.png");
+  const Figures rm =
+      RideLevel(window, renderer, false, dir, shots.empty() ? "" : shots + "/ride.png");
+  const Figures rv =
+      RideLevel(window, renderer, true, dir, shots.empty() ? "" : shots + "/ride_vr.png");
+  std::filesystem::remove_all(dir);
   if (!shots.empty()) {
     for (int location = 1; location <= 4; ++location) {
       art::ShowcaseOptions o;
@@ -280,9 +390,16 @@ int main(int argc, char** argv) {
   std::printf("vr:   p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n", v.p50, 100 * v.p50 / kBudgetMs,
               v.p99, 100 * v.p99 / kBudgetMs);
   std::printf("process start to first frame: %.1f ms\n", firstFrame);
+  std::printf("Level1 ride, whole frame, mono: p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n",
+              rm.p50, 100 * rm.p50 / kBudgetMs, rm.p99, 100 * rm.p99 / kBudgetMs);
+  std::printf("Level1 ride, whole frame, vr:   p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n",
+              rv.p50, 100 * rv.p50 / kBudgetMs, rv.p99, 100 * rv.p99 / kBudgetMs);
+  std::printf("process start to the first Level1 frame: %.1f ms\n", firstRideFrame);
   std::printf(
       "{\"bench\":\"render\",\"mono_p50_ms\":%.3f,\"mono_p99_ms\":%.3f,\"vr_p50_ms\":%.3f,"
-      "\"vr_p99_ms\":%.3f,\"first_frame_ms\":%.1f}\n",
-      m.p50, m.p99, v.p50, v.p99, firstFrame);
+      "\"vr_p99_ms\":%.3f,\"first_frame_ms\":%.1f,\"ride_mono_p50_ms\":%.3f,"
+      "\"ride_mono_p99_ms\":%.3f,\"ride_vr_p50_ms\":%.3f,\"ride_vr_p99_ms\":%.3f,"
+      "\"ride_first_frame_ms\":%.1f}\n",
+      m.p50, m.p99, v.p50, v.p99, firstFrame, rm.p50, rm.p99, rv.p50, rv.p99, firstRideFrame);
   return 0;
 }

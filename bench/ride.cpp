@@ -1,6 +1,7 @@
 // The ride benchmark: the autopilot rides Level1 headless at 60 frames per second and
-// every frame's cost (logic plus physics) is timed. Prints p50 and p99 in microseconds,
-// the share of the 16.67 ms frame budget and simulated seconds per wall second; with
+// every frame's cost (logic plus physics) is timed. Prints p50 and p99 in microseconds (of
+// the whole frame, of its physics steps with their callbacks, and of the rest), the share
+// of the 16.67 ms frame budget and simulated seconds per wall second; with
 // --minutes 60 it is the soak run (live objects and memory each minute).
 //   bench_ride [--minutes M] [--scene NAME]
 #include <algorithm>
@@ -8,12 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/headless.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_system.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -27,30 +30,66 @@ long RssKb() {
   return 0;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Brackets the physics system's fixed steps: `open` is added before every other system and
+// `close` after them all, so the time between their FixedStep calls is the physics step
+// (the other systems' FixedStep does nothing) with its callbacks.
+struct StepTimer {
+  struct Open final : lw::EngineSystem {
+    StepTimer* timer;
+    void FixedStep(float) override { timer->start = Clock::now(); }
+  };
+  struct Close final : lw::EngineSystem {
+    StepTimer* timer;
+    void FixedStep(float) override {
+      timer->frameUs +=
+          std::chrono::duration<double, std::micro>(Clock::now() - timer->start).count();
+    }
+  };
+  Open open;
+  Close close;
+  Clock::time_point start;
+  double frameUs = 0;
+  StepTimer() {
+    open.timer = this;
+    close.timer = this;
+  }
+};
+
 class Timing : public lw::app::RunFrontend {
  public:
   std::vector<double> us;
+  std::vector<double> physicsUs;  // of the same frames
   std::size_t maxObjects = 0;
   std::size_t framesPerMinute = 3600;
 
+  void Attach(lw::Engine& engine) override { engine.AddSystem(&steps_.open); }
   double NextFrameTime() override {
-    start_ = std::chrono::steady_clock::now();
+    steps_.frameUs = 0;
+    start_ = Clock::now();
     return 1.0 / 60;
   }
   bool FrameDone(lw::Engine& engine) override {
-    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start_)
-                     .count());
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start_).count());
+    physicsUs.push_back(steps_.frameUs);
+    if (!closed_) {  // the runner adds its systems after Attach
+      engine.AddSystem(&steps_.close);
+      closed_ = true;
+    }
     const std::size_t objects = engine.activeScene().objectCount();
     maxObjects = std::max(maxObjects, objects);
     if (us.size() % framesPerMinute == 0) {
-      std::printf("minute %zu: %zu live objects, rss %ld kB\n", us.size() / framesPerMinute, objects,
-                  RssKb());
+      std::printf("minute %zu: %zu live objects, rss %ld kB\n", us.size() / framesPerMinute,
+                  objects, RssKb());
     }
     return true;
   }
 
  private:
-  std::chrono::steady_clock::time_point start_;
+  Clock::time_point start_;
+  StepTimer steps_;
+  bool closed_ = false;
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -93,14 +132,25 @@ int main(int argc, char** argv) {
 
   const double p50 = Percentile(timing.us, 0.50);
   const double p99 = Percentile(timing.us, 0.99);
+  // The first frame ran before the step timer was complete.
+  std::vector<double> physics, rest;
+  for (std::size_t i = 1; i < timing.us.size(); ++i) {
+    physics.push_back(timing.physicsUs[i]);
+    rest.push_back(timing.us[i] - timing.physicsUs[i]);
+  }
+  const double phys50 = Percentile(physics, 0.50), phys99 = Percentile(physics, 0.99);
   const double simulated = static_cast<double>(timing.us.size()) / 60.0;
   std::printf("%s, %.0f s of game time in %.1f s: %zu frames, most live objects %zu\n",
               scene.c_str(), simulated, wall, timing.us.size(), timing.maxObjects);
   std::printf("ride: %s\n", r.summary["ride"].dump().c_str());
   std::printf("rss before %ld kB, after %ld kB\n", rssBefore, RssKb());
   std::printf(
-      "{\"bench\":\"ride\",\"p50_us\":%.1f,\"p99_us\":%.1f,\"budget_share\":%.4f,"
-      "\"realtime_factor\":%.1f}\n",
-      p50, p99, p99 / (1e6 / 60.0), simulated / wall);
+      "frame: p50 %.1f us, p99 %.1f us; physics steps of a frame: p50 %.1f us, p99 %.1f us; "
+      "the rest: p50 %.1f us, p99 %.1f us\n",
+      p50, p99, phys50, phys99, Percentile(rest, 0.50), Percentile(rest, 0.99));
+  std::printf(
+      "{\"bench\":\"ride\",\"p50_us\":%.1f,\"p99_us\":%.1f,\"physics_p50_us\":%.1f,"
+      "\"physics_p99_us\":%.1f,\"budget_share\":%.4f,\"realtime_factor\":%.1f}\n",
+      p50, p99, phys50, phys99, p99 / (1e6 / 60.0), simulated / wall);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
+#include "platform/services/os.h"
 #include "platform/window/frame_pacer.h"
 
 namespace lw::app {
@@ -83,7 +84,11 @@ std::optional<RunResult> RunDesktop(const DesktopOptions& options, std::string& 
   DesktopFrontend frontend(options, window, renderer);
   RunOptions run = options.run;
   run.frontend = &frontend;
-  return RunHeadless(run);
+  // A windowed run opens links for real; headless runs only record them.
+  OS::SetOpener(OS::SystemOpener());
+  auto result = RunHeadless(run);
+  OS::SetOpener(nullptr);
+  return result;
 }
 
 }  // namespace lw::app

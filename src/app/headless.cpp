@@ -21,8 +21,10 @@
 #include "platform/render/renderer.h"
 #include "platform/physics/physics_world.h"
 #include "platform/services/analytics.h"
+#include "platform/services/os.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
+#include "platform/ui/ui_system.h"
 #include "menus/first_run.h"
 #include "menus/pref_keys.h"
 #include "scenes/build_order.h"
@@ -135,6 +137,7 @@ RunResult RunHeadless(const RunOptions& options) {
 
   Random::InitState(options.seed);
   Analytics::Clear();
+  OS::ClearOpenedLinks();
 
   // Declared before the engine so that they outlive it: OnDestroy may still write the
   // store or read input.
@@ -144,6 +147,7 @@ RunResult RunHeadless(const RunOptions& options) {
   ScriptedInput ownInput;
   ScriptedInput& input = frontend.input() ? *frontend.input() : ownInput;
   NullRenderer nullRenderer;
+  UiSystem ui;  // layout, pointers, navigation and the scripts' presses
   const bool vrHadValue = store->HasKey(PrefKeys::VrMode);
   const std::int32_t vrBefore = store->GetInt(PrefKeys::VrMode);
   if (options.vr) store->SetInt(PrefKeys::VrMode, 1);
@@ -162,6 +166,7 @@ RunResult RunHeadless(const RunOptions& options) {
   }
   if (options.autopilot) engine->AddSystem(&autopilot);  // before the input poll
   engine->AddSystem(&input);
+  engine->AddSystem(&ui);  // after the input poll, before game code reads the frame
   engine->AddSystem(&physics);
   engine->AddSystem(audio.get());
   engine->AddSystem(&ride);
@@ -206,6 +211,7 @@ RunResult RunHeadless(const RunOptions& options) {
   engine.reset();
   if (!store->Flush()) Log::Error("saved state: the last changes could not be written");
   summary["events"] = Analytics::RecordedNames();
+  summary["links"] = OS::OpenedLinks();  // what the run would have opened, in order
   nlohmann::ordered_json stored = nlohmann::ordered_json::object();
   for (const std::string& key : store->WrittenKeys()) {
     auto it = store->Entries().find(key);

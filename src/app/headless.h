@@ -3,12 +3,13 @@
 // one JSON object:
 //
 //   {"scene": "Demo2", "frames": 180, "seconds": 3.0, "scenes": ["Demo", "Demo2"],
-//    "events": ["DemoStart", "Demo2Start"], "store": {"DemoTicks": 2, "Gone": null},
-//    "log_errors": 0}
+//    "events": ["DemoStart", "Demo2Start"], "links": [], "store": {"DemoTicks": 2,
+//    "Gone": null}, "log_errors": 0}
 //
 // plus "error" when the run failed (an await timed out, or the run ended while one was
 // waiting). `store` holds every key written during the run with its final value, null
-// for an erased key. The store, the log file (leanway.log) and the analytics file live
+// for an erased key; `links` every link the run would have opened, in order (a headless
+// run opens none). The store, the log file (leanway.log) and the analytics file live
 // in the data folder. Callable from tests: nothing is printed on stdout here.
 // Depends on platform/, scenes/build_order.h, app/script.h and nlohmann_json.
 #pragma once

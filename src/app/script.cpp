@@ -9,6 +9,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
+#include "platform/ui/ui_system.h"
 
 namespace lw::app {
 namespace {
@@ -205,6 +206,22 @@ bool ParseQuit(const std::vector<std::string>& args, const ParseContext&, Script
   return true;
 }
 
+// press NAME / press? NAME: pointer down and up on the topmost active, interactable
+// button of that object name; `press` fails the run when there is none.
+CommandParser PressParser(bool optional) {
+  return [optional](const std::vector<std::string>& args, const ParseContext&, ScriptStep& step,
+                    std::string& error) {
+    if (args.empty()) return Fail(error, "expects the object name of a button");
+    const std::string name = Join(args, 0, args.size());
+    step.run = [name, optional](ScriptContext&, std::int64_t) {
+      if (UiSystem::PressButton(name)) return StepResult{};
+      if (optional) return StepResult{};
+      return StepResult{StepStatus::Failed, "no active, interactable button is named " + name};
+    };
+    return true;
+  };
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -247,6 +264,8 @@ CommandTable DefaultCommands() {
   table.Add("axis", "axis NAME VALUE", ParseAxis);
   table.Add("accel", "accel X Y Z", ParseAccel);
   table.Add("touch", "touch down|up X Y", ParseTouch);
+  table.Add("press", "press OBJECTNAME", PressParser(false));
+  table.Add("press?", "press? OBJECTNAME", PressParser(true));
   table.Add("quit", "quit", ParseQuit);
   return table;
 }

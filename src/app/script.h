@@ -8,12 +8,15 @@
 //   axis NAME VALUE                     Horizontal, Vertical, Mouse X, Mouse Y
 //   accel X Y Z                         device acceleration, in g
 //   touch down|up X Y                   a finger at a screen position (pixels)
+//   press OBJECTNAME                    pointer down and up on the active, interactable
+//                                       UI button of that name (fails when there is none)
+//   press? OBJECTNAME                   the same, skipped when there is no such button
 //   quit                                end the run
 //
 // Words are split at spaces; "double quotes" keep spaces in a name. An await gives up
 // after TIMEOUT seconds (default 10) and fails the run, as does a run that ends while an
-// await is still waiting. Commands come from a table, so new ones (pressing a UI button)
-// are one more row. Depends on platform/core and platform/input.
+// await is still waiting. Commands come from a table, so a new one is one more row.
+// Depends on platform/core, platform/input and platform/ui (the press path).
 #pragma once
 
 #include <cstdint>
@@ -84,7 +87,7 @@ class CommandTable {
   std::vector<Entry> entries_;
 };
 
-// wait, await, key, axis, accel, touch, quit.
+// wait, await, key, axis, accel, touch, press, press?, quit.
 CommandTable DefaultCommands();
 
 struct Script {

@@ -21,6 +21,8 @@ void RegisterArt() {
   RegisterVehicleMeshes(Names());
   RegisterSceneryMeshes(Names());
   RegisterBikeMeshes(Names());
+  RegisterInstrumentMeshes(Names());
+  RegisterTextMeshes();
   RegisterPoses();
 }
 

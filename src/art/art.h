@@ -14,11 +14,13 @@
 //              "tower", "block", "warehouse", "silo", "cactus", "snow_pine", "mountain"
 //   obstacles: "barrier", "rock", "billboard", "cone_row", "crate", "sign", "container",
 //              "wreck", "digger", "beacon" (a flashing warning light)
+//   instruments: "gauge_dial" (face toward -z), "gauge_needle" (pointing +y)
 // In world units (not scaled): the road family "road_segment_<W>x<L>" (W and L in
 // hundredths: the asphalt from x = -W/2 to W/2 and z = 0 to L, its top at y = 0, with the
 // shoulders' solid lines and the ground beyond it), and the bike and rider parts that
 // BuildBikeVisual (bike_visual.h) puts together.
 //
+// Text: the "glyph_<C>" family, one blocky character each (text_visual.h).
 // Textures: "asphalt" (grain for road and ground), "facade" (a grid of windows; the
 // windows glow at night), "crate_wood", "corrugated".
 // Poses (PoseLibrary): the clip "Throttle" (the right hand twists), the animator booleans

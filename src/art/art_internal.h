@@ -17,6 +17,8 @@ void RegisterVehicleMeshes(std::vector<std::string>& names);
 void RegisterSceneryMeshes(std::vector<std::string>& names);
 void RegisterBikeMeshes(std::vector<std::string>& names);
 void RegisterPoses();
+void RegisterInstrumentMeshes(std::vector<std::string>& names);
+void RegisterTextMeshes();  // the "glyph_" family (text_visual.h)
 
 // Registers `mesh` under `name` and notes the name.
 inline void Add(std::vector<std::string>& names, const std::string& name, lw::MeshData mesh) {

@@ -166,4 +166,43 @@ glm::vec4 TrafficColor(const LocationLook& look, int n) {
   return look.trafficColors[static_cast<std::size_t>(((n % k) + k) % k)];
 }
 
+glm::vec3 PropSize(const std::string& mesh) {
+  static const std::vector<std::pair<std::string, glm::vec3>> sizes = {
+      {"house", {12, 7, 14}},
+      {"shed", {8, 4, 10}},
+      {"kiosk", {5, 4, 6}},
+      {"fence", {0.3f, 1.5f, 20}},
+      {"lamp_post", {0.4f, 8, 0.4f}},
+      {"tree", {4, 9, 4}},
+      {"tree_tall", {5, 14, 5}},
+      {"bush", {3, 2, 3}},
+      {"tower", {16, 40, 16}},
+      {"block", {20, 25, 24}},
+      {"warehouse", {24, 10, 30}},
+      {"silo", {8, 20, 8}},
+      {"rock", {4, 3, 4}},
+      {"billboard", {10, 6, 0.5f}},
+      {"sign", {2, 4, 0.3f}},
+      {"cactus", {3, 6, 3}},
+      {"snow_pine", {5, 11, 5}},
+      {"mountain", {120, 70, 120}}};
+  for (const auto& [name, size] : sizes) {
+    if (name == mesh) return size;
+  }
+  return {4, 4, 4};
+}
+
+glm::vec4 PropColor(const LocationLook& look, const std::string& mesh, int n) {
+  if (mesh == "tree" || mesh == "tree_tall" || mesh == "bush" || mesh == "cactus" ||
+      mesh == "snow_pine") {
+    return {glm::vec3(look.foliage) * (0.85f + 0.1f * static_cast<float>(((n % 4) + 4) % 4)), 1};
+  }
+  if (mesh == "rock" || mesh == "mountain") return look.rock;
+  if (mesh == "lamp_post" || mesh == "sign") return {0.45f, 0.47f, 0.5f, 1};
+  if (mesh == "billboard") return {0.3f, 0.3f, 0.32f, 1};
+  if (look.buildingColors.empty()) return {0.7f, 0.7f, 0.7f, 1};
+  const int k = static_cast<int>(look.buildingColors.size());
+  return look.buildingColors[static_cast<std::size_t>(((n % k) + k) % k)];
+}
+
 }  // namespace art

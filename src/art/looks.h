@@ -51,5 +51,10 @@ lw::GameObject* BuildSun(const LocationLook& look);
 lw::GameObject* BuildWeather(const LocationLook& look, lw::Transform* parent = nullptr);
 // The traffic paint for vehicle number `n` of the look.
 glm::vec4 TrafficColor(const LocationLook& look, int n);
+// The size a prop mesh is shown at beside the road (metres), e.g. a house 12 x 7 x 14.
+glm::vec3 PropSize(const std::string& mesh);
+// The look's colour for prop `mesh`: foliage for plants, rock for rocks and mountains,
+// grey for posts and signs, else building colour number `n`.
+glm::vec4 PropColor(const LocationLook& look, const std::string& mesh, int n);
 
 }  // namespace art

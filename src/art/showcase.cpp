@@ -67,45 +67,6 @@ lw::GameObject* Prop(const std::string& name, const std::string& mesh, glm::vec3
   return root;
 }
 
-glm::vec3 PropSize(const std::string& mesh) {
-  static const std::vector<std::pair<std::string, glm::vec3>> sizes = {
-      {"house", {12, 7, 14}},
-      {"shed", {8, 4, 10}},
-      {"kiosk", {5, 4, 6}},
-      {"fence", {0.3f, 1.5f, 20}},
-      {"lamp_post", {0.4f, 8, 0.4f}},
-      {"tree", {4, 9, 4}},
-      {"tree_tall", {5, 14, 5}},
-      {"bush", {3, 2, 3}},
-      {"tower", {16, 40, 16}},
-      {"block", {20, 25, 24}},
-      {"warehouse", {24, 10, 30}},
-      {"silo", {8, 20, 8}},
-      {"rock", {4, 3, 4}},
-      {"billboard", {10, 6, 0.5f}},
-      {"sign", {2, 4, 0.3f}},
-      {"cactus", {3, 6, 3}},
-      {"snow_pine", {5, 11, 5}},
-      {"mountain", {120, 70, 120}}};
-  for (const auto& [name, size] : sizes) {
-    if (name == mesh) return size;
-  }
-  return {4, 4, 4};
-}
-
-glm::vec4 PropColor(const LocationLook& look, const std::string& mesh, Dice& dice) {
-  if (mesh == "tree" || mesh == "tree_tall" || mesh == "bush" || mesh == "cactus" ||
-      mesh == "snow_pine") {
-    return look.foliage * (0.85f + 0.3f * dice.Next());
-  }
-  if (mesh == "rock" || mesh == "mountain") return look.rock;
-  if (mesh == "lamp_post" || mesh == "sign") return {0.45f, 0.47f, 0.5f, 1};
-  if (mesh == "billboard") return {0.3f, 0.3f, 0.32f, 1};
-  if (look.buildingColors.empty()) return {0.7f, 0.7f, 0.7f, 1};
-  return look.buildingColors[static_cast<std::size_t>(
-      dice.Below(static_cast<int>(look.buildingColors.size())))];
-}
-
 void BuildRoad(const LocationLook& look, Dice& dice) {
   const float outer = kHalf + kEdge;
   const std::string segmentMesh = "road_segment_" +
@@ -167,8 +128,8 @@ void BuildScenery(const LocationLook& look, Dice& dice) {
           n % 3 == 2 ? dice.Below(static_cast<int>(look.scenery.size())) : dice.Below(2))];
       const glm::vec3 size = PropSize(mesh);
       const float x = side * (edge + size.x / 2 + dice.Next() * 6 + (mesh == "mountain" ? 140 : 0));
-      lw::GameObject* prop =
-          Prop("Scenery", mesh, size, {x, 0, z + size.z / 2}, PropColor(look, mesh, dice));
+      lw::GameObject* prop = Prop("Scenery", mesh, size, {x, 0, z + size.z / 2},
+                                  PropColor(look, mesh, dice.Below(16)));
       prop->transform()->SetEulerAngles(
           {0, mesh == "rock" || mesh == "tree" ? dice.Next() * 360 : 0, 0});
       if (mesh == "lamp_post" && z < 400) {

@@ -3,13 +3,18 @@
 #include "controls/input_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
+#include "controls/vehicle_audio.h"
 #include "menus/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/store/store.h"
+#include "platform/ui/rect_transform.h"
 #include "ride/bike_controller.h"
 #include "ride/wheelie.h"
 
@@ -41,8 +46,9 @@ lw::Routine InputSystem::StartUp() {
   source->spatialBlend = 0;
   source->playOnAwake = false;
   source->volume = lw::PlayerPrefs::GetFloat(PrefKeys::FXVolume, 0.0f);
-  // The horn clip belongs to the bike's engine-sound component, which is not in the game
-  // yet; until it is, the source stays without a clip and the horn is silent.
+  if (bikeRider) {
+    if (auto* engine = bikeRider->GetComponent<VehicleAudio>()) source->clip = engine->horn;
+  }
   hornSource = source;
   Steer(0);
 }
@@ -161,3 +167,68 @@ void InputSystem::GetInput() {
   }
   if (throttleMode == ThrottleMode::Auto) bike.isThrottle = !isBraking;
 }
+
+void SteerHoldButton::OnPointerDown(const lw::PointerEventData&) { held_ = true; }
+
+void SteerHoldButton::OnPointerUp(const lw::PointerEventData&) {
+  held_ = false;
+  if (InputSystem::instance) InputSystem::instance->SteerUp();
+}
+
+void SteerHoldButton::Update() {
+  if (held_ && InputSystem::instance) InputSystem::instance->Steer(value);
+}
+
+void SteerHoldButton::OnDisable() { held_ = false; }
+
+float SteeringWheelControl::SteerValue() const {
+  return maxAngle > 0 ? std::clamp(-angle_ / maxAngle, -1.0f, 1.0f) : 0.0f;
+}
+
+float SteeringWheelControl::PointerAngle(glm::vec2 screenPoint) const {
+  glm::vec2 centre{transform()->position()};
+  if (const auto* rect = GetComponent<lw::RectTransform>(); rect && rect->canvas()) {
+    centre = rect->screenRect().center();
+  }
+  const glm::vec2 d = screenPoint - centre;
+  return std::atan2(d.y, d.x) * 180.0f / std::numbers::pi_v<float>;
+}
+
+void SteeringWheelControl::OnPointerDown(const lw::PointerEventData& eventData) {
+  held_ = true;
+  grabAngle_ = PointerAngle(eventData.position);
+  grabTurn_ = angle_;
+}
+
+void SteeringWheelControl::OnDrag(const lw::PointerEventData& eventData) {
+  if (!held_) return;
+  // The shortest way round from the grab, so crossing the left side does not flip it.
+  float turn = PointerAngle(eventData.position) - grabAngle_;
+  turn = std::remainder(turn, 360.0f);
+  angle_ = std::clamp(grabTurn_ + turn, -maxAngle, maxAngle);
+  Apply();
+}
+
+void SteeringWheelControl::OnPointerUp(const lw::PointerEventData&) {
+  held_ = false;
+  if (InputSystem::instance) InputSystem::instance->SteerUp();
+}
+
+void SteeringWheelControl::Update() {
+  if (held_) {
+    if (InputSystem::instance) InputSystem::instance->Steer(SteerValue());
+    return;
+  }
+  if (angle_ == 0) return;
+  const float step = returnSpeed * lw::Time::deltaTime();
+  angle_ = std::abs(angle_) <= step ? 0.0f : angle_ - std::copysign(step, angle_);
+  Apply();
+}
+
+void SteeringWheelControl::OnDisable() {
+  held_ = false;
+  angle_ = 0;
+  Apply();
+}
+
+void SteeringWheelControl::Apply() { transform()->SetLocalEulerAngles({0, 0, angle_}); }

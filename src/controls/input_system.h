@@ -2,13 +2,18 @@
 // bike's control fields (steerInput, motorInput, isThrottle, isBrake). Shows the on-screen
 // control set of the steering mode, plays the horn and forwards the wheelie request. The
 // modes come from the saved state; VR mode forces tilt steering with automatic throttle.
-// Depends on BikeController, Wheelie, platform/ (input, store, audio).
+// Also the two on-screen steering controls the control sets are made of: a held steering
+// button and a steering wheel turned by the pointer; both steer through InputSystem.
+// Depends on BikeController, Wheelie, platform/ (input, store, audio, ui).
 #pragma once
+
+#include <glm/glm.hpp>
 
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/ui/ui_events.h"
 
 namespace lw {
 class GameObject;
@@ -54,4 +59,55 @@ class InputSystem : public lw::Behaviour {
 
  private:
   lw::Routine StartUp();
+};
+
+// A steering button: while the pointer holds it, Steer(value) every frame (Steer eases,
+// so it must be called for as long as the button is held); SteerUp on release.
+class SteerHoldButton : public lw::Behaviour,
+                        public lw::IPointerDownHandler,
+                        public lw::IPointerUpHandler {
+ public:
+  float value = 1;  // -1 steers left, 1 right
+
+  bool held() const { return held_; }
+  void OnPointerDown(const lw::PointerEventData& eventData) override;
+  void OnPointerUp(const lw::PointerEventData& eventData) override;
+
+ protected:
+  void Update() override;
+  void OnDisable() override;  // hidden while held: no release will come
+
+ private:
+  bool held_ = false;
+};
+
+// The on-screen steering wheel: the pointer turns it about its centre, up to maxAngle
+// either way; while held it steers by the turn (clockwise = right), and on release it
+// lets go (SteerUp) and springs back to straight.
+class SteeringWheelControl : public lw::Behaviour,
+                             public lw::IPointerDownHandler,
+                             public lw::IDragHandler,
+                             public lw::IPointerUpHandler {
+ public:
+  float maxAngle = 90;      // degrees of turn for full steering
+  float returnSpeed = 540;  // degrees per second back to straight when released
+
+  float angle() const { return angle_; }  // degrees, counter-clockwise positive
+  float SteerValue() const;               // -1 .. 1, right positive
+  bool held() const { return held_; }
+  void OnPointerDown(const lw::PointerEventData& eventData) override;
+  void OnDrag(const lw::PointerEventData& eventData) override;
+  void OnPointerUp(const lw::PointerEventData& eventData) override;
+
+ protected:
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  float PointerAngle(glm::vec2 screenPoint) const;  // degrees about the wheel's centre
+  void Apply();                                     // writes the turn into the transform
+  bool held_ = false;
+  float angle_ = 0;
+  float grabAngle_ = 0;  // pointer angle at the press
+  float grabTurn_ = 0;   // wheel turn at the press
 };

@@ -4,13 +4,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/ui/rect_transform.h"
 
-void Joystick::Awake() { m_StartPos = transform()->position(); }
+void Joystick::Awake() {
+  m_StartPos = transform()->position();
+  // A knob built with its scene sits at its screen place only after the first layout.
+  const auto* rect = GetComponent<lw::RectTransform>();
+  placedAtAwake_ = rect == nullptr || rect->canvas() != nullptr;
+}
 
 void Joystick::OnEnable() {
   m_UseX = axesToUse == Both || axesToUse == OnlyHorizontal;
   m_UseY = axesToUse == Both || axesToUse == OnlyVertical;
+}
+
+void Joystick::Start() {
+  if (!placedAtAwake_) m_StartPos = transform()->position();
 }
 
 void Joystick::OnDrag(glm::vec2 position) {

@@ -1,11 +1,15 @@
 // The bike's engine-sound volume, set from the run manager and crash handling.
 #include "ride/bike_engine_volume.h"
 
+#include <algorithm>
+
+#include "controls/vehicle_audio.h"
 #include "platform/core/game_object.h"
 
-// Stop-gap until the bike's engine-sound component exists: it will own the engine source
-// whose volume this sets.
 void SetBikeEngineVolume(lw::GameObject* bike, float volume) {
-  (void)bike;
-  (void)volume;
+  if (!bike) return;
+  auto* audio = bike->GetComponent<VehicleAudio>();
+  if (!audio || !audio->engineSource) return;
+  // Callers pass "FXVolume" - 0.25, which goes below zero for quiet settings.
+  audio->engineSource->volume = std::max(0.0f, volume);
 }

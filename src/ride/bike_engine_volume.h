@@ -1,12 +1,13 @@
-// One place that sets the volume of the bike's engine sound, for the run manager (pause)
-// and crash handling (crash, respawn). The engine sound is a component of its own on the
-// bike; until it exists in the tree this is a no-op, so callers need not change when it
-// lands. Depends on platform/core.
+// One place that sets the volume of the bike's engine sound, for the run manager (pause,
+// resume) and crash handling (crash, respawn): the engine source of the bike's
+// VehicleAudio. A bike without an engine sound (or before its source exists) is left
+// alone. Depends on controls/vehicle_audio.h and platform/core.
 #pragma once
 
 namespace lw {
 class GameObject;
 }
 
-// Sets the engine sound volume of the bike on `bike` (nothing when bike is null).
+// Sets the engine source's volume of the bike on `bike`; volumes below 0 give silence.
+// Nothing when bike is null, has no VehicleAudio or its source is not made yet.
 void SetBikeEngineVolume(lw::GameObject* bike, float volume);

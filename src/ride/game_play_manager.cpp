@@ -18,6 +18,7 @@
 #include "ride/bike_controller.h"
 #include "ride/bike_engine_volume.h"
 #include "ride/collision_controller.h"
+#include "rewards/ad_manager.h"
 
 namespace {
 
@@ -358,12 +359,20 @@ void GamePlayManager::openURL(int id) {
 }
 
 void GamePlayManager::LifeRewardVideoCall() {
-  lw::Log::Info("LifeRewardVideoCall: revive video requested");
+  AdManager* ads = AdManager::Instance();
+  if (!(ads ? ads->NetworkStatsCheck() : lw::OS::InternetReachable())) {
+    SetActive(WifiErrorDialouge, true);
+    return;
+  }
+  if (!ads || !AdManager::isVideoAvailableToShow) {
+    ShowRewardedVideoErrorDialouge();
+    return;
+  }
+  ads->RewardedAdShowMultiple("liferevive");
+  lw::Analytics::LogEvent("WatchVideoCallliferevive");
 }
 
-void GamePlayManager::ShowRewardedVideoErrorDialouge() {
-  lw::Log::Info("ShowRewardedVideoErrorDialouge: no revive video to show");
-}
+void GamePlayManager::ShowRewardedVideoErrorDialouge() { SetActive(RewardErrorDialouge, true); }
 
 void GamePlayManager::SetEngineVolume(float volume) {
   if (bikeController) SetBikeEngineVolume(bikeController->gameObject(), volume);

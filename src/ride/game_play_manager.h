@@ -116,9 +116,10 @@ class GamePlayManager : public lw::Behaviour {
   void openURL(int id);
   // Counts run starts; every second one makes the scene's weather effect.
   void particleSystemManage();
-  // The revive panel's watch button (the video request comes with the ad service).
+  // The revive panel's watch button: no network shows WifiErrorDialouge, no video ready
+  // RewardErrorDialouge; otherwise a "liferevive" video is asked for. The countdown runs on.
   void LifeRewardVideoCall();
-  void ShowRewardedVideoErrorDialouge();
+  void ShowRewardedVideoErrorDialouge();  // shows RewardErrorDialouge
 
   // The revive countdown: ticks of tempfilltime until ChanceTime runs out or IsRevive.
   lw::Routine FillTimer();

@@ -4,6 +4,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "art/bike_visual.h"
+#include "art/text_visual.h"
+#include "controls/camera_follow.h"
+#include "controls/camera_lean.h"
+#include "controls/camera_shake.h"
+#include "controls/mode_manager.h"
+#include "controls/needle.h"
+#include "controls/new_lens_correction.h"
+#include "controls/rpmneedle.h"
+#include "controls/steering_wheel_lean.h"
+#include "controls/wheel_rotator.h"
 #include "framework/go_blinker.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -11,10 +22,12 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/particle_look.h"
 #include "platform/render/scene_visuals.h"
 #include "platform/ui/ui_elements.h"
 #include "ride/bike_controller.h"
 #include "ride/collision_controller.h"
+#include "ride/rag_doll_data_copier.h"
 #include "ride/score_animation.h"
 #include "ride/wheelie.h"
 #include "road/magnet.h"
@@ -29,27 +42,51 @@ lw::GameObject* Node(const std::string& name, lw::Transform* parent, const glm::
   return go;
 }
 
-void Mesh(lw::GameObject* on, const std::string& mesh, const glm::vec3& size,
-          const glm::vec3& centre, const glm::vec4& colour) {
-  lw::GameObject* v = Node(on->name + "_Mesh", on->transform(), centre);
-  v->transform()->SetLocalScale(size);
-  auto* r = v->AddComponent<lw::MeshRenderer>();
-  r->mesh = mesh;
-  r->color = colour;
-}
-
 // The floating close-pass label: a registered "ScoreLabel" when the scene has one, else a
 // plain rising text.
-lw::Prefab ScoreLabelPrefab() {
+lw::Prefab ScoreLabelPrefab(float size) {
   if (lw::Prefabs::Has("ScoreLabel")) return lw::Prefabs::Get("ScoreLabel");
-  return {"ScoreLabel", [] {
+  return {"ScoreLabel", [size] {
             lw::GameObject* go = lw::NewGameObject("ScoreLabel");
             auto* text = go->AddComponent<lw::TextMesh>();
             text->color = {1.0f, 0.85f, 0.2f, 1};
-            text->characterSize = 0.2f;
+            text->characterSize = size;
+            go->AddComponent<art::TextVisual>();
             go->AddComponent<ScoreAnimation>()->value = 3;
             return go;
           }};
+}
+
+float BikeHeight(const BikeTuning& t) { return art::BikeSize(t.style).y - t.distanceFromRoad; }
+
+// A dial with its needle; the needle turns about the dial's centre, both tilted alike.
+template <class N>
+void Dial(const std::string& name, lw::Transform* dash, float x, float maxVel) {
+  constexpr float kTilt = 21;
+  lw::GameObject* face = Node(name + "Dial", dash, {x, 0, 0});
+  face->transform()->SetLocalEulerAngles({kTilt, 0, 0});
+  lw::GameObject* faceMesh = Node(name + "Dial_Mesh", face->transform(), glm::vec3(0));
+  faceMesh->transform()->SetLocalScale({0.1f, 0.1f, 0.012f});
+  faceMesh->AddComponent<lw::MeshRenderer>()->mesh = "gauge_dial";
+  lw::GameObject* needle = Node(name + "Needle", dash, {x, 0, 0});
+  auto* n = needle->AddComponent<N>();
+  n->xAxisDegree = kTilt;
+  n->maxVel = maxVel;
+  n->rotationAxis = {0, 0, -1};  // clockwise as the rider sees it
+  n->SetNeedle(0);
+  lw::GameObject* mesh = Node(name + "Needle_Mesh", needle->transform(), {0, 0.02f, -0.01f});
+  mesh->transform()->SetLocalScale({0.008f, 0.04f, 0.004f});
+  mesh->AddComponent<lw::MeshRenderer>()->mesh = "gauge_needle";
+}
+
+// Speed and rev dials above the headlight, facing the rider.
+void BuildDash(lw::Transform* visual) {
+  lw::Transform* bars = visual->FindDeep("Handlebar");
+  lw::Transform* chassis = visual->FindDeep("Chassis");
+  if (!bars || !chassis) return;
+  lw::GameObject* dash = Node("Dash", chassis, bars->localPosition() + glm::vec3(0, 0.1f, -0.04f));
+  Dial<Needle>("Speed", dash->transform(), -0.055f, 200);
+  Dial<rpmneedle>("Rev", dash->transform(), 0.055f, 200);
 }
 
 lw::GameObject* BuildBike(const BikeTuning& t) {
@@ -80,16 +117,22 @@ lw::GameObject* BuildBike(const BikeTuning& t) {
   lw::Transform* parentCar = Node("ParentCar", rt, glm::vec3(0))->transform();
 
   lw::GameObject* carBody = Node("Body", rt, glm::vec3(0));
-  Mesh(carBody, t.bodyMesh, box, boxCentre, t.colour);
-  lw::GameObject* rider = Node("Rider", carBody->transform(), {0, box.y * 0.6f, -0.2f});
-  Mesh(rider, t.riderMesh, {0.5f, 0.9f, 0.4f}, glm::vec3(0), {0.15f, 0.15f, 0.18f, 1});
+  // The visual stands on the road: the root rides distanceFromRoad above it.
+  lw::GameObject* visual = art::BuildBikeVisual(t.style, carBody->transform());
+  visual->transform()->SetLocalPosition({0, -t.distanceFromRoad, 0});
+  lw::Transform* vt = visual->transform();
+  lw::GameObject* rider = vt->FindDeep("Rider")->gameObject();
   auto* deadAnimator = rider->AddComponent<lw::Animator>();
-  lw::GameObject* hands = Node("Hands", rider->transform(), {0, 0.3f, 0.5f});
-  auto* hand = hands->AddComponent<lw::Animation>();
+  auto* hand = rider->AddComponent<lw::Animation>();
   hand->AddClip("Throttle", 0.4f, lw::WrapMode::Once);
-  lw::GameObject* speedLabel = Node("SpeedText", carBody->transform(), {0, box.y, 0.6f});
+  BuildDash(vt);
+
+  lw::GameObject* speedLabel =
+      Node("SpeedText", carBody->transform(), {0, BikeHeight(t) + 0.35f, -0.3f});
   auto* speedText = speedLabel->AddComponent<lw::TextMesh>();
-  speedText->characterSize = 0.1f;
+  speedText->characterSize = t.speedTextSize;
+  speedText->color = {0.95f, 0.95f, 1.0f, 1};
+  speedLabel->AddComponent<art::TextVisual>();
 
   lw::GameObject* coinTarget = Node("CoinTarget", rt, {0, 0.6f, 0.4f});
 
@@ -107,14 +150,16 @@ lw::GameObject* BuildBike(const BikeTuning& t) {
   magnetGo->AddComponent<Magnet>()->targetGo = coinTarget;
   magnetGo->SetActive(false);
 
-  auto* burst = Node("CoinBurst", rt, {0, 0.8f, 0.5f})->AddComponent<lw::ParticleSystem>();
+  lw::GameObject* burstGo = Node("CoinBurst", rt, {0, 0.8f, 0.5f});
+  burstGo->AddComponent<lw::ParticleLook>()->UseCoinBurst();
+  auto* burst = burstGo->AddComponent<lw::ParticleSystem>();
   burst->looping = false;
   burst->playOnAwake = false;
   burst->duration = 0.4f;
   burst->emissionRate = 60;
   burst->color = {1.0f, 0.8f, 0.15f, 1};
 
-  lw::Transform* scorePosition = Node("ScorePosition", rt, {0, 2.2f, 2})->transform();
+  lw::Transform* scorePosition = Node("ScorePosition", rt, t.scorePosition)->transform();
 
   auto* bike = root->AddComponent<BikeController>();
   bike->distanceFromRoad = t.distanceFromRoad;
@@ -143,7 +188,7 @@ lw::GameObject* BuildBike(const BikeTuning& t) {
   crash->deadAnimation = deadAnimator;
   crash->respawnTime = t.respawnTime;
   crash->scorePosition = scorePosition;
-  crash->scorePrefab = ScoreLabelPrefab();
+  crash->scorePrefab = ScoreLabelPrefab(t.scoreTextSize);
 
   auto* blinker = root->AddComponent<GoBLinker>();
   blinker->modulationMul = t.blinkRate;
@@ -151,10 +196,140 @@ lw::GameObject* BuildBike(const BikeTuning& t) {
   blinker->SetEnabled(false);  // switched on by a respawn
 
   root->AddComponent<BikeTyreGrip>()->grip = t.grip;
+
+  // Instruments.
+  auto* wheels = root->AddComponent<WheelRotator>();
+  wheels->wheels = {vt->FindDeep("FrontWheel"), vt->FindDeep("RearWheel")};
+  wheels->direction = {1, 0, 0};
+  auto* bars = root->AddComponent<SteeringWheelLean>();
+  bars->target = vt->FindDeep("Handlebar");
+  root->AddComponent<BikeVisualBinding>()->wheelRadius = art::BikeSize(t.style).x * 0.14f;
+
+  auto* crashVisual = root->AddComponent<RiderCrashVisual>();
+  crashVisual->deadAnimator = deadAnimator;
+  crashVisual->rider = rider;
+  crashVisual->style = t.style;
+
+  BuildCameraRig(rt, t.camera);
   return root;
 }
 
 }  // namespace
+
+lw::GameObject* BuildCameraRig(lw::Transform* bike, const CameraRigTuning& tuning) {
+  lw::GameObject* rig = Node("CameraRig", bike, {0, 0, tuning.zOffset});
+  lw::GameObject* holder = Node("CameraHolder", rig->transform(), {0, tuning.height, 0});
+  lw::GameObject* pivot = Node("CameraPivot", holder->transform(), glm::vec3(0));
+  pivot->transform()->SetLocalEulerAngles({tuning.pitch, 0, 0});
+  const float half = tuning.eyeSeparation / 2;
+  auto eye = [&](const std::string& name, float x, float depth) {
+    lw::GameObject* go = Node(name, pivot->transform(), {x, 0, 0});
+    go->tag = "MainCamera";
+    auto* camera = go->AddComponent<lw::Camera>();
+    camera->fieldOfView = tuning.startFieldOfView;
+    camera->farClipPlane = tuning.farClipPlane;
+    camera->depth = depth;
+    go->AddComponent<NewLensCorrection>()->SetEnabled(false);  // VR mode turns it on
+    return camera;
+  };
+  lw::Camera* left = eye("Main Camera", -half, 0);
+  lw::Camera* right = eye("RightEye", half, 1);
+  right->gameObject()->tag = "Untagged";
+  right->gameObject()->SetActive(false);
+  lw::GameObject* rain = Node("RainRefPos", rig->transform(), {0, 0, tuning.weatherAhead});
+  lw::GameObject* snow = Node("SnowRefPos", rig->transform(), {0, 0, tuning.weatherAhead});
+
+  auto* follow = rig->AddComponent<CameraFollow>();
+  follow->zOffset = tuning.zOffset;
+  rig->AddComponent<CameraLean>()->target = holder->transform();
+  auto* mode = rig->AddComponent<ModeManager>();
+  mode->cameraPivot = pivot;
+  mode->camera1 = left;
+  mode->camera2 = right;
+  mode->rainRefPos = rain;
+  mode->snowRefPos = snow;
+  auto* binding = rig->AddComponent<RideCameraBinding>();
+  binding->leftEye = left;
+  binding->rightEye = right;
+  pivot->AddComponent<CameraShake>();
+  return rig;
+}
+
+void RideCameraBinding::LateUpdate() {
+  if (BikeController* bike = GetComponentInParent<BikeController>()) bike->CameraFOV();
+  if (leftEye && rightEye) rightEye->fieldOfView = leftEye->fieldOfView;
+}
+
+void BikeVisualBinding::Update() {
+  auto* bike = GetComponent<BikeController>();
+  if (!bike) return;
+  if (auto* wheels = GetComponent<WheelRotator>()) {
+    const float perFrame =
+        glm::degrees(bike->currentSpeed * lw::Time::deltaTime() / std::max(0.05f, wheelRadius));
+    wheels->speed = std::min(perFrame, maxSpinPerFrame);
+  }
+  if (auto* bars = GetComponent<SteeringWheelLean>(); bars && bars->target) {
+    bars->target->Rotate(glm::vec3(0, bike->steerInput * barTurnPerFrame, 0), lw::Space::Self);
+  }
+}
+
+void RiderCrashVisual::Update() {
+  const bool dead = deadAnimator && deadAnimator->GetBool("Dead");
+  if (dead && !wasDead_) SpawnDoll();
+  if (!dead && wasDead_) {
+    if (doll_) lw::Destroy(doll_.get());
+    if (rider) rider->SetActive(true);
+  }
+  wasDead_ = dead;
+}
+
+void RiderCrashVisual::SpawnDoll() {
+  if (!rider) return;
+  lw::Engine& engine = lw::Engine::Current();
+  engine.BeginBuild();
+  // The figure of this bike's rider, without the bike.
+  lw::GameObject* whole = art::BuildBikeVisual(style);
+  whole->transform()->SetPosition(transform()->position());
+  lw::Transform* figure = whole->transform()->FindDeep("Rider");
+  figure->SetParent(nullptr, true);
+  lw::Destroy(whole);
+  lw::GameObject* doll = figure->gameObject();  // keeps the name "Rider": the poses use it
+  auto* copier = doll->AddComponent<RagDollDataCopier>();
+  const char* bones[] = {"Torso",     "Head",      "LeftArm",  "LeftHand",   "RightArm",
+                         "RightHand", "LeftThigh", "LeftShin", "RightThigh", "RightShin"};
+  copier->bodyParts.push_back({rider->transform(), figure});
+  for (const char* bone : bones) {
+    lw::Transform* from = rider->transform()->FindDeep(bone);
+    lw::Transform* to = figure->FindDeep(bone);
+    if (from && to) copier->bodyParts.push_back({from, to});
+  }
+  doll->AddComponent<lw::Animator>()->SetBool("Dead", true);
+  auto* tumble = doll->AddComponent<RagDollTumble>();
+  float speed = 0;
+  if (auto* bike = GetComponent<BikeController>()) speed = bike->currentSpeed;
+  tumble->velocity = {0, 4, std::min(maxThrow, speed * throwSpeed)};
+  tumble->spin = 180;
+  engine.EndBuild();
+  rider->SetActive(false);
+  doll_ = doll;
+}
+
+void RagDollTumble::Update() {
+  const float dt = lw::Time::deltaTime();
+  lw::Transform* t = transform();
+  glm::vec3 p = t->position();
+  const bool airborne = p.y > 0.05f || velocity.y > 0;
+  if (airborne) {
+    velocity.y -= gravity * dt;
+    t->Rotate(glm::vec3(spin * dt, 0, 0), lw::Space::World);
+  } else {
+    velocity.y = 0;
+    velocity *= std::max(0.0f, 1 - friction * dt);
+  }
+  p += velocity * dt;
+  p.y = std::max(p.y, 0.05f);
+  t->SetPosition(p);
+}
 
 void BikeTyreGrip::FixedUpdate() {
   auto* body = GetComponent<lw::Rigidbody>();
@@ -193,6 +368,7 @@ std::vector<BikeTuning> DefaultBikeTunings() {
     t.moveSpeed = BikeMoveSpeedFor(r.topSpeed, r.mass, t.drag);
     t.grip = r.grip;
     t.colour = r.colour;
+    t.style = i - 1;
     out.push_back(std::move(t));
   }
   return out;

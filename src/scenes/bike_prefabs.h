@@ -2,19 +2,24 @@
 // BikeTuning def. A bike is a root tagged "Player" with a rigid body (no gravity, height
 // and rotation held, swept against fast hits), a solid box, a slightly larger pickup
 // trigger, BikeController, Wheelie (with the animator of its "Wheelie" boolean),
-// CollisionController, GoBLinker (off until a respawn), BikeTyreGrip, and these children:
+// CollisionController, GoBLinker (off until a respawn), BikeTyreGrip, the instruments
+// (WheelRotator, SteeringWheelLean) and these children:
 //   COM          the centre of mass
 //   ParentCar    the orientation the lean eases back to
-//   Body         the visible body that leans and blinks (mesh, rider, hands, speed text)
-//     Rider      mesh and the animator of the "Dead" boolean
-//       Hands    the "Throttle" hand animation
-//     SpeedText  the speed shown on the bike
+//   Body         the visible body that leans and blinks
+//     BikeVisual the bike and rider of art::BuildBikeVisual(style); its Rider carries the
+//                animator of the "Dead" boolean and the "Throttle" hand animation, its
+//                Chassis the Dash with the speed and rev needles
+//     SpeedText  the speed shown on the bike (3D text)
+//   CameraRig    the ride's camera rig (BuildCameraRig below)
 //   Magnet       the magnet volume: inactive, its own kinematic trigger body (so coins it
 //                touches are pulled, not collected) with Magnet aimed at CoinTarget
 //   CoinTarget   where pulled coins fly to
 //   CoinBurst    the coin pickup particles
-//   ScorePosition  where floating close-pass labels appear
-// Depends on platform/core, physics, render, ui, audio; ride/ and road/magnet.h.
+//   ScorePosition  where floating close-pass labels appear: ahead, over the road, so the
+//                rider rides through them
+// Depends on platform/core, physics, render, ui, audio; ride/, controls/ (camera rig and
+// instruments), road/magnet.h, art/ (meshes, text).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -22,7 +27,14 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 #include "platform/core/scene.h"
+
+namespace lw {
+class Animator;
+class Camera;
+class GameObject;
+}  // namespace lw
 
 // Tyre grip: the sideways slip a tyre scrubs off, per second. A body with one linear drag
 // would drift across the whole road after a lane change (or, with a drag high enough to
@@ -34,6 +46,90 @@ class BikeTyreGrip : public lw::Behaviour {
 
  protected:
   void FixedUpdate() override;
+};
+
+// The camera rig that rides along with the bike:
+//   CameraRig      CameraFollow, CameraLean (rolls CameraHolder), ModeManager,
+//                  RideCameraBinding; zOffset behind the bike
+//     CameraHolder   at the camera's height; the lean rolls it
+//       CameraPivot    CameraShake; pitched down a little; ModeManager moves it in VR
+//         Main Camera  tagged "MainCamera": the phone view, the left eye in VR
+//         RightEye     inactive outside VR
+//                      (each eye half the interpupillary distance off centre, each with
+//                      a NewLensCorrection that VR mode switches on)
+//     RainRefPos, SnowRefPos  ahead of the rig: the weather effects follow them
+struct CameraRigTuning {
+  float zOffset = -14;  // CameraFollow: behind the bike
+  float height = 3.6f;
+  float pitch = 8;  // degrees, looking down the road
+  float fieldOfView = 60;
+  float startFieldOfView = 72;  // the ride opens wide and the view eases in (CameraFOV)
+  float farClipPlane = 1500;
+  float eyeSeparation = 0.064f;  // a typical interpupillary distance, metres
+  float weatherAhead = 40;       // reference points this far ahead of the rig
+};
+
+// Builds the rig under `bike` (the bike root) and returns the CameraRig object.
+lw::GameObject* BuildCameraRig(lw::Transform* bike, const CameraRigTuning& tuning = {});
+
+// Scene glue of the rig: every frame the bike's CameraFOV eases the main camera, and the
+// right eye keeps the left eye's field of view.
+class RideCameraBinding : public lw::Behaviour {
+ public:
+  lw::Ref<lw::Camera> leftEye;
+  lw::Ref<lw::Camera> rightEye;
+
+ protected:
+  void LateUpdate() override;
+};
+
+// Scene glue of the instruments: the wheels spin with the bike's speed (capped, so the
+// spin never strobes backwards) and the handlebar follows the steering, against the
+// handlebar's pull back to rest.
+class BikeVisualBinding : public lw::Behaviour {
+ public:
+  float wheelRadius = 0.31f;
+  float maxSpinPerFrame = 40;     // degrees
+  float barTurnPerFrame = 0.25f;  // degrees at full steering (about 10 held against the pull)
+
+ protected:
+  void Update() override;
+};
+
+// Scene glue of a crash: when the rider's "Dead" boolean comes on, the seated rider is
+// swapped for a rag doll of the same figure that takes its pose (RagDollDataCopier), falls
+// in the "Dead" pose and tumbles down the road; when the boolean goes off (the respawn),
+// the doll goes and the rider is back on the bike. The doll has no colliders: it is looks
+// only and never touches the ride.
+class RiderCrashVisual : public lw::Behaviour {
+ public:
+  lw::Ref<lw::Animator> deadAnimator;  // the rider's
+  lw::Ref<lw::GameObject> rider;       // the seated rider (Rider of the bike visual)
+  int style = 0;
+  float throwSpeed = 0.12f;  // share of the bike's speed the doll keeps
+  float maxThrow = 22;       // units per second
+
+  lw::GameObject* doll() const { return doll_.get(); }
+
+ protected:
+  void Update() override;
+
+ private:
+  void SpawnDoll();
+  lw::Ref<lw::GameObject> doll_;
+  bool wasDead_ = false;
+};
+
+// Moves a rag doll on its own: thrown, pulled down, sliding to a stop on the road.
+class RagDollTumble : public lw::Behaviour {
+ public:
+  glm::vec3 velocity{0};
+  float spin = 0;  // degrees per second about x while in the air
+  float gravity = 9.81f;
+  float friction = 2.5f;  // 1/s on the road
+
+ protected:
+  void Update() override;
 };
 
 struct BikeTuning {
@@ -62,11 +158,14 @@ struct BikeTuning {
   float blinkRate = 18;  // radians of the blink per second
   // Pickups.
   float magnetRadius = 9;
-  // Shape and looks (meshes are resolved by the renderer by name).
-  glm::vec3 bodySize{0.8f, 1.3f, 2.1f};  // solid box: width, height, length
-  std::string bodyMesh = "bike_body";
-  std::string riderMesh = "rider";
-  glm::vec4 colour{0.8f, 0.1f, 0.1f, 1};
+  // Shape and looks.
+  glm::vec3 bodySize{0.8f, 1.3f, 2.1f};   // solid box: width, height, length
+  int style = 0;                          // art::BuildBikeVisual index: the bike and its rider
+  glm::vec4 colour{0.8f, 0.1f, 0.1f, 1};  // the bike's colour as the garage names it
+  float speedTextSize = 0.22f;            // height of the speed text's characters
+  glm::vec3 scorePosition{0, 3.2f, 70};   // where close-pass labels appear
+  float scoreTextSize = 1.1f;
+  CameraRigTuning camera;
 };
 
 // The base push that settles a held throttle at topSpeed.

@@ -1,22 +1,20 @@
 #include "scenes/build_order.h"
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "scenes/demo_scene.h"
 #include "scenes/level_scenes.h"
+#include "scenes/menu_scene.h"
+#include "scenes/splash_scene.h"
+#include "scenes/start_scene.h"
 
 namespace scenes {
 
 std::vector<lw::SceneDef> BuildOrder() {
   std::vector<lw::SceneDef> order;
+  order.push_back(SplashScene());  // 0: loads the next scene in this order
+  order.push_back(StartScene());   // 1: loads "Menu"
+  order.push_back(MenuScene());    // 2
   for (LevelTuning& t : AllLevelTunings()) order.push_back(LevelScene(std::move(t)));
-  // Leaving a ride loads "Menu"; until the menu screens exist it is an empty scene.
-  order.push_back({"Menu", [] {
-                     return std::vector<lw::SceneStep>{[] {
-                       lw::NewGameObject("MenuPlaceholder");
-                       lw::Log::Info("menu: the menu screens are not part of this build yet");
-                     }};
-                   }});
+  // The runner's own test scenes.
   order.push_back({"Demo", DemoSceneSteps});
   order.push_back({"Demo2", Demo2SceneSteps});
   return order;

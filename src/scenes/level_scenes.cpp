@@ -2,60 +2,51 @@
 
 #include <memory>
 
+#include "art/art.h"
+#include "art/looks.h"
+#include "art/sounds.h"
+#include "controls/snow_follow.h"
+#include "framework/rain_sound_play.h"
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/render/render_settings.h"
 #include "platform/render/scene_visuals.h"
 #include "road/spawn_point.h"
 
-namespace {
-
-// Weather effects are prefabs so the run manager can create them on its weather starts.
-lw::Prefab WeatherPrefab(const std::string& name, Weather kind, float rate) {
-  return {name, [name, kind, rate] {
-            lw::GameObject* go = lw::NewGameObject(name);
-            auto* particles = go->AddComponent<lw::ParticleSystem>();
-            particles->emissionRate = rate;
-            particles->looping = true;
-            particles->color = kind == Weather::Snow ? glm::vec4(1, 1, 1, 0.9f)
-                                                     : glm::vec4(0.7f, 0.75f, 0.85f, 0.6f);
+lw::Prefab WeatherPrefab(const LevelTuning& tuning) {
+  const art::LocationLook& look = art::Look(tuning.location);
+  if (look.weather == art::Weather::Clear) return {};
+  const bool rain = look.weather == art::Weather::Rain;
+  const float height = tuning.weatherHeight;
+  const float rate = tuning.weatherRate;
+  const int location = tuning.location;
+  return {rain ? "Rain" : "Snow", [location, rain, height, rate] {
+            lw::GameObject* go = art::BuildWeather(art::Look(location));
+            go->transform()->SetPosition({0, height, 0});
+            if (rate > 0) go->GetComponent<lw::ParticleSystem>()->emissionRate = rate;
+            go->AddComponent<SnowFollow>();
+            if (rain) {
+              auto* sound = go->AddComponent<lw::AudioSource>();
+              sound->clip = lw::art::Sound("Rain");
+              sound->loop = true;
+              sound->playOnAwake = false;
+              sound->spatialBlend = 0;
+              go->AddComponent<RainSoundPlay>();
+            }
             return go;
           }};
 }
-
-void ApplyLook(const LevelLook& look) {
-  lw::RenderSettings::Values& v = lw::RenderSettings::current();
-  v.skyTop = look.skyTop;
-  v.skyHorizon = look.skyHorizon;
-  v.fogColor = look.fogColor;
-  v.fogStart = look.fogStart;
-  v.fogEnd = look.fogEnd;
-  v.stars = look.stars;
-  v.windowGlow = look.windowGlow;
-}
-
-void BuildSunAndCamera(const LevelLook& look) {
-  lw::GameObject* sun = lw::NewGameObject("Sun");
-  auto* light = sun->AddComponent<lw::Light>();
-  light->type = lw::LightType::Directional;
-  light->color = glm::vec4(look.sunColor, 1);
-  light->intensity = look.sunIntensity;
-  sun->transform()->SetEulerAngles(look.sunEuler);
-
-  lw::GameObject* cam = lw::NewGameObject("Main Camera");
-  cam->tag = "MainCamera";
-  cam->AddComponent<lw::Camera>();
-  cam->transform()->SetPosition({0, 3, -7});
-  cam->transform()->SetEulerAngles({12, 0, 0});
-}
-
-}  // namespace
 
 std::vector<LevelTuning> AllLevelTunings() {
   return {Level1Tuning(), Level2Tuning(), Level3Tuning(), Level4Tuning()};
 }
 
 lw::SceneDef LevelScene(LevelTuning tuning) {
+  for (BikeTuning& bike : tuning.bikes) bike.camera = tuning.camera;
+  tuning.road.look = tuning.location;
+  tuning.traffic.look = tuning.location;
+  if (const lw::Prefab weather = WeatherPrefab(tuning)) {
+    (weather.name == "Rain" ? tuning.hud.rainPrefab : tuning.hud.snowPrefab) = weather.name;
+  }
   auto t = std::make_shared<LevelTuning>(std::move(tuning));
   lw::SceneDef def;
   def.name = t->name;
@@ -64,23 +55,23 @@ lw::SceneDef LevelScene(LevelTuning tuning) {
     auto bikes = std::make_shared<std::vector<lw::Prefab>>();
     return std::vector<lw::SceneStep>{
         [t, bikes] {
+          art::RegisterArt();
           RegisterBikePrefabs(t->bikes);
           RegisterRoadPrefabs(t->road);
           RegisterTrafficPrefabs(t->traffic);
-          if (t->weather == Weather::Rain) {
-            lw::Prefabs::Register(WeatherPrefab(t->hud.rainPrefab, t->weather, t->weatherRate));
-          } else if (t->weather == Weather::Snow) {
-            lw::Prefabs::Register(WeatherPrefab(t->hud.snowPrefab, t->weather, t->weatherRate));
-          }
+          if (lw::Prefab weather = WeatherPrefab(*t)) lw::Prefabs::Register(std::move(weather));
           *bikes = BikePrefabs(t->bikes);
-          ApplyLook(t->look);
-          BuildSunAndCamera(t->look);
+          const art::LocationLook& look = art::Look(t->location);
+          art::ApplyLook(look);
+          art::BuildSun(look);
         },
         [t] { BuildRoadRing(t->road); },
         [t] { BuildRoadsideCreators(t->road); },
         [t] { BuildTrafficManager(t->traffic); },
         [t] { BuildRideHud(t->hud); },
-        [bikes] { BuildSpawnPoint(*bikes, {0, 0, 0}); },
+        [bikes] {
+          BuildSpawnPoint(*bikes, {0, 0, 0});
+        },
     };
   };
   return def;

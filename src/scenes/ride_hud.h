@@ -1,10 +1,24 @@
-// The run-manager object of a ride scene: GamePlayManager with every panel, label, icon
-// and clip it references, as plain UI objects (texts, images, panels) under one root, plus
-// the ride's buttons as plain named objects (PauseButton, ResumeButton, RetryButton,
-// MenuButton, ReviveWatch, ReviveDecline, DoubleWatch, DoubleCancel). The ride scene
-// builders call BuildRideHud once per scene. The rider input sits on the same object,
-// with its on-screen control sets (shown by its mode) under GameController/Controls. Depends on
-// platform/core, ui, audio; ride/game_play_manager.h.
+// The run-manager object of a ride scene: GamePlayManager and the rider input
+// (InputSystem) on one object, and under it the ride's screen as real UI — a canvas with
+// rect transforms, texts, images with sprites and buttons:
+//   GameController    phone interface: score, speed and distance display, the clock
+//                     panel, the pause button and the on-screen controls (Controls:
+//                     ThrottleSide, ThrottleRight, SteerButtons, SteeringWheel, horn and
+//                     wheelie), shown by the rider input's steering mode
+//   VrGameController  one display per eye
+//   HealthImage       the crash overlay
+//   result panels     EndDialog (zero score), EndDialogVR, ReviveDialog (countdown ring),
+//                     DoubleCoin (offer) and FinishMenu, RewardErrorDialog, WifiErrorDialog
+//   PauseMenu         resume, retry, menu and the control-choice icons
+// Buttons by object name (scripts press them; no name contains another): PauseButton,
+// ResumeButton, RetryButton, MenuButton, ReviveWatch, ReviveDecline, DoubleWatch,
+// DoubleCancel, TiltIcon, ArrowIcon, SteeringIcon (the control choice), KeysToggle,
+// RewardErrorClose, WifiErrorClose; the controls GasSide, BrakeSide, GasRight, BrakeRight,
+// SteerLeft, SteerRight, HornButton, WheelieButton and the wheel SteeringWheelKnob.
+// The revive watch button and the double-coin offer are wired by the rewarded offers'
+// builders. The back key pauses (the run manager reads it); the arrow keys, which ride
+// the bike, navigate only the panels. The ride scene builders call BuildRideHud once per
+// scene. Depends on platform/core, ui, audio; art/ (sprites), ride/, controls/, rewards/.
 #pragma once
 
 #include <string>
@@ -12,6 +26,9 @@
 
 #include "platform/core/game_object.h"
 
+namespace lw {
+class Canvas;
+}
 class GamePlayManager;
 class InputSystem;
 
@@ -33,6 +50,9 @@ struct RideHudTuning {
   float windClipSeconds = 0.8f;
   float timeDownClipSeconds = 1.0f;
   float musicClipSeconds = 60.0f;
+  // The canvas: a landscape phone screen, scaled to the real one.
+  float referenceWidth = 1280;
+  float referenceHeight = 720;
 };
 
 // What the builder made.
@@ -40,6 +60,10 @@ struct RideHud {
   lw::GameObject* root = nullptr;  // the run-manager object (rider input goes here too)
   GamePlayManager* manager = nullptr;
   InputSystem* input = nullptr;  // on the same object, with its control sets under Controls
+  lw::Canvas* canvas = nullptr;  // the ride's screen
+  // Parts of the double-coin offer (its behaviour, TalvekDoubleCoin, is on DoubleCoin).
+  lw::GameObject* doubleCoinDialog = nullptr;  // the offer dialog inside DoubleCoin
+  lw::GameObject* finishMenu = nullptr;        // the finish panel of a run with coins
 };
 
 // Builds the run-manager object in the scene being built (inside its own build, so the

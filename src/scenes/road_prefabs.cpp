@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "art/looks.h"
+#include "framework/object_rotate.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"
@@ -32,13 +34,18 @@ lw::GameObject* Node(const std::string& name, lw::Transform* parent, const glm::
 }
 
 // A visible box: a scaled child, so the parent's own scale (and its children) stay 1.
-void Visual(lw::GameObject* on, const std::string& mesh, const glm::vec3& size,
-            const glm::vec3& centre, const glm::vec4& color) {
+lw::GameObject* Visual(lw::GameObject* on, const std::string& mesh, const glm::vec3& size,
+                       const glm::vec3& centre, const glm::vec4& color) {
   lw::GameObject* v = Node(on->name + "_Mesh", on->transform(), centre);
   v->transform()->SetLocalScale(size);
   auto* r = v->AddComponent<lw::MeshRenderer>();
   r->mesh = mesh;
   r->color = color;
+  return v;
+}
+
+const art::LocationLook* LookOf(const RoadTuning& t) {
+  return t.look > 0 ? &art::Look(t.look) : nullptr;
 }
 
 // Static shapes (no body): the road does not move except when the ring lays it ahead.
@@ -95,8 +102,11 @@ lw::GameObject* MakeCoin(const RoadTuning& t, lw::Transform* parent, const glm::
   coin->layer = kIgnoreRaycastLayer;
   Sphere(coin, t.coinRadius, true);
   coin->AddComponent<CoinsMovment>();
-  Visual(coin, "coin", glm::vec3(t.coinRadius * 2, t.coinRadius * 2, t.coinRadius * 0.3f),
-         glm::vec3(0), kCoinGold);
+  lw::GameObject* v =
+      Visual(coin, "coin", glm::vec3(t.coinRadius * 2, t.coinRadius * 2, t.coinRadius * 0.3f),
+             glm::vec3(0), kCoinGold);
+  // Only the visual turns: the trigger sphere is the same any way round.
+  v->AddComponent<ObjectRotate>()->speedVector = {0, t.coinSpin, 0};
   return coin;
 }
 
@@ -115,9 +125,10 @@ lw::GameObject* MakeMagnet(const RoadTuning& t, lw::Transform* parent, const glm
 std::vector<CoinsMovment*> BuildSegment(const RoadTuning& t, lw::GameObject* root) {
   const float half = RoadHalfWidth(t);
   const float L = t.segmentLength;
+  const art::LocationLook* look = LookOf(t);
   auto* asphalt = root->AddComponent<lw::MeshRenderer>();
   asphalt->mesh = RoadSegmentMesh(t);
-  asphalt->color = kAsphalt;
+  asphalt->color = look ? look->asphalt : kAsphalt;
   BoxRun(root, t, {2 * (half + t.edgeThickness), t.asphaltThickness}, {0, -t.asphaltThickness / 2});
 
   const std::vector<float> lanes = LaneCentres(t);
@@ -132,7 +143,13 @@ std::vector<CoinsMovment*> BuildSegment(const RoadTuning& t, lw::GameObject* roo
     edge->tag = "Boundary";
     BoxRun(edge, t, {t.edgeThickness, t.edgeHeight}, {0, t.edgeHeight / 2});
     Visual(edge, "road_edge", {t.edgeThickness, t.edgeHeight, L}, {0, t.edgeHeight / 2, L / 2},
-           kEdgeGrey);
+           look ? look->roadEdge : kEdgeGrey);
+    // Warning lights on the barrier where the look has them (no colliders: looks only).
+    for (float z = 20; look && look->flashingLights && t.beaconSpacing > 0 && z < L;
+         z += t.beaconSpacing) {
+      Visual(edge, "beacon", {0.5f, 1.4f, 0.5f}, {0, t.edgeHeight + 0.7f, z},
+             {1, 0.6f, 0.1f, 1});
+    }
   }
 
   std::vector<CoinsMovment*> pickups;
@@ -280,9 +297,22 @@ std::vector<lw::Prefab> SceneryPrefabs(const RoadTuning& t, bool hard) {
                                 {"block", {20, 25, 24}, {0.65f, 0.6f, 0.55f, 1}},
                                 {"warehouse", {24, 10, 30}, {0.45f, 0.45f, 0.5f, 1}},
                                 {"silo", {8, 20, 8}, {0.7f, 0.7f, 0.7f, 1}}};
-  const std::vector<Shape>& shapes = hard ? tall : easy;
+  std::vector<Shape> looked;
+  if (const art::LocationLook* look = LookOf(t); look && !look->scenery.empty()) {
+    // The look's props, most common first; the hard set is its buildings and tall trees
+    // made bigger, so the view still closes in. Mountains stand too far out for a chain.
+    int n = 0;
+    for (const std::string& mesh : look->scenery) {
+      if (mesh == "mountain") continue;
+      glm::vec3 size = art::PropSize(mesh);
+      if (hard) size *= glm::vec3(1.6f, 2.2f, 1.6f);
+      looked.push_back({mesh, size, art::PropColor(*look, mesh, n++)});
+    }
+  }
+  const std::vector<Shape>& shapes = !looked.empty() ? looked : hard ? tall : easy;
   std::vector<lw::Prefab> out;
-  const int kinds = hard ? static_cast<int>(tall.size()) : std::max(1, t.sceneryKinds);
+  const int kinds = hard ? static_cast<int>(std::min<std::size_t>(shapes.size(), 4))
+                         : std::max(1, t.sceneryKinds);
   for (int i = 0; i < kinds; ++i) {
     const Shape& s = shapes[static_cast<std::size_t>(i) % shapes.size()];
     out.push_back(Roadside((hard ? "SceneryHard_" : "Scenery_") + std::to_string(i), s, 4, false));

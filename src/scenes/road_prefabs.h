@@ -4,7 +4,7 @@
 // object creators that line both sides with scenery and obstacles, their templates, and
 // the spawn point that creates the chosen bike. The ride scene builders call these once
 // per scene. Depends on platform/core, physics, render (MeshLibrary); road/ (ring,
-// creators, coins, spawn point).
+// creators, coins, spawn point); framework/object_rotate.h (spinning coins); art/looks.h.
 //
 // Ring layout: segment k starts at startZ + k * segmentLength and reaches one length
 // ahead; its trigger lies triggerOffset into it. Passing segment k's trigger lays segment
@@ -62,6 +62,12 @@ struct RoadTuning {
   float obstacleEvery = 150;  // rider travel between two obstacle placements
   int obstacleKinds = 6;
   int switchObjectTime = 50;  // seconds until the creators add their hard templates
+  // Looks: art::Look(look) colours the road and the scenery and chooses the scenery's
+  // props (beacons along the edges where the look has flashing lights); 0 keeps the
+  // plain set.
+  int look = 0;
+  float beaconSpacing = 45;
+  float coinSpin = 180;  // degrees per second about the coin's upright axis
 };
 
 // Half the width between the road edges' inner faces.
@@ -89,7 +95,8 @@ RoadRing BuildRoadRing(const RoadTuning& t = {});
 // brings it back after the bike took it).
 lw::Prefab CoinPrefab(const RoadTuning& t = {});
 lw::Prefab MagnetPickupPrefab(const RoadTuning& t = {});
-// Roadside scenery (buildings, trees, lamp posts), each with an "End" child at its far end.
+// Roadside scenery (buildings, trees, lamp posts; the look's props), each with an "End"
+// child at its far end.
 std::vector<lw::Prefab> SceneryPrefabs(const RoadTuning& t, bool hard);
 // Roadside obstacles (barriers, rocks, billboards) with static colliders.
 std::vector<lw::Prefab> ObstaclePrefabs(const RoadTuning& t, bool hard);

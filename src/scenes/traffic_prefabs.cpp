@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "art/looks.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/scene_visuals.h"
 #include "ride/score_trigger.h"
 #include "road/ai_move_trigger.h"
 #include "road/destroy_by_distance.h"
@@ -99,6 +101,16 @@ lw::GameObject* BuildVehicle(const TrafficVehicleDef& def, const TrafficTuning& 
   auto* box = root->AddComponent<lw::BoxCollider>();
   box->size = s;
   box->center = {0, bodyY, 0};
+
+  // The body as seen: the mesh at the box's size, in the next of the look's paints (a
+  // counter, not the game's random source, so looks never change a ride).
+  static int painted = 0;
+  lw::GameObject* visual = Child(def.name + "_Mesh", root->transform(), {0, bodyY, 0});
+  visual->transform()->SetLocalScale(s);
+  auto* mesh = visual->AddComponent<lw::MeshRenderer>();
+  mesh->mesh = def.mesh;
+  mesh->color = tuning.look > 0 ? art::TrafficColor(art::Look(tuning.look), painted++)
+                                : glm::vec4(1, 1, 1, 1);
 
   // The sensor ray starts just ahead of the bumper so it never meets the own body.
   lw::GameObject* spot = Child("RaycastSpot", root->transform(), {0, bodyY, s.z * 0.5f + 0.3f});

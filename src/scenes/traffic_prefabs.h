@@ -13,8 +13,8 @@
 // lanes left of `oncomingBelowX` round so their vehicles come toward the rider. Each set
 // carries a VehicleSpawner and a trafficVehicleSpawner whose lane points sit
 // `secondSpawnerOffset` further ahead, so the two never drop vehicles on one another.
-// Depends on platform/core, platform/physics; the road traffic classes, ScoreTrigger,
-// DestroyByDistance.
+// Depends on platform/core, platform/physics, platform/render; the road traffic classes,
+// ScoreTrigger, DestroyByDistance; art/looks.h (paints).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -41,6 +41,7 @@ struct TrafficVehicleDef {
   float mass = 1000;
   float cruiseSpeed = 90;  // units per second on a clear road (kept within the tuning's range)
   TrafficDrive drive = TrafficDrive::Plain;
+  std::string mesh = "car_sedan";  // the art's vehicle mesh, shown at `size`
 };
 
 struct TrafficTuning {
@@ -62,13 +63,21 @@ struct TrafficTuning {
   float closePassWidth = 1.2f;   // close-pass zone beside each flank
   float sideSensorWidth = 3.0f;  // side sensor beside each flank (reaches the next lane)
   std::vector<TrafficVehicleDef> vehicles{
-      {"TrafficSedan", {1.9f, 1.45f, 4.5f}, 1200, 110, TrafficDrive::Plain},
-      {"TrafficHatchback", {1.8f, 1.5f, 4.0f}, 1000, 95, TrafficDrive::SideSensors},
-      {"TrafficVan", {2.1f, 2.3f, 5.3f}, 1800, 85, TrafficDrive::Plain},
-      {"TrafficTruck", {2.5f, 3.4f, 9.0f}, 2600, 65, TrafficDrive::SideSensors},
-      {"TrafficBus", {2.6f, 3.2f, 12.0f}, 3000, 55, TrafficDrive::Plain},
-      {"TrafficPickup", {2.0f, 1.8f, 5.2f}, 1500, 80, TrafficDrive::Wheels},
+      {"TrafficSedan", {1.9f, 1.45f, 4.5f}, 1200, 110, TrafficDrive::Plain, "car_sedan"},
+      {"TrafficHatchback",
+       {1.8f, 1.5f, 4.0f},
+       1000,
+       95,
+       TrafficDrive::SideSensors,
+       "car_hatchback"},
+      {"TrafficVan", {2.1f, 2.3f, 5.3f}, 1800, 85, TrafficDrive::Plain, "van"},
+      {"TrafficTruck", {2.5f, 3.4f, 9.0f}, 2600, 65, TrafficDrive::SideSensors, "truck"},
+      {"TrafficBus", {2.6f, 3.2f, 12.0f}, 3000, 55, TrafficDrive::Plain, "bus"},
+      {"TrafficPickup", {2.0f, 1.8f, 5.2f}, 1500, 80, TrafficDrive::Wheels, "pickup"},
   };
+  // art::Look(look) paints the vehicles, each copy the next of the look's colours; 0 keeps
+  // a plain white.
+  int look = 0;
 };
 
 // The drive factor (TrafficCarTwo / TrafficCar moveSpeed) that settles a body of `mass`

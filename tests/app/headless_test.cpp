@@ -55,7 +55,7 @@ TEST(HeadlessRun, AScriptedDemoRideSumsUpScenesEventsAndStoredValues) {
   std::vector<std::string> fields;
   for (const auto& [key, value] : s.items()) fields.push_back(key);
   EXPECT_EQ(fields, (std::vector<std::string>{"scene", "frames", "seconds", "scenes", "events",
-                                              "store", "log_errors"}));
+                                              "links", "store", "log_errors"}));
   EXPECT_EQ(s["scene"], "Demo2");
   EXPECT_EQ(s["frames"], 600);
   EXPECT_DOUBLE_EQ(s["seconds"].get<double>(), 10.0);

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/headless.h"
+#include "platform/core/engine.h"
+#include "platform/store/store.h"
+#include "platform/ui/ui_elements.h"
 #include "testkit/test_world.h"
 
 namespace {
@@ -195,6 +199,74 @@ TEST(ScriptTable, NewCommandsAreOneMoreRow) {
   ASSERT_TRUE(lw::app::ParseScript("press Btn_Next\nwait 1\n", table, {}, script, error));
   EXPECT_FALSE(lw::app::ParseScript("press\n", table, {}, script, error));
   EXPECT_EQ(error.message, "expects one object name (usage: press OBJECTNAME)");
+}
+
+}  // namespace
+
+// --- press and press? in a headless run -----------------------------------------------
+
+namespace {
+
+// A menu with a button that counts presses, one that is locked and one that is hidden.
+std::vector<lw::SceneStep> PressMenu() {
+  return {[] {
+    lw::GameObject* root = lw::NewGameObject("Canvas");
+    root->AddComponent<lw::Canvas>();
+    auto button = [&](const std::string& name, glm::vec2 at) {
+      lw::GameObject* go = lw::NewGameObject(name, root->transform());
+      go->AddComponent<lw::RectTransform>()->Place({0, 0}, at, {120, 40});
+      go->AddComponent<lw::Image>();
+      return go->AddComponent<lw::Button>();
+    };
+    button("Play", {100, 100})->onClick.AddListener([] {
+      lw::PlayerPrefs::SetInt("Presses", lw::PlayerPrefs::GetInt("Presses", 0) + 1);
+    });
+    button("Locked", {300, 100})->interactable = false;
+    button("Hidden", {500, 100})->gameObject()->SetActive(false);
+  }};
+}
+
+lw::app::RunResult RunPressScript(const lw::testkit::TempFolder& data, const std::string& script) {
+  lw::app::RunOptions options;
+  options.buildOrder = {{"PressMenu", PressMenu}};
+  options.dataDir = data.Path().string();
+  options.scriptText = script;
+  options.seconds = 1;
+  return lw::app::RunHeadless(options);
+}
+
+TEST(ScriptPress, PressesTheNamedButtonAndFailsClearlyWhenNoneCanBePressed) {
+  lw::testkit::TempFolder data;
+  lw::app::RunResult r = RunPressScript(data,
+                                        "wait 0.1\n"
+                                        "press Play\n"
+                                        "press? Locked\n"
+                                        "press? Hidden\n"
+                                        "press? Nobody\n"
+                                        "PRESS \"Play\"\n");
+  ASSERT_EQ(r.exitCode, 0) << r.error;
+  EXPECT_EQ(r.summary["store"]["Presses"], 2);
+
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"Locked", "no active, interactable button is named Locked"},
+      {"Hidden", "no active, interactable button is named Hidden"},
+      {"Nobody", "no active, interactable button is named Nobody"},
+  };
+  for (const Case& k : cases) {
+    r = RunPressScript(data, "press Play\npress " + k.name + "\nwait 0.5\n");
+    EXPECT_EQ(r.exitCode, lw::app::kExitRunFailed) << k.name;
+    EXPECT_NE(r.error.find("line 2 \"press " + k.name + "\": " + k.message), std::string::npos) << r.error;
+    EXPECT_EQ(r.summary["frames"], 0) << "the run stops at the failed press";
+  }
+
+  lw::app::Script script;
+  lw::app::ScriptError error;
+  EXPECT_FALSE(lw::app::ParseScript("press?\n", lw::app::DefaultCommands(), {}, script, error));
+  EXPECT_NE(error.message.find("press? OBJECTNAME"), std::string::npos) << error.message;
 }
 
 }  // namespace

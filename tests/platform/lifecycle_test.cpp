@@ -279,4 +279,30 @@ TEST_F(LifecycleTest, OneFrameRunsItsPhasesInTheWrittenOrder) {
   engine.RemoveSystem(&system);
 }
 
+// Awake and OnEnable of a parent see its children already active, whether the tree was
+// built in one batch or switched on later.
+TEST_F(LifecycleTest, AParentAwakeningSeesItsChildrenActive) {
+  struct Counter : lw::Behaviour {
+    std::vector<std::size_t> seen;
+    void Awake() override { seen.push_back(gameObject()->GetComponentsInChildren<Recorder>().size()); }
+    void OnEnable() override { seen.push_back(gameObject()->GetComponentsInChildren<Recorder>().size()); }
+  };
+  engine.BeginBuild();
+  auto* root = lw::NewGameObject("root");
+  auto* counter = root->AddComponent<Counter>();
+  lw::NewGameObject("kid", root->transform())->AddComponent<Recorder>("K1");
+  lw::NewGameObject("kid2", root->transform())->AddComponent<Recorder>("K2");
+  engine.EndBuild();
+  EXPECT_EQ(counter->seen, (std::vector<std::size_t>{2, 2}));
+
+  root->SetActive(false);
+  auto* sleeper = lw::NewGameObject("later");
+  sleeper->SetActive(false);
+  auto* late = sleeper->AddComponent<Counter>();
+  lw::NewGameObject("kid3", sleeper->transform())->AddComponent<Recorder>("K3");
+  sleeper->SetActive(true);
+  EXPECT_EQ(late->seen, (std::vector<std::size_t>{1, 1}));
+  EXPECT_EQ(calls.back(), "K3.OnEnable");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
@@ -218,6 +219,105 @@ TEST_F(PhysicsQueryTest, RayAlongTheSeamOfTwoBoxesHitsOne) {
   lw::RaycastHit hit;
   ASSERT_TRUE(lw::Physics::Raycast({-3, 50, 50}, {0, -1, 0}, hit, 100));
   EXPECT_NEAR(hit.distance, 50, 1e-4f);
+}
+
+// A road segment as the ride lays it (asphalt and two edges, 1200 long), its solids either
+// cut into 50-long tiles or whole. Every ray the ride casts onto it (wheels looking down,
+// sensors along the road, rays across onto the edges, rays slanting down the road) must
+// land the same on both, seams and far-down-the-road segments included.
+struct RayFamily {
+  const char* name;
+  glm::vec3 from;  // of the first ray; the others follow `spacing` further along z
+  glm::vec3 dir;
+  float length;
+  float spacing;
+  int count;
+  bool hits;  // every ray of the family lands on the road (else none does)
+};
+
+class RoadSegmentRays : public PhysicsQueryTest {
+ protected:
+  // Hit or not, distance and normal of every ray of every family, the segment starting at
+  // `startZ` with its solids in tiles `tile` long.
+  std::vector<glm::vec4> Cast(float startZ, float tile, const std::vector<RayFamily>& families) {
+    auto* root = lw::NewGameObject("segment");
+    root->transform()->SetPosition({0, 0, startZ});
+    auto run = [tile](lw::GameObject* on, glm::vec2 across, glm::vec2 at) {
+      const int tiles = static_cast<int>(std::ceil(kLength / tile));
+      const float each = kLength / static_cast<float>(tiles);
+      for (int i = 0; i < tiles; ++i) {
+        auto* box = on->AddComponent<lw::BoxCollider>();
+        box->size = {across.x, across.y, each};
+        box->center = {at.x, at.y, (static_cast<float>(i) + 0.5f) * each};
+      }
+    };
+    run(root, {2 * (kHalf + kEdge), 1}, {0, -0.5f});
+    for (int side : {-1, 1}) {
+      auto* edge = lw::NewGameObject("edge", root->transform());
+      edge->transform()->SetLocalPosition({side * (kHalf + kEdge / 2), 0, 0});
+      run(edge, {kEdge, kEdgeHeight}, {0, kEdgeHeight / 2});
+    }
+    engine.Frame(0.02);
+    std::vector<glm::vec4> out;
+    for (const RayFamily& f : families) {
+      for (int i = 0; i < f.count; ++i) {
+        const glm::vec3 from = f.from + glm::vec3(0, 0, startZ + f.spacing * static_cast<float>(i));
+        lw::RaycastHit hit;
+        if (lw::Physics::Raycast(from, f.dir, hit, f.length)) {
+          out.emplace_back(hit.normal, hit.distance);
+        } else {
+          out.emplace_back(0, 0, 0, -1);
+        }
+      }
+    }
+    lw::Destroy(root);
+    engine.Frame(0.02);
+    return out;
+  }
+
+  static constexpr float kLength = 1200, kHalf = 9.5f, kEdge = 0.8f, kEdgeHeight = 1.2f;
+};
+
+TEST_F(RoadSegmentRays, WholeSegmentSolidsAnswerRaysAsTilesDo) {
+  const glm::vec3 slant = glm::normalize(glm::vec3(0, -0.05f, 1));
+  const glm::vec3 edgeward = glm::normalize(glm::vec3(1, -0.02f, 0.6f));
+  const std::vector<RayFamily> families = {
+      // Wheels: short rays down, across every lane, over the seams too.
+      {"wheel, left lane", {-6, 0.6f, 0.05f}, {0, -1, 0}, 1.5f, 0.37f, 3240, true},
+      {"wheel, right shoulder", {8.7f, 0.6f, 0}, {0, -1, 0}, 1.5f, 0.5f, 2400, true},
+      {"wheel from high up", {2, 40, 0.2f}, {0, -1, 0}, 60, 1.1f, 1090, true},
+      // Sensors: along the road above the asphalt, and over an edge: nothing there.
+      {"sensor ahead", {-2, 0.75f, 0}, {0, 0, 1}, 30, 7, 165, false},
+      {"sensor behind", {6, 0.75f, 30}, {0, 0, -1}, 30, 7, 165, false},
+      {"over the right edge", {0, 1.25f, 0}, {1, 0, 0}, 20, 3, 399, false},
+      // Across onto the edges, low and in the middle.
+      {"to the right edge, low", {0, 0.1f, 0.02f}, {1, 0, 0}, 20, 0.5f, 2398, true},
+      {"to the left edge", {3, 0.6f, 0.3f}, {-1, 0, 0}, 20, 0.5f, 2398, true},
+      // Slanting down the road, crossing seams as they go.
+      {"slanting down the road", {-2, 2, 0}, slant, 60, 9.7f, 118, true},
+      {"slanting into an edge", {0, 0.9f, 0}, edgeward, 40, 11, 105, true},
+  };
+  for (float startZ : {-10.0f, 57590.0f, 240000.0f}) {
+    SCOPED_TRACE("segment at z " + std::to_string(startZ));
+    const std::vector<glm::vec4> tiled = Cast(startZ, 50, families);
+    const std::vector<glm::vec4> whole = Cast(startZ, kLength, families);
+    ASSERT_EQ(tiled.size(), whole.size());
+    std::size_t at = 0;
+    for (const RayFamily& f : families) {
+      int differ = 0, hits = 0;
+      for (int i = 0; i < f.count; ++i, ++at) {
+        const glm::vec4& a = tiled[at];
+        const glm::vec4& b = whole[at];
+        hits += a.w >= 0 ? 1 : 0;
+        const bool same = (a.w < 0) == (b.w < 0) &&
+                          (a.w < 0 || (std::abs(a.w - b.w) < 1e-3f &&
+                                       glm::dot(glm::vec3(a), glm::vec3(b)) > 1 - 1e-4f));
+        differ += same ? 0 : 1;
+      }
+      EXPECT_EQ(differ, 0) << f.name << ": of " << f.count << " rays (" << hits << " hit tiles)";
+      EXPECT_EQ(hits, f.hits ? f.count : 0) << f.name;
+    }
+  }
 }
 
 TEST_F(PhysicsQueryTest, LayerNamesAndMasks) {

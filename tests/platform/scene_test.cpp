@@ -158,4 +158,27 @@ TEST_F(SceneTest, ALoadReplacingAnUnfinishedOneAndObjectsMadeWhileUnloadingLeave
   EXPECT_EQ(std::count(events.begin(), events.end(), "late.OnDestroy"), 1);
 }
 
+TEST_F(SceneTest, ABuildStepAskingForAnotherLoadWaitsUntilTheStepIsDone) {
+  std::shared_ptr<lw::AsyncOperation> second;
+  engine.SetBuildOrder({{"Menu", [] { return Steps("menu", 1); }},
+                        {"Start", [&second] {
+                           return std::vector<lw::SceneStep>{
+                               [&second] {
+                                 lw::NewGameObject("half");
+                                 second = lw::SceneManager::LoadSceneAsync("Menu");
+                                 lw::NewGameObject("after the request");
+                               },
+                               [] { lw::NewGameObject("never built"); }};
+                         }}});
+  ASSERT_TRUE(engine.LoadSceneImmediate("Menu"));
+  auto first = lw::SceneManager::LoadSceneAsync("Start");
+  for (int i = 0; i < 6 && !(second && second->isDone()); ++i) Frame();
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(second->isDone());
+  EXPECT_FALSE(first->isDone());
+  EXPECT_EQ(lw::SceneManager::GetActiveScene().name(), "Menu");
+  EXPECT_EQ(lw::GameObject::Find("after the request"), nullptr);
+  EXPECT_EQ(lw::GameObject::Find("never built"), nullptr);
+}
+
 }  // namespace

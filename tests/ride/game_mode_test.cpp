@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/ui_elements.h"
 #include "ride/game_play_manager_fixture.h"
+#include "testkit/test_world.h"
 
 namespace {
 
@@ -64,6 +65,19 @@ TEST_F(GameModeTest, DifficultyIsStoredAndTheStoredLevelLoads) {
     EXPECT_TRUE(loadingGo->activeSelf());
     EXPECT_EQ(LoadedAfterFrames(), c.scene);
   }
+}
+
+TEST_F(GameModeTest, AStoredLevelOutOfRangeIsLoggedOnce) {
+  lw::PlayerPrefs::SetInt("LevelID", 7);
+  Make();
+  lw::testkit::LogCapture log;
+  mode->SelectDifficulty(0);
+  int lines = 0;
+  for (const auto& [level, line] : log.Lines()) {
+    if (line.find("LevelID") != std::string::npos) ++lines;
+  }
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(LoadedAfterFrames(), "Level1");
 }
 
 TEST_F(GameModeTest, WithoutLevelNamesNothingLoads) {

@@ -174,6 +174,50 @@ TEST_F(TrafficCarTest, TwoVehiclesThatTouchBothVanish) {
   ASSERT_TRUE(world.StepUntil([&] { return !ga && !gb; }, 120));
 }
 
+// Each of the two removes the other from its own contact callback: both must go at the
+// end of the same frame, whichever of them hears the contact first.
+TEST_F(TrafficCarTest, TwoVehiclesThatTouchVanishInTheSameFrame) {
+  struct Meeting {
+    const char* name;
+    float headingB;
+    glm::vec3 velocityA, velocityB;
+  };
+  const Meeting meetings[] = {
+      {"head on", 180, {0, 0, 10}, {0, 0, -10}},
+      {"from behind", 0, {0, 0, 25}, {0, 0, 5}},
+      {"b runs into a standing a", 180, {0, 0, 0}, {0, 0, -20}},
+  };
+  float x = 0;
+  for (const Meeting& m : meetings) {
+    SCOPED_TRACE(m.name);
+    TrafficCarTwo* a = MakeCar({x, 0, 0}, 0, 0, false);
+    TrafficCarTwo* b = MakeCar({x, 0, 10}, m.headingB, 0, false);
+    x += 20;
+    lw::Ref<lw::GameObject> ga = a->gameObject();
+    lw::Ref<lw::GameObject> gb = b->gameObject();
+    Body(a)->SetVelocity(m.velocityA);
+    Body(b)->SetVelocity(m.velocityB);
+    ASSERT_TRUE(world.StepUntil([&] { return !ga || !gb; }, 120));
+    EXPECT_FALSE(ga);
+    EXPECT_FALSE(gb);
+  }
+}
+
+// Only the other vehicle is removed: one tagged "Traffic Car" that does not drive itself
+// (and so removes nobody) leaves the vehicle that hit it on the road.
+TEST_F(TrafficCarTest, HittingAPlainTrafficBodyRemovesOnlyThatBody) {
+  TrafficCarTwo* car = MakeCar({0, 0, 0}, 0, 0, false);
+  lw::Ref<lw::GameObject> self = car->gameObject();
+  lw::GameObject* wreck = MakeBlock({0, 0, 8}, {2, 1.5f, 4}, "Traffic Car");
+  auto* wreckBody = wreck->AddComponent<lw::Rigidbody>();
+  wreckBody->useGravity = false;
+  lw::Ref<lw::GameObject> other = wreck;
+  Body(car)->SetVelocity({0, 0, 10});
+  ASSERT_TRUE(world.StepUntil([&] { return !other; }, 120));
+  world.Step(2);
+  EXPECT_TRUE(self);
+}
+
 TEST_F(TrafficCarTest, HittingTheRiderOrABarrierRemovesNothing) {
   TrafficCarTwo* car = MakeCar({0, 0, 0}, 0, 0, false);
   lw::Ref<lw::GameObject> self = car->gameObject();

@@ -93,7 +93,11 @@ TEST(LevelScenes, AScriptedRideIsPinnedByItsHash) {
                 ride["top_speed"].get<double>(), ride["score"].get<int>(),
                 ride["max_live_traffic"].get<int>(), ride["crashes"].get<int>());
   EXPECT_GT(ride["distance"].get<double>(), 1000.0) << pinned;
-  EXPECT_EQ(Hash(pinned), 14372437164766593500ull) << "ride now: " << pinned;
+  // Last changed when the ride scenes got their looks and camera rig: the desert's own
+  // roadside props (other sizes, so the scenery creators draw the random source a different
+  // number of times) and the camera shake (vibration is on by default) both take their
+  // turns from the one random source, so the traffic that follows differs.
+  EXPECT_EQ(Hash(pinned), 11327282779948548228ull) << "ride now: " << pinned;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/core/dispatcher.h"
 #include "platform/core/log.h"
@@ -208,21 +209,32 @@ void GameObject::SetActive(bool active) {
   Engine::Current().RefreshActivation(this, !parent || parent->gameObject()->activeInHierarchy_);
 }
 
+// The whole subtree's flags change first, then the callbacks run root first: an Awake or
+// OnEnable that looks among its children sees them already active.
 void Engine::RefreshActivation(GameObject* go, bool parentActive) {
   if (go->awaitingBuild_) return;
-  const bool active = parentActive && go->activeSelf_;
-  const bool was = go->activeInHierarchy_;
-  go->activeInHierarchy_ = active;
-  std::vector<Behaviour*> list;
-  for (auto& c : go->components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+  std::vector<std::pair<GameObject*, bool>> changed;  // object, was active
+  std::vector<std::pair<GameObject*, bool>> stack{{go, parentActive}};
+  while (!stack.empty()) {
+    auto [g, above] = stack.back();
+    stack.pop_back();
+    if (g->awaitingBuild_) continue;
+    changed.emplace_back(g, g->activeInHierarchy_);
+    g->activeInHierarchy_ = above && g->activeSelf_;
+    const auto& children = g->transform_->children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.emplace_back((*it)->gameObject(), g->activeInHierarchy_);
   }
-  for (Behaviour* b : list) {
-    UpdateBehaviourState(b);
-    if (was && !go->activeInHierarchy_) StopEverything(b);
+  for (auto [g, was] : changed) {
+    std::vector<Behaviour*> list;
+    for (auto& c : g->components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+    }
+    for (Behaviour* b : list) {
+      UpdateBehaviourState(b);
+      if (was && !g->activeInHierarchy_) StopEverything(b);
+    }
   }
-  const std::vector<Transform*> children = go->transform_->children_;
-  for (Transform* child : children) RefreshActivation(child->gameObject(), go->activeInHierarchy_);
 }
 
 void Engine::UpdateBehaviourState(Behaviour* b) {
@@ -580,12 +592,13 @@ void Engine::RemoveNow(GameObject* go) {
       if (isGone(d.owner)) d.cancelled = true;
     }
   }
+  // The lists are in creation order and what goes is mostly young (traffic, effects), so
+  // they are searched from the back.
   for (std::vector<Behaviour*>* list : {&behaviours_, &pendingStarts_}) {
     std::size_t left = gone.size();
-    for (Behaviour*& b : *list) {
-      if (!left) break;
-      if (b && isGone(b)) {
-        b = nullptr;
+    for (auto it = list->rbegin(); it != list->rend() && left; ++it) {
+      if (*it && isGone(*it)) {
+        *it = nullptr;
         --left;
       }
     }
@@ -621,14 +634,18 @@ void Engine::RemoveNow(GameObject* go) {
     auto& list = s->objects_;
     std::size_t left = subtree.size();
     auto firstHole = list.end();
-    for (auto p = list.begin(); p != list.end() && left; ++p) {
+    for (auto p = list.end(); p != list.begin() && left;) {
+      --p;
       const GameObject* g = p->get();
-      if (g < lowest || g > highest) continue;
+      if (std::less<const GameObject*>()(g, lowest) ||
+          std::less<const GameObject*>()(highest, g)) {
+        continue;
+      }
       auto it = std::lower_bound(order.begin(), order.end(),
                                  std::pair<const GameObject*, std::size_t>(g, 0));
       if (it == order.end() || it->first != g) continue;
       freed[it->second] = std::move(*p);
-      if (firstHole == list.end()) firstHole = p;
+      firstHole = p;  // the lowest so far
       --left;
     }
     list.erase(std::remove(firstHole, list.end(), nullptr), list.end());
@@ -840,12 +857,18 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
 }
 
 void Engine::RequestLoad(int index, bool async, std::shared_ptr<AsyncOperation> op) {
-  // A newer request replaces one still under way.
-  DiscardPending();
   PendingLoad load;
   load.index = index;
   load.async = async;
   load.op = std::move(op);
+  // The staged scene a running build step fills cannot be thrown away under it: the new
+  // request waits until that step returns.
+  if (buildingStep_) {
+    requestedInStep_ = std::move(load);
+    return;
+  }
+  // A newer request replaces one still under way.
+  DiscardPending();
   pending_ = std::move(load);
 }
 
@@ -882,10 +905,18 @@ void Engine::AdvanceLoading() {
   if (load.nextStep < load.steps.size()) {
     // One step a frame, so a loading screen can show the progress.
     buildTarget_ = load.staging.get();
+    buildingStep_ = true;
     BeginBuild();
     load.steps[load.nextStep++]();
     EndBuild();
+    buildingStep_ = false;
     buildTarget_ = nullptr;
+    if (requestedInStep_) {
+      PendingLoad next = std::move(*requestedInStep_);
+      requestedInStep_.reset();
+      RequestLoad(next.index, next.async, std::move(next.op));
+      return;
+    }
     if (load.op) {
       load.op->progress_ = 0.9f * static_cast<float>(load.nextStep) /
                            static_cast<float>(load.steps.size());

@@ -17,6 +17,7 @@
 #include "platform/render/gl_resources.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/gl_sky.h"
+#include "platform/render/gl_ui.h"
 #include "platform/render/particles.h"
 #include "platform/render/pose.h"
 #include "platform/render/quality.h"
@@ -108,6 +109,7 @@ struct GlRenderer::Impl {
   std::array<std::unique_ptr<gl::Program>, gl::kFaceKinds * 4> meshPrograms;
   gl::Program particle;
   gl::Sky sky;
+  gl::UiPass ui;  // over the cameras, at the output size
   std::unordered_map<std::string, std::unique_ptr<gl::Program>> effects;
   std::unordered_map<std::string, gl::GpuMesh> meshes;
   std::unordered_map<std::string, gl::GpuTexture> textures;
@@ -214,6 +216,7 @@ GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>
   m.cube.Upload(UnitCube(), 0);
   glGetIntegerv(GL_MAX_SAMPLES, &m.maxSamples);
 
+  if (!m.ui.Build(m.dialect)) Log::Error("render: the UI pass is off");
   const GLenum error = glGetError();
   if (error != GL_NO_ERROR) {
     Log::Error("render: GL error " + std::to_string(error) + " while setting up");
@@ -627,6 +630,7 @@ void GlRenderer::DrawFrame(const SceneSnapshot& scene) {
     // Straight into the window: an offscreen frame would only add a copy.
     m.frame.Release();
     m.DrawScene(*this, scene, 0, w, h, 0);
+    m.ui.Draw(0, outW, outH);
     return;
   }
   if (!m.frame.Ensure(w, h, samples)) return;
@@ -637,6 +641,7 @@ void GlRenderer::DrawFrame(const SceneSnapshot& scene) {
   glBlitFramebuffer(0, 0, w, h, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
                     w == outW && h == outH ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  m.ui.Draw(0, outW, outH);
 }
 
 Image GlRenderer::DrawImage(const SceneSnapshot& scene, int width, int height) {
@@ -655,6 +660,7 @@ Image GlRenderer::DrawImage(const SceneSnapshot& scene, int width, int height) {
   const RenderStats kept = stats_;
   if (!m.capture.Ensure(width, height, m.Samples())) return image;
   m.DrawScene(*this, scene, m.capture.draw.fbo, width, height, m.Samples());
+  m.ui.Draw(m.capture.draw.fbo, width, height);
   stats_ = kept;  // a capture is not a frame
   gl::Target& drawn = m.capture.Resolve();
   image.width = width;

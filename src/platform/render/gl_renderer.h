@@ -2,9 +2,9 @@
 // frame (at the quality level's render scale and anti-aliasing), passes cameras with
 // image effects through them, and copies the frame to the window. Lit low-poly meshes
 // (sun, sky and up to four point lights), linear fog, a sky gradient with sun and stars,
-// particles, named-part poses. Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context
-// (platform/window makes one); the GL headers stay inside its .cpp. Depends on
-// renderer.h, the render data headers, libepoxy.
+// particles, named-part poses; then the UI over it at the output size (gl_ui.h). Needs a
+// current OpenGL 3.3 core or OpenGL ES 3.0 context (platform/window makes one); the GL
+// headers stay inside its .cpp. Depends on renderer.h, the render data headers, libepoxy.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,19 @@
+// The operating system: links (recorded, then opened without a shell), identity,
+// installed apps and network from the product settings.
 #include "platform/services/os.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <thread>
+
 #include "platform/core/log.h"
+#include "platform/services/config.h"
+
+extern char** environ;
 
 namespace lw {
 namespace {
@@ -8,14 +21,31 @@ namespace {
 struct OsState {
   std::vector<std::string> links;
   std::function<bool(const std::string&)> opener;
+  bool identitySet = false;
   std::string product = "Leanway";
   std::string id = "com.leanway.game";
   std::string version = "0.1.0";
+  std::optional<std::vector<std::string>> installed;
+  std::optional<bool> reachable;
 };
 
 OsState& S() {
   static OsState s;
   return s;
+}
+
+// The identity comes from the settings unless someone set it first.
+OsState& Identity() {
+  if (!S().identitySet) ProductConfig::Get();  // applies the settings' identity
+  return S();
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool IsPackageId(const std::string& id) {
+  if (id.empty() || id.front() == '.' || id.back() == '.') return false;
+  return std::all_of(id.begin(), id.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '_'; });
 }
 
 }  // namespace
@@ -32,14 +62,69 @@ void OS::OpenURL(const std::string& url) {
 
 const std::vector<std::string>& OS::OpenedLinks() { return S().links; }
 void OS::ClearOpenedLinks() { S().links.clear(); }
-void OS::SetOpener(std::function<bool(const std::string&)> opener) { S().opener = std::move(opener); }
-std::string OS::productName() { return S().product; }
-std::string OS::identifier() { return S().id; }
-std::string OS::version() { return S().version; }
+void OS::SetOpener(std::function<bool(const std::string&)> opener) {
+  S().opener = std::move(opener);
+}
+
+bool OS::IsOpenableLink(const std::string& url) {
+  const bool scheme = StartsWith(url, "https://") || StartsWith(url, "http://") ||
+                      StartsWith(url, "market://") || StartsWith(url, "mailto:");
+  return scheme && std::none_of(url.begin(), url.end(),
+                                [](unsigned char c) { return std::iscntrl(c) || c == ' '; });
+}
+
+std::function<bool(const std::string&)> OS::SystemOpener() {
+  return [](const std::string& url) {
+    if (!IsOpenableLink(url)) {
+      Log::Warning("open link: refused " + url + " (not a web, store or mail link)");
+      return false;
+    }
+    // No shell: the link is one argument, whatever it holds.
+    std::string program = "xdg-open";
+    std::string arg = url;
+    char* argv[] = {program.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+      Log::Warning("open link: cannot start xdg-open");
+      return false;
+    }
+    // Reaped off the main thread: xdg-open may wait for the browser it starts.
+    std::thread([pid] {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        Log::Warning("open link: xdg-open reported a failure");
+      }
+    }).detach();
+    return true;
+  };
+}
+
+std::string OS::productName() { return Identity().product; }
+std::string OS::identifier() { return Identity().id; }
+std::string OS::version() { return Identity().version; }
 void OS::SetIdentity(std::string productName, std::string identifier, std::string version) {
+  S().identitySet = true;
   S().product = std::move(productName);
   S().id = std::move(identifier);
   S().version = std::move(version);
 }
+
+bool OS::IsAppInstalled(const std::string& packageId) {
+  if (!IsPackageId(packageId)) throw std::invalid_argument("not a package id: '" + packageId + "'");
+  const std::vector<std::string>& list =
+      S().installed ? *S().installed : ProductConfig::Get().services.installedApps;
+  return std::find(list.begin(), list.end(), packageId) != list.end();
+}
+
+bool OS::InternetReachable() {
+  return S().reachable ? *S().reachable : ProductConfig::Get().services.network;
+}
+
+void OS::SetInstalledApps(std::optional<std::vector<std::string>> packages) {
+  S().installed = std::move(packages);
+}
+
+void OS::SetInternetReachable(std::optional<bool> reachable) { S().reachable = reachable; }
 
 }  // namespace lw

@@ -1,0 +1,43 @@
+// A second settings panel: engine and music volume sliders, show-distance and coin-audio
+// toggles (written at the end of the frame they change in), resolution and quality
+// choices, and a field for developer codes that works only when activateCheats is set.
+// Depends on pref_keys.h and platform (UI, store, quality).
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/ui/ui_elements.h"
+
+class SettingsMenu : public lw::Behaviour {
+ public:
+  lw::Ref<lw::Slider> engineVolume;
+  lw::Ref<lw::Slider> musicVolume;
+  lw::Ref<lw::Toggle> showDistance;
+  lw::Ref<lw::Toggle> coinAudio;
+  lw::Ref<lw::InputField> cheatBox;
+  lw::Ref<lw::Text> currentResolution;
+  lw::Ref<lw::Text> currentQuality;
+  bool activateCheats = false;  // off unless a developer setting turns it on
+
+  void SetEngineVolume();
+  void SetMusicVolume();
+  void SetShowDistance();  // written at the end of this frame
+  void SetCoinAudio();     // written at the end of this frame
+  void SetResolution(int val);
+  void SetQualityLevel(int val);
+  void EnterCheat();  // applies the code in cheatBox when activateCheats is set
+
+  // The code texts (developer builds only) and the coins the three coin codes add.
+  static const char* const kCoinCodes[3];
+  static const int kCoinAmounts[3];
+
+ protected:
+  void Start() override;
+
+ private:
+  lw::Routine WriteToggleAtEndOfFrame(const char* key, lw::Ref<lw::Toggle> toggle);
+  void ApplyCheat(const std::string& code);
+};

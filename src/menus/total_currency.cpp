@@ -1,0 +1,100 @@
+#include "menus/total_currency.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/kite_events.h"
+#include "framework/kite_tweener.h"
+#include "menus/pref_keys.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/store/store.h"
+
+namespace K = PrefKeys;
+using lw::PlayerPrefs;
+
+void TotalCurrency::AddCurrency(int AddingCurrency) {
+  PlayerPrefs::SetInt(K::TotalCurrency, PlayerPrefs::GetInt(K::TotalCurrency, 0) + AddingCurrency);
+  UpdateCurrency();
+}
+
+void TotalCurrency::SubtractCurrency(int SubtractingCurrency) {
+  KiteEvents::Raise(KiteEvents::PlaySingleShotSound, "CoinIncrement");
+  PlayerPrefs::SetInt(K::TotalCurrency,
+                      PlayerPrefs::GetInt(K::TotalCurrency, 0) - SubtractingCurrency);
+  UpdateCurrency();
+}
+
+void TotalCurrency::UpdateCurrency() {
+  if (TotalCurrencytext) TotalCurrencytext->text = std::to_string(getCurrencyCount());
+}
+
+int TotalCurrency::getCurrencyCount() { return PlayerPrefs::GetInt(K::TotalCurrency, 0); }
+
+void TotalCurrency::FirstTimeCash() { AddCurrency(firstTimeCash); }
+
+void TotalCurrency::ClearCurrency() { PlayerPrefs::DeleteAll(); }
+
+void TotalCurrency::cashCounterBoolFalse() { cashCounterBool = false; }
+
+static void StartCount(int delta) {
+  const int balance = PlayerPrefs::GetInt(K::TotalCurrency, 0);
+  TotalCurrency* wallet = TotalCurrency::Static.get();
+  if (wallet) {
+    TotalCurrency::lerp = 0;
+    wallet->score = balance;
+    wallet->scoretemp = balance + delta;
+    TotalCurrency::cashCounterBool = true;
+  }
+}
+
+void TotalCurrency::CountedAdd(int amount) {
+  StartCount(amount);
+  if (TotalCurrency* wallet = Static.get()) {
+    wallet->AddCurrency(amount);
+  } else {
+    PlayerPrefs::SetInt(K::TotalCurrency, PlayerPrefs::GetInt(K::TotalCurrency, 0) + amount);
+  }
+}
+
+void TotalCurrency::CountedSubtract(int amount) {
+  StartCount(-amount);
+  if (TotalCurrency* wallet = Static.get()) {
+    wallet->SubtractCurrency(amount);
+  } else {
+    KiteEvents::Raise(KiteEvents::PlaySingleShotSound, "CoinIncrement");
+    PlayerPrefs::SetInt(K::TotalCurrency, PlayerPrefs::GetInt(K::TotalCurrency, 0) - amount);
+  }
+}
+
+void TotalCurrency::Start() {
+  Static = this;
+  lw::Time::SetTimeScale(1);
+  if (!PlayerPrefs::HasKey(K::ONETIMECASH)) {
+    AddCurrency(firstTimeCash);
+    PlayerPrefs::SetInt(K::ONETIMECASH, K::kPresent);
+  }
+  UpdateCurrency();
+  if (PlayerPrefs::GetInt(K::BG, 0) == K::kSoundOn) {
+    KiteEvents::Raise(KiteEvents::PlayLoopSound, "MainMenuMusic");
+  }
+}
+
+void TotalCurrency::Update() {
+  if (developerKeys) {
+    if (lw::Input::GetKeyDown(lw::KeyCode::P)) AddCurrency(developerKeyCoins);
+    if (lw::Input::GetKeyDown(lw::KeyCode::Q)) {
+      lw::Log::Warning("wallet: developer key Q erased the saved state");
+      ClearCurrency();
+    }
+  }
+  if (!cashCounterBool) return;
+  lerp += lw::Time::deltaTime() / duration;
+  const float t = std::clamp(lerp, 0.0f, 1.0f);
+  score = static_cast<int>(static_cast<float>(scoretemp - score) * t + static_cast<float>(score));
+  if (!TotalCurrencytext) return;
+  TotalCurrencytext->text = std::to_string(score);
+  if (auto* tweener = TotalCurrencytext->GetComponent<KiteTweener>()) tweener->SetEnabled(true);
+}

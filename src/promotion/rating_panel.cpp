@@ -1,0 +1,104 @@
+// Scene builders for the rating panel, the promotion banner and the version label.
+#include "promotion/rating_panel.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/transform.h"
+#include "platform/services/config.h"
+#include "promotion/rate_us_manager.h"
+#include "promotion/talvek_application_version.h"
+#include "promotion/talvek_cross_promotion.h"
+#include "rewards/panel_kit.h"
+
+namespace promotion {
+
+using namespace panel_kit;
+
+lw::GameObject* BuildRatingPanel(lw::Transform* parent) {
+  lw::Engine& engine = lw::Engine::Current();
+  engine.BeginBuild();
+  Dialog dialog = MakeDialog("RateUsDialog", parent, {620, 460}, "ENJOYING THE RIDE?");
+  auto* manager = dialog.root->AddComponent<RateUsManager>();
+
+  // One picture of five stars, filled up to the chosen one.
+  lw::GameObject* starsGo = Placed("Stars", dialog.box, kCentre, {0, 60}, {400, 80});
+  AddImage(starsGo, "stars", {0.35f, 0.35f, 0.4f, 1}, false);
+  lw::GameObject* fillGo = Placed("StarsFill", starsGo->transform(), kCentre, {0, 0}, {400, 80});
+  lw::Image* fill = AddImage(fillGo, "stars", kGold, false);
+  fill->filled = true;
+  fill->fillMethod = lw::FillMethod::Horizontal;
+  manager->starFillingValue = fill;
+  for (int i = 1; i <= 5; ++i) {
+    const float value = 0.2f * static_cast<float>(i);
+    lw::GameObject* star = Placed("Star_" + std::to_string(i), starsGo->transform(), {0, 0.5f},
+                                  {40 + 80 * (i - 1), 0}, {80, 80});
+    AddImage(star, "", {0, 0, 0, 0});  // an invisible hit area over its star
+    OnClick(star->AddComponent<lw::Button>(), manager,
+            [value](RateUsManager& m) { m.starBtnClick(value); });
+  }
+  manager->statusText =
+      Label("Status", dialog.box, "Tap a star to rate the game", 22, kCentre, {0, -20}, {560, 60});
+  lw::Button* rate = MakeButton("RateNow", dialog.box, kBottom, {-140, 60}, {240, 70}, "RATE US");
+  lw::Button* feedback =
+      MakeButton("SendFeedback", dialog.box, kBottom, {-140, 60}, {240, 70}, "FEEDBACK");
+  lw::Button* close =
+      MakeButton("RateClose", dialog.box, kBottom, {150, 60}, {200, 70}, "LATER", kSecondary);
+  manager->rateUsBtn = rate;
+  manager->feedBackBtn = feedback;
+  for (lw::Button* b : {rate, feedback}) {
+    b->gameObject()->SetActive(false);
+    b->interactable = false;
+  }
+  OnClick(rate, manager, [](RateUsManager& m) { m.rateNowBtnClick(); });
+  OnClick(feedback, manager, [](RateUsManager& m) { m.SendEmail(); });
+  OnClick(close, manager, [](RateUsManager& m) { m.rateUsCloseBtnClick(); });
+  engine.EndBuild();
+  return dialog.root;
+}
+
+TalvekCrossPromotion* BuildPromotionBanner(lw::Transform* parent, glm::vec2 anchor,
+                                           glm::vec2 position, glm::vec2 size) {
+  lw::Engine& engine = lw::Engine::Current();
+  engine.BeginBuild();
+  lw::Button* banner = MakeButton("PromoBanner", parent, anchor, position, size, "");
+  lw::Image* bannerImage = banner->gameObject()->GetComponent<lw::Image>();
+  bannerImage->color = kWhite;
+  auto* promo = banner->gameObject()->AddComponent<TalvekCrossPromotion>();
+  for (const lw::PromotedGame& game : lw::ProductConfig::Get().links.promotedGames) {
+    promo->GamesPackageName.push_back(game.package);
+    promo->MenuPromtionImages.push_back(lw::Sprite{game.picture});
+    promo->MenuPopUpPromotionImages.push_back(lw::Sprite{game.picture});
+    promo->MenuUTMLink.push_back(game.bannerLink);
+    promo->MenuPopUpUTMLink.push_back(game.popupLink);
+  }
+  if (!promo->MenuPromtionImages.empty()) bannerImage->sprite = promo->MenuPromtionImages[0];
+  promo->MenuPromotion = bannerImage;
+  OnClick(banner, promo, [](TalvekCrossPromotion& p) { p.OpenMenuUTMLink(); });
+
+  Dialog popup = MakeDialog("PromotionPopUp", parent, {640, 480}, "TRY OUR OTHER GAMES");
+  lw::Button* picture = MakeButton("PromoPicture", popup.box, kCentre, {0, -10}, {560, 300}, "");
+  lw::Image* pictureImage = picture->gameObject()->GetComponent<lw::Image>();
+  pictureImage->color = kWhite;
+  promo->MenuPopUpPromotion = pictureImage;
+  OnClick(picture, promo, [](TalvekCrossPromotion& p) { p.OpenMenuPopUpUTMLink(); });
+  lw::Button* close =
+      MakeButton("PromoClose", popup.box, {1, 1}, {-36, -36}, {52, 52}, "X", kSecondary);
+  lw::Ref<lw::GameObject> popupRoot = popup.root;
+  close->onClick.AddListener([popupRoot] {
+    if (popupRoot) popupRoot->SetActive(false);
+  });
+  engine.EndBuild();
+  return promo;
+}
+
+TalvekApplicationVersion* BuildVersionLabel(lw::Transform* parent, glm::vec2 anchor,
+                                            glm::vec2 position, glm::vec2 size) {
+  lw::Engine& engine = lw::Engine::Current();
+  engine.BeginBuild();
+  lw::Text* text = Label("VersionLabel", parent, "", 18, anchor, position, size);
+  auto* version = text->gameObject()->AddComponent<TalvekApplicationVersion>();
+  version->versionNumber = text;
+  engine.EndBuild();
+  return version;
+}
+
+}  // namespace promotion

@@ -1,0 +1,549 @@
+// Scene set-up of the garage, mode, location, VR choice, gamepad and control panels.
+// Sizes are canvas units of a 1280 x 720 reference; lists scroll sideways.
+#include "scenes/menu_garage_panels.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "art/bike_visual.h"
+#include "framework/kite_button.h"
+#include "framework/object_rotate.h"
+#include "menus/car_selection.h"
+#include "menus/control_selection.h"
+#include "menus/game_mode_selection.h"
+#include "menus/game_play_mode_selection.h"
+#include "menus/garage_bike_preview.h"
+#include "menus/level_selection.h"
+#include "platform/core/engine.h"
+#include "platform/render/scene_visuals.h"
+#include "platform/ui/ui_elements.h"
+#include "ride/game_mode.h"
+#include "scenes/bike_prefabs.h"
+
+namespace scenes {
+
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+
+// Hides its panel as soon as the panel's behaviours have been created, so their creation
+// steps run with the scene while the menu opens on the main screen. Added last.
+class PanelStartsHidden : public lw::Behaviour {
+ protected:
+  void Awake() override { gameObject()->SetActive(false); }
+};
+
+const vec4 kPanelColour{0.06f, 0.07f, 0.10f, 0.96f};
+const vec4 kCardColour{0.14f, 0.16f, 0.22f, 1};
+const vec4 kButtonColour{0.95f, 0.55f, 0.10f, 1};
+const vec4 kBackColour{0.30f, 0.32f, 0.38f, 1};
+const vec4 kHighlightColour{1.0f, 0.80f, 0.20f, 1};
+const vec4 kLockColour{0, 0, 0, 0.55f};
+const vec4 kClear{0, 0, 0, 0};
+const vec4 kWhite{1, 1, 1, 1};
+constexpr float kPreviewStageX = 1000;  // far from the menu's own scenery
+constexpr float kPreviewStageGap = 40;
+
+// A button action on a scene object, held by handle: a removed target does nothing.
+template <class T, class F>
+std::function<void()> On(T* target, F action) {
+  lw::Ref<T> ref(target);
+  return [ref, action] {
+    if (T* t = ref.get()) action(*t);
+  };
+}
+
+lw::GameObject* Node(const std::string& name, lw::Transform* parent, vec2 anchorMin, vec2 anchorMax,
+                     vec4 insets = vec4(0)) {
+  lw::GameObject* go = lw::NewGameObject(name, parent);
+  lw::RectTransform* rt = go->AddComponent<lw::RectTransform>();
+  rt->Stretch(insets);
+  rt->SetAnchors(anchorMin, anchorMax);
+  return go;
+}
+
+lw::GameObject* Fixed(const std::string& name, lw::Transform* parent, vec2 anchor, vec2 position,
+                      vec2 size) {
+  lw::GameObject* go = lw::NewGameObject(name, parent);
+  go->AddComponent<lw::RectTransform>()->Place(anchor, position, size);
+  return go;
+}
+
+lw::Image* Paint(lw::GameObject* go, vec4 colour, const std::string& sprite = "") {
+  auto* image = go->AddComponent<lw::Image>();
+  image->color = colour;
+  image->sprite = {sprite};
+  return image;
+}
+
+lw::Text* Label(lw::GameObject* go, const std::string& text, int size,
+                lw::TextAnchor alignment = lw::TextAnchor::MiddleCenter, bool bold = false) {
+  auto* label = go->AddComponent<lw::Text>();
+  label->text = text;
+  label->fontSize = size;
+  label->alignment = alignment;
+  label->fontStyle = bold ? lw::FontStyle::Bold : lw::FontStyle::Normal;
+  label->raycastTarget = false;
+  return label;
+}
+
+lw::Text* TextNode(const std::string& name, lw::Transform* parent, vec2 anchorMin, vec2 anchorMax,
+                   const std::string& text, int size,
+                   lw::TextAnchor alignment = lw::TextAnchor::MiddleCenter, bool bold = false) {
+  return Label(Node(name, parent, anchorMin, anchorMax), text, size, alignment, bold);
+}
+
+// A button with a caption; `onClick` runs the bound operation. Buttons the back
+// navigation or another controller hears by name carry a configurable button as well.
+lw::Button* MakeButton(lw::GameObject* go, const std::string& caption, vec4 colour,
+                       std::function<void()> onClick, bool broadcast = false) {
+  lw::Image* image = Paint(go, colour, "ui_button");
+  auto* button = go->AddComponent<lw::Button>();
+  button->targetGraphic = image;
+  if (onClick) button->onClick.AddListener(std::move(onClick));
+  if (broadcast) go->AddComponent<KiteButton>();
+  if (!caption.empty()) {
+    TextNode(go->name + "Caption", go->transform(), {0, 0}, {1, 1}, caption, 26,
+             lw::TextAnchor::MiddleCenter, true);
+  }
+  return button;
+}
+
+lw::Button* CornerButton(const std::string& name, lw::Transform* parent, vec2 anchor, vec2 position,
+                         const std::string& caption, vec4 colour, std::function<void()> onClick,
+                         bool broadcast = false) {
+  return MakeButton(Fixed(name, parent, anchor, position, {220, 70}), caption, colour,
+                    std::move(onClick), broadcast);
+}
+
+// A full-screen panel with a title; returns the panel.
+lw::GameObject* Panel(const std::string& name, lw::Transform* parent, const std::string& title,
+                      bool opaque = true) {
+  lw::GameObject* panel = Node(name, parent, {0, 0}, {1, 1});
+  if (opaque) Paint(panel, kPanelColour, "ui_panel");
+  // Left-aligned: the wallet bar sits at the top right.
+  TextNode(name + "Title", panel->transform(), {0.03f, 0.86f}, {0.6f, 0.98f}, title, 44,
+           lw::TextAnchor::MiddleLeft, true);
+  return panel;
+}
+
+// A sideways scrolling list: viewport, content of `count` cards and a scroll bar under it.
+struct List {
+  lw::RectTransform* viewport = nullptr;
+  lw::Transform* content = nullptr;
+  lw::Scrollbar* scrollbar = nullptr;
+};
+
+List MakeList(const std::string& name, lw::Transform* panel, int count, float cardWidth, float gap,
+              vec2 anchorMin, vec2 anchorMax) {
+  List list;
+  lw::GameObject* view = Node(name, panel, anchorMin, anchorMax);
+  Paint(view, kClear)->raycastTarget = true;  // takes the drags between cards
+  view->AddComponent<lw::RectMask2D>();
+  list.viewport = view->GetComponent<lw::RectTransform>();
+
+  lw::GameObject* content = lw::NewGameObject(name + "Content", view->transform());
+  auto* contentRect = content->AddComponent<lw::RectTransform>();
+  contentRect->SetAnchors({0, 0}, {0, 1});
+  contentRect->pivot = {0, 0.5f};
+  contentRect->anchoredPosition = {0, 0};
+  contentRect->sizeDelta = {count * cardWidth + (count + 1) * gap, 0};
+  list.content = content->transform();
+
+  lw::GameObject* bar = Node(name + "Scrollbar", panel, {anchorMin.x, anchorMin.y - 0.05f},
+                             {anchorMax.x, anchorMin.y - 0.02f});
+  Paint(bar, kCardColour, "ui_bar");
+  auto* scrollbar = bar->AddComponent<lw::Scrollbar>();
+  scrollbar->direction = lw::ScrollbarDirection::LeftToRight;
+  lw::GameObject* handle = Node(name + "Handle", bar->transform(), {0, 0}, {1, 1});
+  Paint(handle, kButtonColour, "ui_bar");
+  scrollbar->handleRect = handle->GetComponent<lw::RectTransform>();
+  list.scrollbar = scrollbar;
+
+  auto* scroll = view->AddComponent<lw::ScrollRect>();
+  scroll->content = contentRect;
+  scroll->viewport = list.viewport;
+  scroll->vertical = false;
+  scroll->horizontalScrollbar = scrollbar;
+  return list;
+}
+
+lw::GameObject* Card(const std::string& name, const List& list, int index, float width, float gap) {
+  lw::GameObject* card = lw::NewGameObject(name, list.content);
+  auto* rt = card->AddComponent<lw::RectTransform>();
+  rt->SetAnchors({0, 0}, {0, 1});
+  rt->pivot = {0, 0.5f};
+  rt->anchoredPosition = {gap + index * (width + gap), 0};
+  rt->sizeDelta = {width, -20};
+  return card;
+}
+
+// The stage of one bike's preview: a turntable with the bike and a camera aimed at it.
+lw::GameObject* PreviewStage(int bike, float turnSpeed, lw::Transform* root) {
+  lw::GameObject* stage = lw::NewGameObject("BikeStage_" + std::to_string(bike), root);
+  stage->transform()->SetPosition({kPreviewStageX + bike * kPreviewStageGap, 0, 0});
+  lw::GameObject* turntable = lw::NewGameObject("Turntable", stage->transform());
+  turntable->transform()->SetLocalEulerAngles({0, 30.0f * bike, 0});  // not all in step
+  turntable->AddComponent<ObjectRotate>()->speedVector = {0, turnSpeed, 0};
+  art::BuildBikeVisual(bike, turntable->transform());
+
+  const vec2 size = art::BikeSize(bike);
+  const float distance = std::max(size.x, size.y) * 1.15f + 0.4f;
+  lw::GameObject* eye = lw::NewGameObject("PreviewCamera", stage->transform());
+  eye->transform()->SetLocalPosition({distance * 0.55f, size.y * 0.75f, -distance});
+  eye->transform()->LookAt(stage->transform()->position() + vec3(0, size.y * 0.45f, 0));
+  auto* camera = eye->AddComponent<lw::Camera>();
+  camera->fieldOfView = 38;
+  camera->nearClipPlane = 0.1f;
+  camera->farClipPlane = kPreviewStageGap * 0.5f;  // sees its own bike only
+  camera->depth = 10 + bike;
+  camera->backgroundColor = kCardColour;
+  auto* light = eye->AddComponent<lw::Light>();
+  light->type = lw::LightType::Point;
+  light->range = distance * 4;
+  light->intensity = 1.2f;
+  return stage;
+}
+
+std::string Coins(int amount) { return std::to_string(amount) + " COINS"; }
+
+void BuildGarage(GaragePanels& out, lw::Transform* parent, lw::GameObject* coinStore,
+                 const GaragePanelsDef& def) {
+  const std::vector<BikeTuning> bikes = DefaultBikeTunings();
+  const int count = std::min<int>(static_cast<int>(bikes.size()), art::kBikeStyleCount);
+  constexpr float kWidth = 330, kGap = 24;
+
+  // The previews show through the panel, so it has no opaque background of its own.
+  lw::GameObject* panel = Panel("GaragePanel", parent, "CHOOSE YOUR BIKE", false);
+  out.garagePanel = panel;
+  auto* garage = panel->AddComponent<CarSelection>();
+  garage->CoinStorePanel = coinStore;
+
+  List list =
+      MakeList("BikeList", panel->transform(), count, kWidth, kGap, {0.02f, 0.2f}, {0.98f, 0.84f});
+  out.carSelectionScroll = list.scrollbar;
+  lw::GameObject* stages = lw::NewGameObject("GaragePreviews");
+
+  for (int i = 0; i < count; ++i) {
+    const int price = i < static_cast<int>(def.bikePrices.size()) ? def.bikePrices[i] : 0;
+    lw::GameObject* card = Card("Bike_" + std::to_string(i), list, i, kWidth, kGap);
+    // The card is the button: a clear face over the picture window.
+    MakeButton(card, "", kClear, On(garage, [i](CarSelection& g) { g.SelectCar(i); }));
+    lw::Transform* c = card->transform();
+    TextNode("BikeName", c, {0, 0.86f}, {1, 1}, "BIKE " + std::to_string(i + 1), 26,
+             lw::TextAnchor::MiddleCenter, true);
+    lw::GameObject* window = Node("Picture", c, {0, 0.28f}, {1, 0.86f});
+    TextNode("Specs", c, {0, 0.16f}, {1, 0.28f},
+             "TOP " + std::to_string(static_cast<int>(bikes[i].topSpeed)) + " KMH", 20);
+
+    lw::GameObject* lock = Node("Lock", window->transform(), {0, 0}, {1, 1});
+    Paint(lock, kLockColour, "ui_lock")->raycastTarget = false;
+    TextNode("LockText", lock->transform(), {0, 0}, {1, 1}, "LOCKED", 30,
+             lw::TextAnchor::MiddleCenter, true);
+    lw::GameObject* buy = Node("Price", c, {0.08f, 0.02f}, {0.92f, 0.15f});
+    Paint(buy, kButtonColour, "ui_button")->raycastTarget = false;
+    TextNode("PriceText", buy->transform(), {0, 0}, {1, 1}, Coins(price), 24,
+             lw::TextAnchor::MiddleCenter, true);
+
+    players bike;
+    bike.Name = bikes[i].name;
+    bike.Price = price;
+    bike.LockImage = lock;
+    bike.BuyButton = buy;
+    garage->AllPlayers.push_back(bike);
+
+    lw::GameObject* stage = PreviewStage(i, def.previewTurnSpeed, stages->transform());
+    auto* preview = window->AddComponent<GarageBikePreview>();
+    preview->stage = stage;
+    preview->previewCamera =
+        stage->transform()->Find("PreviewCamera")->gameObject()->GetComponent<lw::Camera>();
+    preview->clip = list.viewport;
+    stage->SetActive(false);  // shown with its card
+  }
+
+  CornerButton("Btn_Back_CarGarage", panel->transform(), {0, 0}, {30, 30}, "BACK", kBackColour,
+               nullptr, true);
+  out.carSelection = garage;
+}
+
+void BuildModes(GaragePanels& out, lw::Transform* parent, const GaragePanelsDef& def) {
+  constexpr float kWidth = 270, kGap = 24;
+  const int count = static_cast<int>(def.modeNames.size());
+  lw::GameObject* panel = Panel("ModePanel", parent, "GAME MODE");
+  out.modePanel = panel;
+  auto* modes = panel->AddComponent<GameModeSelection>();
+  List list =
+      MakeList("ModeList", panel->transform(), count, kWidth, kGap, {0.05f, 0.3f}, {0.95f, 0.82f});
+  out.gameModeScroll = list.scrollbar;
+  for (int i = 0; i < count; ++i) {
+    lw::GameObject* card = Card("Mode_" + std::to_string(i), list, i, kWidth, kGap);
+    lw::GameObject* highlight =
+        Node("Selected", card->transform(), {0, 0}, {1, 1}, vec4(-8, -8, -8, -8));
+    Paint(highlight, kHighlightColour, "ui_button")->raycastTarget = false;
+    lw::GameObject* face = Node("Face", card->transform(), {0, 0}, {1, 1});
+    Paint(face, kCardColour, "ui_button")->raycastTarget = false;
+    TextNode("ModeName", face->transform(), {0, 0}, {1, 1}, def.modeNames[i], 30,
+             lw::TextAnchor::MiddleCenter, true);
+    MakeButton(card, "", kClear, On(modes, [i](GameModeSelection& m) { m.SelectMode(i); }));
+    GameModes mode;
+    mode.GameModeName = def.modeNames[i];
+    mode.SelecterImage = highlight;
+    modes->AllGameModes.push_back(mode);
+  }
+  // The game-mode options: the realistic-control switch (its difficulty choice has no
+  // button here; the ride is loaded through the location screen).
+  lw::GameObject* realistic =
+      Node("RealisticControl", panel->transform(), {0.36f, 0.12f}, {0.64f, 0.2f});
+  Paint(realistic, kCardColour, "ui_button");
+  auto* toggle = realistic->AddComponent<lw::Toggle>();
+  lw::GameObject* check = Fixed("Check", realistic->transform(), {0, 0.5f}, {10, 0}, {36, 36});
+  toggle->graphic = Paint(check, kHighlightColour, "ui_tick");
+  check->GetComponent<lw::Image>()->raycastTarget = false;
+  TextNode("RealisticLabel", realistic->transform(), {0.2f, 0}, {1, 1}, "REALISTIC CONTROL", 22,
+           lw::TextAnchor::MiddleLeft, true);
+  auto* options = panel->AddComponent<GameMode>();
+  options->realisticControl = toggle;
+  for (int i = 1; i <= 4; ++i) options->levelNames.push_back("Level" + std::to_string(i));
+  toggle->onValueChanged.AddListener(
+      [store = On(options, [](GameMode& g) { g.SetRealisticControl(); })](bool) { store(); });
+  out.gameModeOptions = options;
+
+  CornerButton("ModeNext", panel->transform(), {1, 0}, {-30, 30}, "NEXT", kButtonColour,
+               On(modes, [](GameModeSelection& m) { m.LoadLevelSelectionPanel(); }));
+  CornerButton("Btn_Back_ModeSelection", panel->transform(), {0, 0}, {30, 30}, "BACK", kBackColour,
+               nullptr, true);
+  out.gameModeSelection = modes;
+}
+
+void BuildLocations(GaragePanels& out, lw::Transform* parent, lw::GameObject* coinStore,
+                    const GaragePanelsDef& def) {
+  // Each card wears its location's sky.
+  const vec4 looks[] = {{0.30f, 0.38f, 0.48f, 1},
+                        {0.80f, 0.58f, 0.30f, 1},
+                        {0.78f, 0.86f, 0.94f, 1},
+                        {0.10f, 0.10f, 0.26f, 1}};
+  constexpr float kWidth = 290, kGap = 24;
+  const int count = static_cast<int>(def.locationNames.size());
+  lw::GameObject* panel = Panel("LocationPanel", parent, "CHOOSE A LOCATION");
+  out.locationPanel = panel;
+  auto* places = panel->AddComponent<LevelSelection>();
+  places->CoinStorePanel = coinStore;
+  List list = MakeList("LocationList", panel->transform(), count, kWidth, kGap, {0.03f, 0.22f},
+                       {0.97f, 0.84f});
+  out.levelTypeScroll = list.scrollbar;
+  for (int i = 0; i < count; ++i) {
+    const int price = i < static_cast<int>(def.locationPrices.size()) ? def.locationPrices[i] : 0;
+    lw::GameObject* card = Card("Location_" + std::to_string(i), list, i, kWidth, kGap);
+    MakeButton(card, "", looks[i % 4], On(places, [i](LevelSelection& l) { l.SelectLocation(i); }));
+    lw::Transform* c = card->transform();
+    TextNode("LocationName", c, {0, 0.8f}, {1, 1}, def.locationNames[i], 28,
+             lw::TextAnchor::MiddleCenter, true);
+    lw::GameObject* lock = Node("Lock", c, {0, 0.2f}, {1, 0.8f});
+    Paint(lock, kLockColour, "ui_lock")->raycastTarget = false;
+    TextNode("LockText", lock->transform(), {0, 0}, {1, 1}, "LOCKED", 30,
+             lw::TextAnchor::MiddleCenter, true);
+    lw::GameObject* priceLabel = Node("Price", c, {0.08f, 0.03f}, {0.92f, 0.18f});
+    Paint(priceLabel, kButtonColour, "ui_button")->raycastTarget = false;
+    TextNode("PriceText", priceLabel->transform(), {0, 0}, {1, 1}, Coins(price), 24,
+             lw::TextAnchor::MiddleCenter, true);
+    Location place;
+    place.LocationName = def.locationNames[i];
+    place.Price = price;
+    place.LockImage = lock;
+    place.PriceValue = priceLabel;
+    places->LocationTypes.push_back(place);
+  }
+  CornerButton("Btn_Back_LocationSelection", panel->transform(), {0, 0}, {30, 30}, "BACK",
+               kBackColour, nullptr, true);
+  out.levelSelection = places;
+}
+
+// An option with a tick mark: returns the tick; the option's image is `*face`.
+lw::GameObject* Option(const std::string& name, lw::Transform* parent, vec2 anchorMin,
+                       vec2 anchorMax, const std::string& caption, std::function<void()> onClick,
+                       lw::Image** face) {
+  lw::GameObject* go = Node(name, parent, anchorMin, anchorMax);
+  lw::Button* button = MakeButton(go, caption, kWhite, std::move(onClick));
+  if (face) *face = static_cast<lw::Image*>(button->targetGraphic.get());
+  lw::GameObject* tick = Fixed("Tick", go->transform(), {1, 1}, {-14, -14}, {44, 44});
+  Paint(tick, kHighlightColour, "ui_tick")->raycastTarget = false;
+  tick->SetActive(false);
+  return tick;
+}
+
+// A highlighted choice of the control panel: returns its highlight.
+lw::GameObject* Choice(const std::string& name, lw::Transform* parent, vec2 anchorMin,
+                       vec2 anchorMax, const std::string& caption, std::function<void()> onClick) {
+  lw::GameObject* go = Node(name, parent, anchorMin, anchorMax);
+  lw::GameObject* highlight = Node("Selected", go->transform(), {0, 0}, {1, 1}, vec4(-6));
+  Paint(highlight, kHighlightColour, "ui_button")->raycastTarget = false;
+  highlight->SetActive(false);
+  MakeButton(go, caption, kCardColour, std::move(onClick));
+  return highlight;
+}
+
+void BuildControls(GaragePanels& out, lw::GameObject* vrPanel) {
+  lw::GameObject* panel = Node("ControlPanel", vrPanel->transform(), {0, 0}, {1, 1});
+  Paint(panel, {kPanelColour.x, kPanelColour.y, kPanelColour.z, 1}, "ui_panel");
+  out.controlPanel = panel;
+  // Added before the choices so their buttons can reach it; its Start runs when opened.
+  auto* controls = panel->AddComponent<controlSelection>();
+  lw::Transform* p = panel->transform();
+  TextNode("ThrottleTitle", p, {0.05f, 0.78f}, {0.95f, 0.92f}, "THROTTLE", 30,
+           lw::TextAnchor::MiddleLeft, true);
+  controls->AutoSelector =
+      Choice("Throttle_0", p, {0.05f, 0.62f}, {0.45f, 0.78f}, "AUTOMATIC",
+             On(controls, [](controlSelection& c) { c.SelectThrottleMode(0); }));
+  controls->manualSelector =
+      Choice("Throttle_1", p, {0.55f, 0.62f}, {0.95f, 0.78f}, "MANUAL",
+             On(controls, [](controlSelection& c) { c.SelectThrottleMode(1); }));
+  TextNode("SteerTitle", p, {0.05f, 0.46f}, {0.95f, 0.6f}, "STEERING", 30,
+           lw::TextAnchor::MiddleLeft, true);
+  controls->tiltselector = Choice("Steer_0", p, {0.05f, 0.3f}, {0.33f, 0.46f}, "TILT",
+                                  On(controls, [](controlSelection& c) { c.SelectSteerMode(0); }));
+  controls->buttonSelector =
+      Choice("Steer_1", p, {0.36f, 0.3f}, {0.64f, 0.46f}, "BUTTONS",
+             On(controls, [](controlSelection& c) { c.SelectSteerMode(1); }));
+  controls->steerselector = Choice("Steer_2", p, {0.67f, 0.3f}, {0.95f, 0.46f}, "WHEEL",
+                                   On(controls, [](controlSelection& c) { c.SelectSteerMode(2); }));
+  TextNode("SpeedTitle", p, {0.05f, 0.16f}, {0.3f, 0.28f}, "STEER SPEED", 24,
+           lw::TextAnchor::MiddleLeft);
+  lw::GameObject* track = Node("SteerSpeedSlider", p, {0.32f, 0.18f}, {0.95f, 0.26f});
+  Paint(track, kCardColour, "ui_bar");
+  auto* slider = track->AddComponent<lw::Slider>();
+  slider->minValue = 5;
+  slider->maxValue = 30;
+  lw::GameObject* fill = Node("Fill", track->transform(), {0, 0}, {1, 1});
+  Paint(fill, kButtonColour, "ui_bar")->raycastTarget = false;
+  slider->fillRect = fill->GetComponent<lw::RectTransform>();
+  slider->onValueChanged.AddListener(
+      [speed = On(controls, [](controlSelection& c) { c.SetSteerSpeed(); })](float) { speed(); });
+  controls->steerSpeed = slider;
+  CornerButton("ControlsClose", p, {1, 0}, {-20, 16}, "DONE", kButtonColour,
+               On(panel, [](lw::GameObject& g) { g.SetActive(false); }));
+  out.controls = controls;
+  panel->SetActive(false);  // opened from the VR choice panel
+}
+
+void BuildVrChoice(GaragePanels& out, lw::Transform* parent) {
+  lw::GameObject* panel = Panel("VrChoicePanel", parent, "HOW DO YOU RIDE?");
+  out.vrPanel = panel;
+  // Hidden before its behaviour is created: the panel's activation step tints the stored
+  // option, and a step at scene build would leave the other option tinted too.
+  panel->AddComponent<PanelStartsHidden>();
+  auto* choice = panel->AddComponent<GamePlayModeSelection>();
+  choice->gameModeGo = panel;
+  choice->lvlSelection = out.levelSelection;
+  choice->colorSelected = kButtonColour;
+  choice->colorUnSelected = kCardColour;
+  lw::Transform* p = panel->transform();
+  lw::Image* face = nullptr;
+  choice->vrTickBtn =
+      Option("ChooseVR", p, {0.12f, 0.4f}, {0.46f, 0.75f}, "VR VIEWER",
+             On(choice, [](GamePlayModeSelection& c) { c.vrGameModeBtnClick(); }), &face);
+  choice->vrBtn = face;
+  choice->nonVrTickBtn =
+      Option("ChoosePhone", p, {0.54f, 0.4f}, {0.88f, 0.75f}, "PHONE SCREEN",
+             On(choice, [](GamePlayModeSelection& c) { c.nonVrGameModeBtnClick(); }), &face);
+  choice->nonVrBtn = face;
+  // Tints until the first choice: the stored mode's button is tinted when the panel opens.
+  choice->vrBtn->color = kCardColour;
+  choice->nonVrBtn->color = kCardColour;
+
+  CornerButton("VRPanelNext", p, {1, 0}, {-30, 30}, "NEXT", kButtonColour,
+               On(choice, [](GamePlayModeSelection& c) { c.nextBtnClick(); }));
+  CornerButton("Btn_Back_GameMode", p, {0, 0}, {30, 30}, "BACK", kBackColour, nullptr, true);
+
+  lw::Button* open =
+      CornerButton("ControlsOpen", p, {0.5f, 0}, {0, 30}, "CONTROLS", kBackColour, nullptr);
+  // Built last so it lies over the options.
+  BuildControls(out, panel);
+  lw::GameObject* controls = out.controlPanel;
+  open->onClick.AddListener(On(controls, [](lw::GameObject& g) { g.SetActive(true); }));
+  out.gamePlayModeSelection = choice;
+}
+
+void BuildGamePad(GaragePanels& out, lw::Transform* parent) {
+  GamePlayModeSelection* choice = out.gamePlayModeSelection;
+  lw::GameObject* panel = Panel("GamePadPanel", parent, "HEAD TILT OR GAMEPAD?");
+  out.gamePadDialogue = panel;
+  choice->GamePadDialogue = panel;
+  lw::Transform* p = panel->transform();
+  lw::Image* face = nullptr;
+  choice->headTickBtn =
+      Option("ChooseHeadTilt", p, {0.12f, 0.42f}, {0.46f, 0.75f}, "HEAD TILT",
+             On(choice, [](GamePlayModeSelection& c) { c.PlayWithOutGamePad(); }), &face);
+  choice->headTiltBtn = face;
+  choice->gamepadTickBtn =
+      Option("ChooseGamePad", p, {0.54f, 0.42f}, {0.88f, 0.75f}, "GAMEPAD",
+             On(choice, [](GamePlayModeSelection& c) { c.PlayWithGamePad(); }), &face);
+  choice->gamePadVrBtn = face;
+  choice->gamePadStatusText = TextNode("GamePadStatus", p, {0.1f, 0.3f}, {0.9f, 0.4f}, "", 28);
+  lw::GameObject* notice = Node("NoGamePadNotice", p, {0.2f, 0.17f}, {0.8f, 0.29f});
+  Paint(notice, kLockColour, "ui_panel")->raycastTarget = false;
+  TextNode("NoticeText", notice->transform(), {0, 0}, {1, 1},
+           "Connect a gamepad, or ride with head tilt", 24);
+  notice->SetActive(false);
+  choice->noGamePadConnect = notice;
+  CornerButton("GamePadNext", p, {1, 0}, {-30, 30}, "RIDE", kButtonColour,
+               On(choice, [](GamePlayModeSelection& c) { c.nextBtnClick2(); }));
+}
+
+void BuildLoadingScreens(GaragePanels& out, lw::Transform* parent) {
+  LevelSelection* places = out.levelSelection;
+  // In the viewer each eye sees its own half.
+  lw::GameObject* vr = Node("VRLoadingScreen", parent, {0, 0}, {1, 1});
+  Paint(vr, {0, 0, 0, 1});
+  TextNode("LeftEye", vr->transform(), {0, 0}, {0.5f, 1}, "LOADING…", 34);
+  TextNode("RightEye", vr->transform(), {0.5f, 0}, {1, 1}, "LOADING…", 34);
+  vr->SetActive(false);
+  out.vrLoading = vr;
+  places->VRLoading = vr;
+
+  lw::GameObject* phone = Node("LoadingScreen", parent, {0, 0}, {1, 1});
+  Paint(phone, {0.02f, 0.02f, 0.04f, 1}, "ui_panel");
+  TextNode("LoadingTitle", phone->transform(), {0, 0.5f}, {1, 0.65f}, "LOADING", 44,
+           lw::TextAnchor::MiddleCenter, true);
+  lw::GameObject* track = Node("LoadingBar", phone->transform(), {0.2f, 0.4f}, {0.8f, 0.45f});
+  Paint(track, kCardColour, "ui_bar");
+  auto* bar = track->AddComponent<lw::Slider>();
+  bar->minValue = 0;
+  bar->maxValue = 100;
+  bar->interactable = false;
+  lw::GameObject* fill = Node("Fill", track->transform(), {0, 0}, {1, 1});
+  Paint(fill, kButtonColour, "ui_bar")->raycastTarget = false;
+  bar->fillRect = fill->GetComponent<lw::RectTransform>();
+  places->NonVRLoadingBar = bar;
+  places->NonVRLoadingPercentage =
+      TextNode("LoadingPercentage", phone->transform(), {0, 0.3f}, {1, 0.38f}, "0%", 28);
+  phone->SetActive(false);
+  out.nonVrLoading = phone;
+  places->NonVRLoading = phone;
+}
+
+}  // namespace
+
+GaragePanels BuildGaragePanels(lw::Transform* parent, lw::GameObject* coinStorePanel,
+                               const GaragePanelsDef& def) {
+  GaragePanels out;
+  BuildGarage(out, parent, coinStorePanel, def);
+  BuildModes(out, parent, def);
+  BuildLocations(out, parent, coinStorePanel, def);
+  BuildVrChoice(out, parent);
+  BuildGamePad(out, parent);
+  BuildLoadingScreens(out, parent);
+
+  out.carSelection->GameModeSelectionPanel = out.modePanel;
+  out.gameModeSelection->LocationSelectionPanel = out.locationPanel;
+  out.levelSelection->modeGO = out.vrPanel;
+  out.gameModeOptions->loading = out.nonVrLoading;
+  for (lw::GameObject* panel :
+       {out.garagePanel, out.modePanel, out.locationPanel, out.gamePadDialogue}) {
+    panel->AddComponent<PanelStartsHidden>();
+  }
+  return out;
+}
+
+}  // namespace scenes

@@ -1,0 +1,79 @@
+// Shared pieces of the menu tests: a world with the menu statics reset, a recorder of
+// hub events, and shortcuts to build objects with fields set before they wake up.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/kite_button.h"
+#include "framework/kite_events.h"
+#include "menus/main_menu.h"
+#include "menus/menu_back_button.h"
+#include "menus/menus.h"
+#include "menus/total_currency.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/services/analytics.h"
+#include "platform/services/os.h"
+#include "testkit/test_world.h"
+
+namespace menutest {
+
+// Every raise of the watched events, as "Event:text" ("Event" for a none payload).
+class EventRecorder {
+ public:
+  explicit EventRecorder(std::vector<KiteEvent*> events) : events_(std::move(events)) {
+    for (KiteEvent* e : events_) {
+      KiteEvents::Subscribe(*e, this, "recorder",
+                            [this, e](const KiteSender& s, const KiteEventArgs*) {
+                              seen.push_back(s.IsNone() ? std::string(e->name())
+                                                        : std::string(e->name()) + ":" + s.Text());
+                            });
+    }
+  }
+  ~EventRecorder() {
+    for (KiteEvent* e : events_) KiteEvents::Unsubscribe(*e, this, "recorder");
+  }
+  int Count(const std::string& entry) const {
+    int n = 0;
+    for (const auto& s : seen) n += s == entry ? 1 : 0;
+    return n;
+  }
+  std::vector<std::string> seen;
+
+ private:
+  std::vector<KiteEvent*> events_;
+};
+
+inline void ResetMenuStatics() {
+  Menus::currentMenu = MenuStates::MainMenu;
+  Menus::previousMenu = MenuStates::MainMenu;
+  MainMenu::isLevelLoading = false;
+  TotalCurrency::cashCounterBool = false;
+  TotalCurrency::lerp = 0;
+  TotalCurrency::duration = 1.5f;
+  lw::OS::ClearOpenedLinks();
+}
+
+class MenuWorld : public ::testing::Test {
+ protected:
+  MenuWorld() { ResetMenuStatics(); }
+  ~MenuWorld() override { ResetMenuStatics(); }
+
+  // Objects made inside `build` wake up when it returns, with the fields it set.
+  void Build(const std::function<void()>& build) {
+    world.engine().BeginBuild();
+    build();
+    world.engine().EndBuild();
+  }
+  // A press as a configurable button broadcasts it (menu controllers see the name).
+  static void Press(const std::string& name) { KiteButton::buttonDown.Raise(name); }
+
+  lw::testkit::TestWorld world;
+};
+
+}  // namespace menutest

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The services' thread hand-over under ThreadSanitizer: builds the engine layer with
+# -fsanitize=thread in its own folder (only that library), links the services tests
+# (tests/platform/services_*.cpp) and the test kit against it, and runs them. Takes about
+# two minutes from scratch, seconds when only the services changed.
+#   tests/platform/services_tsan.sh [build-folder]   (default: build-tsan)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+build=${1:-build-tsan}
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
+  -DLEANWAY_TESTS=OFF -DLEANWAY_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$jobs" --target leanway_platform
+
+sources=(tests/platform/services_*.cpp tests/testkit/*.cpp)
+out="$build/services_tsan"
+newest=$(ls -t "${sources[@]}" "$build/libleanway_platform.a" | head -n 1)
+if [[ ! -x "$out" || "$newest" -nt "$out" ]]; then
+  ${CXX:-c++} -std=c++20 -fsanitize=thread -g -O1 -Isrc -Itests \
+    -DGLM_FORCE_XYZW_ONLY -DGLM_ENABLE_EXPERIMENTAL -DLEANWAY_BINARY='""' \
+    $(pkg-config --cflags sdl2 epoxy stb bullet 2>/dev/null) \
+    "${sources[@]}" -o "$out" "$build/libleanway_platform.a" \
+    -lgtest -lgtest_main -lsqlite3 $(pkg-config --libs sdl2 epoxy stb bullet) -lopenal -lpthread
+fi
+ALSOFT_DRIVERS=null TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" "$out"

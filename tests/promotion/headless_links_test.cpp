@@ -1,0 +1,50 @@
+// A headless run opens no link but lists the ones it would have opened, in order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "platform/core/game_object.h"
+#include "platform/services/config.h"
+#include "platform/services/os.h"
+#include "promotion/rating_panel.h"
+#include "promotion/talvek_cross_promotion.h"
+#include "testkit/test_world.h"
+
+namespace {
+
+TEST(HeadlessLinks, TheSummaryListsTheLinksTheRunWouldHaveOpened) {
+  lw::ProductSettings s;
+  s.app.identifier = "com.leanway.test";
+  s.links.feedbackEmailAddress = "ride@leanway.example";
+  s.links.promotedGames = {{"com.maker.zero", "https://store.example/banner0", "", "P0"}};
+  lw::ProductConfig::Set(s);
+  TalvekCrossPromotion::ResetStatics();
+  lw::OS::SetInstalledApps(std::vector<std::string>{});
+
+  lw::testkit::TempFolder data;
+  lw::app::RunOptions options;
+  options.dataDir = data.Path().string();
+  options.seconds = 1;
+  options.buildOrder = {lw::SceneDef{
+      "Promo", [] {
+        return std::vector<lw::SceneStep>{[] {
+          promotion::BuildPromotionBanner(nullptr, {0.5f, 0.5f}, {0, -200}, {300, 100});
+          promotion::BuildRatingPanel(nullptr)->SetActive(true);
+        }};
+      }}};
+  options.scriptText = "wait 0.1\npress PromoBanner\npress Star_2\npress SendFeedback\nwait 0.1\n";
+  const lw::app::RunResult r = lw::app::RunHeadless(options);
+  ASSERT_EQ(r.exitCode, lw::app::kExitOk) << r.error;
+  EXPECT_EQ(r.summary["links"],
+            (nlohmann::ordered_json{"https://store.example/banner0",
+                                    "mailto:ride@leanway.example?subject=Leanway%20Feed%20Back"
+                                    "&body=Write%20Your%20FeedBack%20HERE"}));
+
+  lw::OS::SetInstalledApps(std::nullopt);
+  TalvekCrossPromotion::ResetStatics();
+  lw::ProductConfig::Reset();
+}
+
+}  // namespace

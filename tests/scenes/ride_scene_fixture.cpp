@@ -1,0 +1,43 @@
+#include "ride_scene_fixture.h"
+
+#include "app/autopilot.h"
+#include "menus/first_run.h"
+#include "menus/pref_keys.h"
+#include "platform/physics/physics_world.h"
+#include "ride/bike_controller.h"
+#include "ride/game_play_manager.h"
+
+namespace ridetest {
+
+LevelTuning TuningOf(const std::string& scene) {
+  for (LevelTuning& t : AllLevelTunings()) {
+    if (t.name == scene) return t;
+  }
+  return Level1Tuning();
+}
+
+RideScene::RideScene(const std::string& scene, bool vr, bool weatherRun,
+                     lw::EngineSystem* renderer)
+    : world_(std::make_unique<lw::testkit::TestWorld>(
+          std::vector<lw::SceneDef>{LevelScene(TuningOf(scene))})),
+      physics_(std::make_unique<lw::PhysicsWorld>()) {
+  autopilot_ = std::make_unique<lw::app::Autopilot>(world_->input());
+  WriteFirstRunDefaults();
+  world_->store().SetInt(PrefKeys::VrMode, vr ? 1 : 0);
+  GamePlayManager::counter = weatherRun ? 1 : 0;
+  GamePlayManager::CurrentScore = 0;
+  GamePlayManager::isPaused = false;
+  if (renderer) world_->engine().AddSystem(renderer);
+  world_->engine().AddSystem(autopilot_.get());
+  world_->engine().AddSystem(physics_.get());
+  loaded_ = world_->Load(scene);
+}
+
+RideScene::~RideScene() {
+  world_.reset();  // the scene goes before the systems it uses
+  GamePlayManager::counter = 0;
+}
+
+BikeController* RideScene::bike() { return BikeController::Static.get(); }
+
+}  // namespace ridetest

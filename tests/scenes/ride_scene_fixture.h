@@ -1,0 +1,45 @@
+// A ride scene in the test's own process, as the program runs it: the saved state of a
+// first start (VR or phone), real physics, the autopilot on the throttle, and optionally
+// a renderer. The run's class-wide state is reset so each ride starts as a fresh one.
+// (The header names neither UI nor image types: the render tests include one, the view
+// tests the other.)
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "scenes/level_scenes.h"
+#include "testkit/test_world.h"
+
+class BikeController;
+namespace lw {
+class EngineSystem;
+class PhysicsWorld;
+namespace app {
+class Autopilot;
+}
+}  // namespace lw
+
+namespace ridetest {
+
+LevelTuning TuningOf(const std::string& scene);
+
+class RideScene {
+ public:
+  // `weatherRun`: this ride is a run whose start creates the weather effect.
+  RideScene(const std::string& scene, bool vr, bool weatherRun = false,
+            lw::EngineSystem* renderer = nullptr);
+  ~RideScene();
+
+  bool loaded() const { return loaded_; }
+  lw::testkit::TestWorld& world() { return *world_; }
+  BikeController* bike();
+
+ private:
+  std::unique_ptr<lw::testkit::TestWorld> world_;
+  std::unique_ptr<lw::app::Autopilot> autopilot_;
+  std::unique_ptr<lw::PhysicsWorld> physics_;
+  bool loaded_ = false;
+};
+
+}  // namespace ridetest
