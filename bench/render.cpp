@@ -188,7 +188,14 @@ class RideFrontend : public lw::app::RunFrontend {
     return true;
   }
 
+  // The last frame of the ride, saved while its scene is still there.
+  bool Finish(lw::Engine&, std::string&) override {
+    if (!shot.empty()) renderer_.SaveScreenshot(shot);
+    return true;
+  }
+
   std::vector<double> ms;
+  std::string shot;
 
  private:
   lw::Window& window_;
@@ -222,6 +229,7 @@ Figures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr, const s
     lw::app::RunHeadless(options);
   }
   RideFrontend frontend(window, renderer, kRideWarmup, false);
+  frontend.shot = shot;
   lw::app::RunOptions options =
       RideOptions(vr, (kRideWarmup + kFrames) / 60.0, dir + (vr ? "/vr" : "/mono"));
   options.frontend = &frontend;
@@ -233,7 +241,6 @@ Figures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr, const s
   std::printf("ride %s: %d meshes, %d triangles, %d particles, %d effect passes a frame\n",
               vr ? "vr" : "mono", renderer.stats().meshes, renderer.stats().triangles,
               renderer.stats().particles, renderer.stats().effectPasses);
-  if (!shot.empty()) renderer.SaveScreenshot(shot);
   return {Percentile(frontend.ms, 0.5), Percentile(frontend.ms, 0.99)};
 }
 

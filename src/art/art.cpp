@@ -1,4 +1,5 @@
 #include "art/art.h"
+#include "art/sprites.h"
 
 #include "art/art_internal.h"
 
@@ -13,6 +14,7 @@ std::vector<std::string>& Names() {
 }  // namespace
 
 void RegisterArt() {
+  RegisterSprites();
   // Registered again if a test cleared the libraries in between.
   if (!Names().empty() && lw::MeshLibrary::Has(Names().front())) return;
   Names().clear();

@@ -15,9 +15,10 @@ lw::MeshData Dial() {
   const Paint red = Glow(0.95f, 0.15f, 0.1f);
   b.Cylinder({0, 0, 0.05f}, {0, 0, -0.05f}, 1.0f, 20, rim);
   b.Cylinder({0, 0, -0.05f}, {0, 0, -0.07f}, 0.9f, 20, face);
-  // Marks over 270 degrees from lower left round to lower right; the last ones red.
+  // Marks over half a turn, clockwise from the top (where a needle at rest points) as the
+  // rider sees it; the last ones red.
   for (int i = 0; i <= 10; ++i) {
-    const float a = glm::radians(225.0f - 27.0f * static_cast<float>(i));
+    const float a = glm::radians(90.0f - 18.0f * static_cast<float>(i));
     const glm::vec3 at(0.72f * std::cos(a), 0.72f * std::sin(a), -0.08f);
     b.Push(At(at, {0, 0, glm::degrees(a) - 90}));
     b.Box({0, 0, 0}, {0.06f, 0.22f, 0.02f}, i >= 9 ? red : mark);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "art/bike_visual.h"
+#include "art/sounds.h"
 #include "art/text_visual.h"
 #include "controls/camera_follow.h"
 #include "controls/camera_lean.h"
@@ -14,6 +15,7 @@
 #include "controls/new_lens_correction.h"
 #include "controls/rpmneedle.h"
 #include "controls/steering_wheel_lean.h"
+#include "controls/vehicle_audio.h"
 #include "controls/wheel_rotator.h"
 #include "framework/go_blinker.h"
 #include "platform/audio/audio.h"
@@ -196,6 +198,11 @@ lw::GameObject* BuildBike(const BikeTuning& t) {
   blinker->SetEnabled(false);  // switched on by a respawn
 
   root->AddComponent<BikeTyreGrip>()->grip = t.grip;
+
+  // Engine note and horn.
+  auto* engineSound = root->AddComponent<VehicleAudio>();
+  engineSound->EngineSound = lw::art::Sound("Engine");
+  engineSound->horn = lw::art::Sound("Horn");
 
   // Instruments.
   auto* wheels = root->AddComponent<WheelRotator>();

@@ -121,20 +121,20 @@ void BuildCore(MenuBuild& b) {
   ui::MenuButton("Btn_Option", p, "SETTINGS", kCentre, {0, -80});
   ui::MenuButton("Btn_Exit", p, "QUIT", kCentre, {0, -160});
   constexpr glm::vec2 kSmall{200, 56};
-  ui::MenuButton("Btn_VR Mode", p, "VR MODE", kBottomLeft, {130, 60}, kSmall);
+  ui::MenuButton("Btn_VR Mode", p, "VR MODE", kBottomLeft, {24, 30}, kSmall);
   lw::Button* menuVideo =
-      ui::MenuButton("Btn_Menu_VideoAvialable", p, "FREE COINS", kBottomLeft, {350, 60}, kSmall);
+      ui::MenuButton("Btn_Menu_VideoAvialable", p, "FREE COINS", kBottomLeft, {244, 30}, kSmall);
   b.videos->Btn_Menu_VideoAvialable = menuVideo->gameObject();
   b.videos->Btn_Menu_NoAvaialable =
-      NoVideoSign("Menu_NoVideo", p, "NO VIDEO", kBottomLeft, {350, 60}, kSmall);
-  ui::MenuButton("RateUS_Btn", p, "RATE US", kBottomLeft, {570, 60}, kSmall);
-  ui::MenuButton("Btn_MoreGames", p, "MORE GAMES", kBottomLeft, {790, 60}, kSmall);
+      NoVideoSign("Menu_NoVideo", p, "NO VIDEO", kBottomLeft, {244, 30}, kSmall);
+  ui::MenuButton("RateUS_Btn", p, "RATE US", kBottomLeft, {464, 30}, kSmall);
+  ui::MenuButton("Btn_MoreGames", p, "MORE GAMES", kBottomLeft, {684, 30}, kSmall);
   // The maker's other games: a rotating banner with its popup, and the version label.
-  promotion::BuildPromotionBanner(p, {1, 0}, {-170, 90}, {300, 120});
+  promotion::BuildPromotionBanner(p, {1, 0}, {-24, 24}, {300, 120});
   if (lw::Transform* popup = p->Find("PromotionPopUp")) {
     b.mainMenu->MenuPopUpPromotion = popup->gameObject();
   }
-  promotion::BuildVersionLabel(p, kTopLeft, {90, -30}, {160, 40});
+  promotion::BuildVersionLabel(p, kBottomLeft, {24, 96}, {160, 32});
   b.mainMenu->MainMenu_Panel = mainPanel;
   AddMenuTween(b.tweens, PanelTween::MainMenu, mainPanel);
 }
@@ -161,7 +161,7 @@ void BuildCoinStore(MenuBuild& b) {
   videos->Btn_Store_VideoDelay = wait;
   videos->countdown = wait->GetComponentInChildren<lw::Text>(true);
   b.back->StoreScroll = ui::SideScrollbar("StoreScroll", s);
-  ui::MenuButton("Btn_Back_CoinStore", s, "BACK", kTopLeft, {110, -50}, {180, 56});
+  ui::MenuButton("Btn_Back_CoinStore", s, "BACK", kTopLeft, {24, -24}, {180, 56});
   b.mainMenu->CoinStorePanel = store;
   AddMenuTween(b.tweens, PanelTween::CoinStore, store);
 }
@@ -195,9 +195,9 @@ void BuildSettings(MenuBuild& b) {
   dialog->soundOFfSprite = lw::Sprite{"SoundOff"};
   dialog->Control_On = lw::Sprite{"Control_On"};
   dialog->Control_Off = lw::Sprite{"Control_Off"};
-  lw::Button* music = ui::MenuButton("MusicToggle", s, "MUSIC", kTopLeft, {200, -160}, {240, 60},
+  lw::Button* music = ui::MenuButton("MusicToggle", s, "MUSIC", kTopLeft, {60, -150}, {220, 60},
                                      [dialog] { dialog->musicButonClick(); });
-  lw::Button* sound = ui::MenuButton("SoundToggle", s, "SOUND", kTopLeft, {460, -160}, {240, 60},
+  lw::Button* sound = ui::MenuButton("SoundToggle", s, "SOUND", kTopLeft, {300, -150}, {220, 60},
                                      [dialog] { dialog->soundButtonClick(); });
   dialog->musicImg = music->GetComponent<lw::Image>();
   dialog->soundImg = sound->GetComponent<lw::Image>();
@@ -205,7 +205,7 @@ void BuildSettings(MenuBuild& b) {
   lw::Button* steer[3] = {};
   for (int i = 0; i < 3; ++i) {
     steer[i] = ui::MenuButton("Control_" + std::to_string(i), s, steerCaptions[i], kTopLeft,
-                              {200.0f + 230.0f * static_cast<float>(i), -250}, {210, 60},
+                              {60.0f + 190.0f * static_cast<float>(i), -240}, {170, 60},
                               [dialog, i] { dialog->ControllerTypeSet(i); });
   }
   dialog->TiltImg = steer[0]->GetComponent<lw::Image>();
@@ -217,14 +217,14 @@ void BuildSettings(MenuBuild& b) {
   auto* more = panel->AddComponent<SettingsMenu>();
   more->activateCheats = b.def.activateCheats;
   more->engineVolume =
-      ui::LabelledSlider("EngineVolumeSlider", s, "ENGINE", kTopRight, {-300, -160}, 0, 1);
+      ui::LabelledSlider("EngineVolumeSlider", s, "ENGINE", kTopRight, {-100, -150}, 0, 1);
   more->musicVolume =
-      ui::LabelledSlider("MusicVolumeSlider", s, "MUSIC VOL.", kTopRight, {-300, -220}, 0, 1);
+      ui::LabelledSlider("MusicVolumeSlider", s, "MUSIC VOL.", kTopRight, {-100, -210}, 0, 1);
   more->engineVolume->onValueChanged.AddListener([more](float) { more->SetEngineVolume(); });
   more->musicVolume->onValueChanged.AddListener([more](float) { more->SetMusicVolume(); });
   more->showDistance =
-      ui::LabelledToggle("ShowDistanceToggle", s, "SHOW DISTANCE", kTopRight, {-120, -290});
-  more->coinAudio = ui::LabelledToggle("CoinAudioToggle", s, "COIN AUDIO", kTopRight, {-120, -350});
+      ui::LabelledToggle("ShowDistanceToggle", s, "SHOW DISTANCE", kTopRight, {-100, -290});
+  more->coinAudio = ui::LabelledToggle("CoinAudioToggle", s, "COIN AUDIO", kTopRight, {-100, -350});
   more->showDistance->onValueChanged.AddListener([more](bool) { more->SetShowDistance(); });
   more->coinAudio->onValueChanged.AddListener([more](bool) { more->SetCoinAudio(); });
   more->currentResolution =
@@ -257,7 +257,7 @@ void BuildSettings(MenuBuild& b) {
                    [more] { more->EnterCheat(); });
   }
   ui::MenuButton("Btn_Privacy", s, "PRIVACY", kBottom, {0, 70}, {240, 56});
-  ui::MenuButton("Btn_Back_SettingPanel", s, "BACK", kTopLeft, {110, -50}, {180, 56});
+  ui::MenuButton("Btn_Back_SettingPanel", s, "BACK", kTopLeft, {24, -24}, {180, 56});
   b.mainMenu->SettingPanel = panel;
   AddMenuTween(b.tweens, PanelTween::SettingPanel, panel);
 
@@ -312,18 +312,17 @@ void BuildQuitAndPopups(MenuBuild& b) {
   ui::MenuButton("RewardOfferClose", offer->transform(), "LATER", kCentre, {150, -100}, {240, 70},
                  [menu] { menu->DisableRewardOffer(); });
   menu->Reward_Offer = offer;
-
 }
 
 // The wallet bar on top of every screen: the balance (counting), the streak label and
 // the coin button that opens the store.
 void BuildWalletBar(MenuBuild& b) {
   lw::GameObject* bar = lw::NewGameObject("WalletBar", b.canvas);
-  lw::RectTransform::Of(bar)->Place(kTopRight, {-190, -45}, {340, 64});
+  lw::RectTransform::Of(bar)->Place(kTopRight, {-24, -20}, {300, 64});
   bar->AddComponent<lw::Image>()->color = {0, 0, 0, 0.55f};
-  ui::MenuButton("Btn_CoinBg", bar->transform(), "", {0, 0.5f}, {40, 0}, {56, 56});
+  ui::MenuButton("Btn_CoinBg", bar->transform(), "+", {0, 0.5f}, {4, 0}, {56, 56});
   lw::Text* label =
-      ui::Label(kCoinLabel, bar->transform(), "0", {0.5f, 0.5f}, {30, 0}, {240, 56}, 34);
+      ui::Label(kCoinLabel, bar->transform(), "0", {0.5f, 0.5f}, {30, 0}, {220, 56}, 34);
   auto* pulse = label->gameObject()->AddComponent<KiteTweener>();
   pulse->selectedType = TweenerType::Scale;
   pulse->tweenBegin = glm::vec3(1.15f, 1.15f, 1);
@@ -339,7 +338,7 @@ void BuildWalletBar(MenuBuild& b) {
   wallet->developerKeyCoins = b.def.developerKeyCoins;
 
   lw::Text* streak =
-      ui::Label("CoinStreak", bar->transform(), " ", {0.5f, 0}, {60, -30}, {140, 40}, 28);
+      ui::Label("CoinStreak", bar->transform(), " ", {0.5f, 0}, {60, -44}, {140, 40}, 28);
   auto* punch = streak->gameObject()->AddComponent<KiteTweener>();
   punch->selectedType = TweenerType::Scale;
   punch->tweenBegin = glm::vec3(1.4f, 1.4f, 1);

@@ -147,8 +147,7 @@ std::vector<CoinsMovment*> BuildSegment(const RoadTuning& t, lw::GameObject* roo
     // Warning lights on the barrier where the look has them (no colliders: looks only).
     for (float z = 20; look && look->flashingLights && t.beaconSpacing > 0 && z < L;
          z += t.beaconSpacing) {
-      Visual(edge, "beacon", {0.5f, 1.4f, 0.5f}, {0, t.edgeHeight + 0.7f, z},
-             {1, 0.6f, 0.1f, 1});
+      Visual(edge, "beacon", {0.5f, 1.4f, 0.5f}, {0, t.edgeHeight + 0.7f, z}, {1, 0.6f, 0.1f, 1});
     }
   }
 

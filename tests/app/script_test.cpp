@@ -259,7 +259,8 @@ TEST(ScriptPress, PressesTheNamedButtonAndFailsClearlyWhenNoneCanBePressed) {
   for (const Case& k : cases) {
     r = RunPressScript(data, "press Play\npress " + k.name + "\nwait 0.5\n");
     EXPECT_EQ(r.exitCode, lw::app::kExitRunFailed) << k.name;
-    EXPECT_NE(r.error.find("line 2 \"press " + k.name + "\": " + k.message), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("line 2 \"press " + k.name + "\": " + k.message), std::string::npos)
+        << r.error;
     EXPECT_EQ(r.summary["frames"], 0) << "the run stops at the failed press";
   }
 

@@ -49,7 +49,7 @@ TEST(TakeScreenShot, GAndHWriteNumberedCapturesAtOneAndFiveTimesTheScreen) {
                         Want{"Leanway_ScreenShot-64X36-1.png", 64, 36},
                         Want{"Leanway_HIGH_ScreenShot-64X36-2.png", 320, 180}}) {
     SCOPED_TRACE(w.name);
-    const lw::Image image = lw::ReadPng(lw::ScreenCapture::Resolve(w.name));
+    const lw::PixelImage image = lw::ReadPng(lw::ScreenCapture::Resolve(w.name));
     EXPECT_EQ(image.width, w.width);
     EXPECT_EQ(image.height, w.height);
   }

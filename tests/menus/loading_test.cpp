@@ -119,7 +119,8 @@ class LoadingScreenTest : public LoadingFlowTest {
       loading->fadeBlack = fade;
       screen->SetActive(false);
       if (keep) {
-        for (lw::Component* c : std::initializer_list<lw::Component*>{source, loading, ball, text, fade}) {
+        for (lw::Component* c :
+             std::initializer_list<lw::Component*>{source, loading, ball, text, fade}) {
           lw::DontDestroyOnLoad(c->transform()->root()->gameObject());
         }
       }

@@ -48,13 +48,13 @@ inline void RegisterTestBox() {
   MeshLibrary::Register("test_box", std::move(m));
 }
 
-inline glm::ivec3 PixelAt(const Image& image, int x, int y) {
+inline glm::ivec3 PixelAt(const PixelImage& image, int x, int y) {
   const std::size_t i = (static_cast<std::size_t>(y) * image.width + x) * 4;
   return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
 }
 
 // Mean absolute difference per channel of two images of the same size (0..255).
-inline double Difference(const Image& a, const Image& b) {
+inline double Difference(const PixelImage& a, const PixelImage& b) {
   if (a.width != b.width || a.height != b.height || a.empty()) return 255;
   double sum = 0;
   for (std::size_t i = 0; i < a.rgba.size(); ++i) sum += std::abs(int(a.rgba[i]) - int(b.rgba[i]));
@@ -97,7 +97,7 @@ class GlFixture : public ::testing::Test {
   }
 
   // Runs frames, then draws the scene as it is into a PNG and reads it back.
-  Image Frame(int frames = 1, int superSize = 1) {
+  PixelImage Frame(int frames = 1, int superSize = 1) {
     world_->Step(frames);
     window_->Present();
     const std::filesystem::path file = temp_ / ("frame" + std::to_string(shot_++) + ".png");

@@ -63,7 +63,7 @@ void Street() {
   AddCamera("Camera", {0, 2, -4}, {8, 0, 0});
 }
 
-int DistinctColours(const Image& image) {
+int DistinctColours(const PixelImage& image) {
   std::set<int> seen;
   for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
     seen.insert(image.rgba[i] << 16 | image.rgba[i + 1] << 8 | image.rgba[i + 2]);
@@ -78,7 +78,7 @@ TEST_F(RenderGl, AFrameIsLitShadedAndChangesWhenTheCameraMoves) {
     SCOPED_TRACE("quality level " + std::to_string(level));
     QualitySettings::SetQualityLevel(level);
     Start(Street);
-    const Image first = Frame();
+    const PixelImage first = Frame();
     ASSERT_EQ(first.width, kWidth);
     ASSERT_EQ(first.height, kHeight);
     // Sky, fogged floor and boxes with faces lit differently: many colours, not one.
@@ -87,7 +87,7 @@ TEST_F(RenderGl, AFrameIsLitShadedAndChangesWhenTheCameraMoves) {
     EXPECT_NE(PixelAt(first, kWidth / 2, 2), PixelAt(first, kWidth / 2, kHeight - 3));
 
     Camera::main()->transform()->SetPosition({3, 4, 20});
-    const Image moved = Frame();
+    const PixelImage moved = Frame();
     EXPECT_GT(Difference(first, moved), 4.0) << "the view follows the camera";
     EXPECT_GT(renderer_->stats().meshes, 0);
   }
@@ -103,7 +103,7 @@ TEST_F(RenderGl, TwoHalfWidthCamerasEachDrawTheirHalf) {
     right->backgroundColor = {0, 0, 1, 1};
     right->depth = 1;
   });
-  const Image image = Frame();
+  const PixelImage image = Frame();
   for (int y : {5, kHeight / 2, kHeight - 5}) {
     EXPECT_EQ(PixelAt(image, 5, y), glm::ivec3(255, 0, 0));
     EXPECT_EQ(PixelAt(image, kWidth / 2 - 3, y), glm::ivec3(255, 0, 0));
@@ -124,10 +124,10 @@ TEST_F(RenderGl, LensCorrectionBlacksOutTheCornersAndKeepsTheCentre) {
     }
   });
   GameObject::Find("Camera")->GetComponent<Camera>()->SetEnabled(false);  // the street's own
-  const Image corrected = Frame();
+  const PixelImage corrected = Frame();
   // Without the effect, for the centres.
   for (auto* e : FindObjectsOfType<MaterialEffect>()) e->SetEnabled(false);
-  const Image plain = Frame(0);
+  const PixelImage plain = Frame(0);
 
   const int half = kWidth / 2;
   for (int eye = 0; eye < 2; ++eye) {
@@ -149,12 +149,12 @@ TEST_F(RenderGl, LensCorrectionBlacksOutTheCornersAndKeepsTheCentre) {
 
 TEST_F(RenderGl, ACaptureAtTwiceTheSizeIsTwiceTheSizeAndShowsTheSameFrame) {
   Start(Street);
-  const Image one = Frame();
-  const Image two = Frame(0, 2);
+  const PixelImage one = Frame();
+  const PixelImage two = Frame(0, 2);
   ASSERT_EQ(two.width, 2 * kWidth);
   ASSERT_EQ(two.height, 2 * kHeight);
   // Scaled down again it matches the frame, give or take the edges of things.
-  Image down = one;
+  PixelImage down = one;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       for (int c = 0; c < 3; ++c) {
@@ -179,7 +179,7 @@ TEST_F(RenderGl, AScreenCaptureAskedForInAFrameLandsInTheDataFolder) {
   ScreenCapture::CaptureScreenshot("shots/asked.png", 3);
   EXPECT_FALSE(std::filesystem::exists(temp_ / "shots/asked.png")) << "written after the frame";
   world_->Step(1);
-  const Image shot = ReadPng(temp_ / "shots/asked.png");
+  const PixelImage shot = ReadPng(temp_ / "shots/asked.png");
   EXPECT_EQ(shot.width, 3 * kWidth);
   EXPECT_EQ(shot.height, 3 * kHeight);
   EXPECT_FALSE(std::filesystem::exists(temp_ / "shots/asked.png.part"));
@@ -205,10 +205,10 @@ TEST_F(RenderGl, ParticlesShowABurstAndTheWeather) {
     look->UseSnow();
     look->area = {4, 8, 4};
   });
-  const Image before = Frame();
+  const PixelImage before = Frame();
   FindObjectOfType<ParticleSystem>()->Emit(60);
-  const Image after = Frame(3);
-  auto golden = [](const Image& image) {
+  const PixelImage after = Frame(3);
+  auto golden = [](const PixelImage& image) {
     int n = 0;
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth / 2; ++x) {
@@ -218,7 +218,7 @@ TEST_F(RenderGl, ParticlesShowABurstAndTheWeather) {
     }
     return n;
   };
-  auto white = [](const Image& image) {
+  auto white = [](const PixelImage& image) {
     int n = 0;
     for (int y = 0; y < kHeight; ++y) {
       for (int x = kWidth / 2; x < kWidth; ++x) n += PixelAt(image, x, y).z > 60;
@@ -241,7 +241,7 @@ class RenderGles : public GlFixture {
 
 TEST_F(RenderGles, TheSameShadersCompileAsGlslEs3AndDraw) {
   Start(Street);
-  const Image image = Frame();
+  const PixelImage image = Frame();
   EXPECT_GT(DistinctColours(image), 100);
   EXPECT_NE(renderer_->Describe().find("ES"), std::string::npos) << renderer_->Describe();
 }

@@ -101,7 +101,7 @@ TEST_F(NullRendering, CapturesAreScreenSizedTimesTheMultiplierInTheDataFolder) {
   const std::vector<std::tuple<std::string, int, int>> want = {
       {"a.png", 200, 100}, {"b.png", 1000, 500}, {"c.png", 200, 100}};
   for (const auto& [name, w, h] : want) {
-    const Image image = ReadPng(data / name);
+    const PixelImage image = ReadPng(data / name);
     EXPECT_EQ(image.width, w) << name;
     EXPECT_EQ(image.height, h) << name;
   }

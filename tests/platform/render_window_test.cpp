@@ -103,7 +103,7 @@ TEST(RenderWindow, ATimedWindowedRunSavesItsLastFrameAndSumsUpAsAHeadlessRunDoes
   EXPECT_EQ(nlohmann::json::parse(windowed.out), nlohmann::json::parse(headless.out));
   EXPECT_EQ(nlohmann::json::parse(windowed.out)["frames"], 30);
 
-  const Image image = ReadPng(shot);
+  const PixelImage image = ReadPng(shot);
   EXPECT_EQ(image.width, 1280);
   EXPECT_EQ(image.height, 720);
 }

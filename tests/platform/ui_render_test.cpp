@@ -14,9 +14,9 @@ using rendertest::GlFixture;
 using rendertest::PixelAt;
 
 // (x, y) with y up from the bottom, as the UI places things.
-glm::ivec3 At(const Image& image, int x, int y) { return PixelAt(image, x, image.height - 1 - y); }
+glm::ivec3 At(const PixelImage& image, int x, int y) { return PixelAt(image, x, image.height - 1 - y); }
 
-void ExpectUi(const Image& image) {
+void ExpectUi(const PixelImage& image) {
   ASSERT_EQ(image.width, 320);
   ASSERT_EQ(image.height, 180);
   EXPECT_EQ(At(image, 80, 40), glm::ivec3(255, 0, 0)) << "the filled half of the bar";
@@ -51,7 +51,7 @@ TEST_F(UiRenderGl, ACanvasWithTextAndFilledImagesIsDrawnOverTheScene) {
   Start(uitest::BuildUiRenderScene);
   ExpectUi(Frame());
   // A capture at twice the size lays the UI out for the screen and scales it up.
-  const Image twice = Frame(1, 2);
+  const PixelImage twice = Frame(1, 2);
   ASSERT_EQ(twice.width, 640);
   EXPECT_EQ(PixelAt(twice, 160, 359 - 80), glm::ivec3(255, 0, 0));
   EXPECT_EQ(PixelAt(twice, 480, 359 - 80), glm::ivec3(0, 0, 0));

@@ -44,7 +44,7 @@ class RideRender : public ::testing::Test {
     ASSERT_TRUE(ride_->loaded());
   }
 
-  lw::Image Frame(int frames) {
+  lw::PixelImage Frame(int frames) {
     ride_->world().Step(frames);
     window_->Present();
     const auto file = temp_ / ("frame" + std::to_string(shot_++) + ".png");
@@ -53,7 +53,7 @@ class RideRender : public ::testing::Test {
   }
 
   // Mean brightness of a block of the image.
-  static double Brightness(const lw::Image& image, int x0, int y0, int w, int h) {
+  static double Brightness(const lw::PixelImage& image, int x0, int y0, int w, int h) {
     double sum = 0;
     for (int y = y0; y < y0 + h; ++y) {
       for (int x = x0; x < x0 + w; ++x) {
@@ -65,7 +65,7 @@ class RideRender : public ::testing::Test {
   }
 
   // How many distinct colours (coarsely) a block holds: a blank or flat frame has one.
-  static int Variety(const lw::Image& image) {
+  static int Variety(const lw::PixelImage& image) {
     std::set<int> seen;
     for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4 * 7) {
       seen.insert((image.rgba[i] / 16) << 8 | (image.rgba[i + 1] / 16) << 4 |
@@ -83,17 +83,17 @@ class RideRender : public ::testing::Test {
 
 TEST_F(RideRender, ARideFrameIsNotBlankAndChangesWhileRiding) {
   Ride("Level1", false);
-  const lw::Image first = Frame(60);
+  const lw::PixelImage first = Frame(60);
   ASSERT_FALSE(first.empty());
   EXPECT_GT(Variety(first), 20) << "sky, road, bike and scenery";
-  const lw::Image later = Frame(90);
+  const lw::PixelImage later = Frame(90);
   EXPECT_GT(Difference(first, later), 2.0) << "the ride moves on";
   EXPECT_GT(renderer_->stats().meshes, 40);
 }
 
 TEST_F(RideRender, VrModeDrawsBothHalvesAndTheLensMasksTheirOuterEdges) {
   Ride("Level2", true);
-  const lw::Image image = Frame(60);
+  const lw::PixelImage image = Frame(60);
   ASSERT_FALSE(image.empty());
   EXPECT_EQ(renderer_->stats().cameras, 2);
   EXPECT_EQ(renderer_->stats().effectPasses, 2);

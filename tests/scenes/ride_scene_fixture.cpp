@@ -16,8 +16,7 @@ LevelTuning TuningOf(const std::string& scene) {
   return Level1Tuning();
 }
 
-RideScene::RideScene(const std::string& scene, bool vr, bool weatherRun,
-                     lw::EngineSystem* renderer)
+RideScene::RideScene(const std::string& scene, bool vr, bool weatherRun, lw::EngineSystem* renderer)
     : world_(std::make_unique<lw::testkit::TestWorld>(
           std::vector<lw::SceneDef>{LevelScene(TuningOf(scene))})),
       physics_(std::make_unique<lw::PhysicsWorld>()) {

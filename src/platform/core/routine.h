@@ -7,6 +7,9 @@
 //   co_await lw::Until([&] { ... });   // checked once a frame
 //   co_await OtherRoutine();           // run a child routine to its end
 // Started with Behaviour::StartCoroutine. Depends on time.h.
+// Name a condition that captures by value before awaiting it (`auto ready = [op] {...};
+// co_await lw::Until(ready);`): GCC 12 can destroy a temporary closure of a co_await twice
+// when the routine is dropped while it waits.
 #pragma once
 
 #include <coroutine>

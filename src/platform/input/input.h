@@ -12,7 +12,7 @@
 //
 // A back-end reports into the device state with the protected Report* calls, from its
 // Poll or between frames; `ScriptedInput` (scripted_input.h) does it from calls, the SDL
-// back-end will do it from events. Positions are screen pixels, origin at the bottom
+// back-end (sdl_input.h) does it from events. Positions are screen pixels, origin at the bottom
 // left. Main thread only. Depends on core/engine_system.h, core/time.h, core/log.h, GLM.
 #pragma once
 

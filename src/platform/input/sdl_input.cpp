@@ -130,10 +130,41 @@ float AxisValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
                     1.0f);
 }
 
-constexpr float kTiltRate = 3.0f;  // emulated tilt, units per second (as the keyboard axes)
+// 0 inside the dead zone, then rising from 0 so that the edge of the zone is no step.
+float DeadZoned(float v, float zone) {
+  const float a = std::abs(v);
+  if (a <= zone) return 0;
+  return std::copysign(std::min(1.0f, (a - zone) / (1.0f - zone)), v);
+}
+
+float MoveTowards(float value, float target, float maxStep) {
+  if (std::abs(target - value) <= maxStep) return target;
+  return value + (target > value ? maxStep : -maxStep);
+}
+
+// The rotation that takes `reading` to x = 0, keeping its forward/back lean (its y/z
+// direction). A reading along x alone (the device on its edge) is taken to upright.
+std::optional<glm::mat3> Neutraliser(glm::vec3 reading) {
+  const float length = glm::length(reading);
+  if (!(length > 0.1f)) return std::nullopt;  // free fall or nothing read
+  const glm::vec3 a = reading / length;
+  glm::vec3 b(0.0f, a.y, a.z);
+  const float rest = glm::length(b);
+  b = rest > 1e-4f ? b / rest : glm::vec3(0, -1, 0);
+  // Rodrigues' formula for the turn from a to b; a . b >= 0 here, so 1 + c never nears 0.
+  const glm::vec3 v = glm::cross(a, b);
+  const float c = glm::dot(a, b);
+  // Column-major: the matrix of w -> v x w.
+  const glm::mat3 k(0, v.z, -v.y, -v.z, 0, v.x, v.y, -v.x, 0);
+  return glm::mat3(1.0f) + k + k * k * (1.0f / (1.0f + c));
+}
+
+static_assert(SdlInput::kRecentreButton == SDL_CONTROLLER_BUTTON_Y);
+
+const char* const kPadAxes[] = {"LeftStickX",  "LeftStickY",  "RightStickX",
+                                "RightStickY", "LeftTrigger", "RightTrigger"};
 
 }  // namespace
-
 SdlInput::SdlInput() {
   // Must precede SDL_Init: otherwise the accelerometer also appears as a joystick.
   SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
@@ -153,7 +184,8 @@ SdlInput::SdlInput() {
 }
 
 SdlInput::~SdlInput() {
-  for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  for (auto& [id, pad] : pads_)
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
   pads_.clear();
   if (accelerometer_) SDL_SensorClose(static_cast<SDL_Sensor*>(accelerometer_));
   if (subsystems_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
@@ -166,10 +198,30 @@ void SdlInput::SetKeyFrom(KeyCode key, Source source, bool down) {
   if (was != (s != 0)) ReportKey(key, s != 0);
 }
 
+void SdlInput::SetPadKey(std::int32_t pad, KeyCode key, bool down) {
+  const auto k = static_cast<std::size_t>(key);
+  padKeys_[pad].set(k, down);
+  bool anyPad = false;
+  for (const auto& [id, keys] : padKeys_) anyPad = anyPad || keys.test(k);
+  SetKeyFrom(key, kPad, anyPad);
+}
+
 void SdlInput::PressBack() {
   // Down and up before the next poll still counts as one frame held (see input.h).
   ReportKey(KeyCode::Escape, true);
   ReportKey(KeyCode::Escape, sources_[static_cast<std::size_t>(KeyCode::Escape)] != 0);
+}
+
+void SdlInput::ReportAccelerometer(float x, float y, float z) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+    if (!reportedBadSensor_) Log::Warning("input: the accelerometer sent a non-finite reading");
+    reportedBadSensor_ = true;
+    return;
+  }
+  // SDL reports the push away from the earth; the game wants g the other way round (a
+  // phone lying flat reads (0, 0, -1)).
+  sensorAcceleration_ = -glm::vec3(x, y, z) / SDL_STANDARD_GRAVITY;
+  haveSensorReading_ = true;
 }
 
 glm::vec2 SdlInput::ToScreen(float x, float y, bool normalised) const {
@@ -206,34 +258,45 @@ int SdlInput::FingerFor(std::int64_t sdlFinger, bool create) {
 
 void SdlInput::OpenPad(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
-  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
-  if (!pad) {
+  SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+  if (!controller) {
     Log::Warning(std::string("input: a gamepad could not be opened: ") + SDL_GetError());
     return;
   }
-  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
   if (pads_.count(id)) {
-    SDL_GameControllerClose(pad);
+    SDL_GameControllerClose(controller);
     return;
   }
-  pads_[id] = pad;
-  const char* name = SDL_GameControllerName(pad);
+  pads_[id].controller = controller;
+  if (activePad_ < 0) activePad_ = id;
+  const char* name = SDL_GameControllerName(controller);
   Log::Info(std::string("input: gamepad ") + (name ? name : "(unnamed)"));
   RefreshNames();
 }
 
 void SdlInput::ClosePad(std::int32_t instanceId) {
+  // Whatever it held is let go, or a key held at the moment of unplugging would stick.
+  if (auto keys = padKeys_.find(instanceId); keys != padKeys_.end()) {
+    const std::bitset<kKeyCodeCount> held = keys->second;
+    for (std::size_t k = 0; k < kKeyCodeCount; ++k) {
+      if (held.test(k)) SetPadKey(instanceId, static_cast<KeyCode>(k), false);
+    }
+    padKeys_.erase(instanceId);
+  }
   auto it = pads_.find(instanceId);
   if (it == pads_.end()) return;
-  SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+  SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
   pads_.erase(it);
+  if (activePad_ == instanceId) activePad_ = pads_.empty() ? -1 : pads_.begin()->first;
+  Log::Info("input: a gamepad was disconnected");
   RefreshNames();
 }
 
 void SdlInput::RefreshNames() {
   std::vector<std::string> names;
   for (const auto& [id, pad] : pads_) {
-    const char* name = SDL_GameControllerName(static_cast<SDL_GameController*>(pad));
+    const char* name = SDL_GameControllerName(static_cast<SDL_GameController*>(pad.controller));
     names.emplace_back(name ? name : "Gamepad");
   }
   ReportJoystickNames(std::move(names));
@@ -246,17 +309,18 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
       if (e.key.repeat) break;
       if (auto key = FromScancode(e.key.keysym.scancode)) {
         SetKeyFrom(*key, kKeyboard, e.type == SDL_KEYDOWN);
+        if (*key == kRecentreKey && e.type == SDL_KEYDOWN) RecentreTilt();
       }
       break;
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      ReportMousePosition(
-          ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false));
-      if (mouseFinger_ >= 0) {
-        ReportTouchMove(mouseFinger_, ToScreen(static_cast<float>(e.motion.x),
-                                               static_cast<float>(e.motion.y), false));
-      }
+      const glm::vec2 at =
+          ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false);
+      ReportMousePosition(at);
+      pointerX_ = at.x;
+      if (mouseFinger_ >= 0) ReportTouchMove(mouseFinger_, at);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
@@ -264,6 +328,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
       const glm::vec2 at =
           ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false);
       ReportMousePosition(at);
+      pointerX_ = at.x;
       int button = -1;
       if (e.button.button == SDL_BUTTON_LEFT) button = 0;
       if (e.button.button == SDL_BUTTON_RIGHT) button = 1;
@@ -278,6 +343,11 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
           ReportTouchUp(mouseFinger_, at);
           mouseFinger_ = -1;
         }
+      }
+      if (button == 1) {
+        // Measured from where the button went down, so pressing it never jerks the tilt.
+        mouseTilting_ = down;
+        mouseTiltAnchor_ = at.x;
       }
       break;
     }
@@ -304,30 +374,95 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEREMOVED:
       ClosePad(e.cdevice.which);
       break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (pads_.count(e.caxis.which) &&
+          std::abs(static_cast<float>(e.caxis.value) / 32767.0f) > kStickDeadZone) {
+        activePad_ = e.caxis.which;
+      }
+      break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      const std::int32_t pad = e.cbutton.which;
       const int b = e.cbutton.button;
+      if (down && pads_.count(pad)) activePad_ = pad;
       if (b >= 0 && b <= 15) {
-        SetKeyFrom(static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + b), kPad,
-                   down);
+        SetPadKey(pad, static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + b), down);
       }
-      if (auto key = PadKey(b)) SetKeyFrom(*key, kPad, down);
+      if (auto key = PadKey(b)) SetPadKey(pad, *key, down);
+      if (b == kRecentreButton && down) RecentreTilt();
       break;
     }
     case SDL_SENSORUPDATE:
       if (accelerometer_ &&
           e.sensor.which == SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(accelerometer_))) {
-        // SDL reports the push away from the earth in m/s^2; the game wants g the other way
-        // round (a phone lying flat reads (0, 0, -1)).
-        sensorAcceleration_ =
-            -glm::vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) / SDL_STANDARD_GRAVITY;
-        haveSensorReading_ = true;
+        ReportAccelerometer(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]);
       }
       break;
     default:
       break;
   }
+}
+
+float SdlInput::PollPads() {
+  // Triggers press W and S on any pad.
+  for (auto& [id, pad] : pads_) {
+    auto* controller = static_cast<SDL_GameController*>(pad.controller);
+    const bool w = AxisValue(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerPressed;
+    const bool s = AxisValue(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerPressed;
+    if (w != pad.triggerW) SetPadKey(id, KeyCode::W, w);
+    if (s != pad.triggerS) SetPadKey(id, KeyCode::S, s);
+    pad.triggerW = w;
+    pad.triggerS = s;
+  }
+
+  auto active = pads_.find(activePad_);
+  float values[6] = {0, 0, 0, 0, 0, 0};
+  if (active != pads_.end()) {
+    auto* controller = static_cast<SDL_GameController*>(active->second.controller);
+    values[0] = AxisValue(controller, SDL_CONTROLLER_AXIS_LEFTX);
+    values[1] = -AxisValue(controller, SDL_CONTROLLER_AXIS_LEFTY);
+    values[2] = AxisValue(controller, SDL_CONTROLLER_AXIS_RIGHTX);
+    values[3] = -AxisValue(controller, SDL_CONTROLLER_AXIS_RIGHTY);
+    values[4] = AxisValue(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    values[5] = AxisValue(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+  }
+  for (int i = 0; i < 6; ++i) ReportAxis(kPadAxes[i], values[i]);
+
+  // The stick drives the built-in axes while it is out of its dead zone; the keys after.
+  const float x = DeadZoned(values[0], kStickDeadZone);
+  const float y = DeadZoned(values[1], kStickDeadZone);
+  if (x != 0) {
+    ReportAxis(std::string(kAxisHorizontal), x);
+    stickSteers_ = true;
+  } else if (stickSteers_) {
+    InputBackend::ClearAxis(kAxisHorizontal);
+    stickSteers_ = false;
+  }
+  if (y != 0) {
+    ReportAxis(std::string(kAxisVertical), y);
+    stickDrives_ = true;
+  } else if (stickDrives_) {
+    InputBackend::ClearAxis(kAxisVertical);
+    stickDrives_ = false;
+  }
+  return x;
+}
+
+float SdlInput::MadeUpTilt(float stickX, float dt) {
+  if (!pads_.empty()) {
+    emulatedTilt_ = stickX;
+  } else if (mouseTilting_ && tiltWithRightMouse) {
+    const float span = kMouseTiltSpan * static_cast<float>(std::max(1, Screen::width()));
+    emulatedTilt_ = std::clamp((pointerX_ - mouseTiltAnchor_) / span, -1.0f, 1.0f);
+  } else {
+    auto held = [&](KeyCode k) { return sources_[static_cast<std::size_t>(k)] & kKeyboard; };
+    float target = 0;
+    if (held(KeyCode::D) || held(KeyCode::RightArrow)) target += 1;
+    if (held(KeyCode::A) || held(KeyCode::LeftArrow)) target -= 1;
+    emulatedTilt_ = MoveTowards(emulatedTilt_, target, kTiltRate * dt);
+  }
+  return emulatedTilt_;
 }
 
 void SdlInput::Poll() {
@@ -336,57 +471,32 @@ void SdlInput::Poll() {
       lastPoll_ < 0 ? 0.0f : static_cast<float>(std::clamp(now - lastPoll_, 0.0, 0.25));
   lastPoll_ = now;
 
-  SDL_GameController* pad =
-      pads_.empty() ? nullptr : static_cast<SDL_GameController*>(pads_.begin()->second);
-  float stickX = 0;
-  if (pad) {
-    stickX = AxisValue(pad, SDL_CONTROLLER_AXIS_LEFTX);
-    ReportAxis("LeftStickX", stickX);
-    ReportAxis("LeftStickY", -AxisValue(pad, SDL_CONTROLLER_AXIS_LEFTY));
-    ReportAxis("RightStickX", AxisValue(pad, SDL_CONTROLLER_AXIS_RIGHTX));
-    ReportAxis("RightStickY", -AxisValue(pad, SDL_CONTROLLER_AXIS_RIGHTY));
-    const float lt = AxisValue(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-    const float rt = AxisValue(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-    ReportAxis("LeftTrigger", lt);
-    ReportAxis("RightTrigger", rt);
-    if ((rt > kTriggerPressed) != triggerW_) {
-      triggerW_ = !triggerW_;
-      SetKeyFrom(KeyCode::W, kPad, triggerW_);
-    }
-    if ((lt > kTriggerPressed) != triggerS_) {
-      triggerS_ = !triggerS_;
-      SetKeyFrom(KeyCode::S, kPad, triggerS_);
-    }
-    // The stick steers while it is out of its dead zone; the keys steer again after.
-    if (std::abs(stickX) > kStickDeadZone) {
-      ReportAxis(std::string(kAxisHorizontal), stickX);
-      stickSteers_ = true;
-    } else if (stickSteers_) {
-      InputBackend::ClearAxis(kAxisHorizontal);
-      stickSteers_ = false;
-    }
-  } else if (stickSteers_) {
-    InputBackend::ClearAxis(kAxisHorizontal);
-    stickSteers_ = false;
+  const float stickX = PollPads();
+
+  TiltSource source = TiltSource::None;
+  glm::vec3 reading(0.0f);
+  const bool padSteers = emulateAcceleration && !pads_.empty() && stickX != 0;
+  if (haveSensorReading_ && !padSteers) {
+    source = TiltSource::Sensor;
+    reading = sensorAcceleration_;
+  } else if (emulateAcceleration) {
+    source = TiltSource::MadeUp;
+    const float x = MadeUpTilt(stickX, dt);
+    reading = {x, -std::sqrt(std::max(0.0f, 1.0f - x * x)), 0.0f};
   }
 
-  if (accelerometer_ && haveSensorReading_) {
-    ReportAcceleration(sensorAcceleration_);
-  } else if (emulateAcceleration) {
-    auto held = [&](KeyCode k) { return sources_[static_cast<std::size_t>(k)] != 0; };
-    float target = 0;
-    if (pad && std::abs(stickX) > kStickDeadZone) {
-      target = stickX;
+  if (recentrePending_) {
+    recentrePending_ = false;
+    const auto neutral = source == TiltSource::None ? std::nullopt : Neutraliser(reading);
+    if (!neutral) {
+      Log::Warning("input: no tilt reading to recentre on; kept the neutral tilt");
     } else {
-      if (held(KeyCode::D) || held(KeyCode::RightArrow)) target += 1;
-      if (held(KeyCode::A) || held(KeyCode::LeftArrow)) target -= 1;
+      (source == TiltSource::Sensor ? sensorNeutral_ : madeUpNeutral_) = *neutral;
+      Log::Info("input: tilt recentred");
     }
-    const float step = kTiltRate * dt;
-    emulatedTilt_ = std::abs(target - emulatedTilt_) <= step
-                        ? target
-                        : emulatedTilt_ + (target > emulatedTilt_ ? step : -step);
-    const float x = emulatedTilt_;
-    ReportAcceleration({x, -std::sqrt(std::max(0.0f, 1.0f - x * x)), 0.0f});
+  }
+  if (source != TiltSource::None) {
+    ReportAcceleration((source == TiltSource::Sensor ? sensorNeutral_ : madeUpNeutral_) * reading);
   }
 }
 

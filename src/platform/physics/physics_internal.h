@@ -119,11 +119,12 @@ struct Proxy {
   std::unique_ptr<btCollisionObject> object;
   std::unique_ptr<btCompoundShape> compound;     // bodies: one child per solid part
   std::unique_ptr<btCollisionShape> emptyShape;  // bodies without solid colliders
-  std::vector<Part> parts;         // bodies: in compound order; statics and triggers: one
-  Rigidbody* rigidbody = nullptr;  // the body, or the body a trigger moves with
-  Proxy* body = nullptr;           // triggers moving with a body
-  std::vector<Proxy*> triggers;    // a body's triggers
-  std::uint64_t ownerId = 0;       // contact pairs are keyed by this (body or collider id)
+  std::vector<Part> parts;             // bodies: in compound order; statics and triggers: one
+  Rigidbody* rigidbody = nullptr;      // the body, or the body a trigger moves with
+  Transform* bodyTransform = nullptr;  // bodies: the body's transform (kept for the step)
+  Proxy* body = nullptr;               // triggers moving with a body
+  std::vector<Proxy*> triggers;        // a body's triggers
+  std::uint64_t ownerId = 0;           // contact pairs are keyed by this (body or collider id)
   int group = 0;
   int mask = 0;
   int layer = 0;

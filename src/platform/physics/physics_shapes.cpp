@@ -234,7 +234,9 @@ bool World::Unchanged(const Part& part) {
       break;
     }
   }
-  const Transform* t = c->transform();
+  // The chain starts at the collider's own transform (noted with it), which saves reaching
+  // it through the collider's object.
+  const Transform* t = part.head[0].t;
   const std::size_t n = part.chain.size();
   for (std::size_t i = 0; i < n; ++i, t = t->parent()) {
     const Part::Local& was = i < Part::kInline ? part.head[i] : part.tail[i - Part::kInline];

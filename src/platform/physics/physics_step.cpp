@@ -484,7 +484,7 @@ void World::CollectContacts() {
 void World::WriteBack(Proxy* p) {
   Rigidbody* rb = p->rigidbody;
   btRigidBody* b = p->rigid();
-  Transform* t = rb->transform();
+  Transform* t = p->bodyTransform;
   if (p->kinematic) {
     if (p->kinematicMoving) {
       const btTransform& pose = p->kinematicTo;
@@ -497,8 +497,8 @@ void World::WriteBack(Proxy* p) {
   } else {
     const btTransform& pose = b->getWorldTransform();
     static const btMatrix3x3 kUnturned = btMatrix3x3::getIdentity();
-    const glm::quat rot = pose.getBasis() == kUnturned ? glm::quat(1, 0, 0, 0)
-                                                       : ToGlm(pose.getRotation());
+    const glm::quat rot =
+        pose.getBasis() == kUnturned ? glm::quat(1, 0, 0, 0) : ToGlm(pose.getRotation());
     t->SetPosition(ToGlm(pose.getOrigin()) - rot * p->com);
     t->SetRotation(rot);
     rb->velocity_ = ToGlm(b->getLinearVelocity());

@@ -16,7 +16,7 @@ bool Finite(float f) { return std::isfinite(f); }
 }  // namespace
 
 void World::PlaceBodyFromTransform(Proxy* p) {
-  const Transform* t = p->rigidbody->transform();
+  const Transform* t = p->bodyTransform;
   const glm::vec3 pos = t->position();
   const glm::quat rot = t->rotation();
   const btTransform pose = ToBt(pos + rot * p->com, rot);
@@ -213,7 +213,7 @@ bool World::SyncProxy(Proxy* p, bool forStep) {
   }
   ApplySettings(p);
   btRigidBody* b = p->rigid();
-  Transform* t = rb->transform();
+  Transform* t = p->bodyTransform;
 
   // Colliders that moved under the body (or a new centre of mass) re-lay the compound.
   bool relaid = rb->comChanged_;

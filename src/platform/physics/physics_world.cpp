@@ -249,6 +249,7 @@ void World::Remove(Rigidbody* rb) {
   if (rb->world_ != this) return;
   if (Proxy* p = rb->proxy_) {
     p->rigidbody = nullptr;
+    p->bodyTransform = nullptr;
     Doom(p);
     for (Proxy* t : p->triggers) {
       t->rigidbody = nullptr;
@@ -543,6 +544,7 @@ void World::BuildBody(Rigidbody* rb, const std::vector<Collider*>& solids,
     p = owned.get();
     p->kind = Kind::Body;
     p->rigidbody = rb;
+    p->bodyTransform = rb->transform();
     p->ownerId = rb->InstanceId();
     p->layer = rb->gameObject()->layer;
     p->kinematic = rb->isKinematic;
@@ -753,6 +755,7 @@ void World::Retire(Proxy* p) {
   }
   if (p->rigidbody && p->rigidbody->proxy_ == p) p->rigidbody->proxy_ = nullptr;
   p->rigidbody = nullptr;
+  p->bodyTransform = nullptr;
 }
 
 void World::RefreshAllPairs() {

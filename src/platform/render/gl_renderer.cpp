@@ -644,9 +644,9 @@ void GlRenderer::DrawFrame(const SceneSnapshot& scene) {
   m.ui.Draw(0, outW, outH);
 }
 
-Image GlRenderer::DrawImage(const SceneSnapshot& scene, int width, int height) {
+PixelImage GlRenderer::DrawImage(const SceneSnapshot& scene, int width, int height) {
   Impl& m = *impl_;
-  Image image;
+  PixelImage image;
   if (!m.ok) return image;
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);

@@ -33,7 +33,7 @@ class GlRenderer : public Renderer {
 
  protected:
   void DrawFrame(const SceneSnapshot& scene) override;
-  Image DrawImage(const SceneSnapshot& scene, int width, int height) override;
+  PixelImage DrawImage(const SceneSnapshot& scene, int width, int height) override;
 
  private:
   struct Impl;

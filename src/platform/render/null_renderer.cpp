@@ -33,12 +33,12 @@ void NullRenderer::DrawFrame(const SceneSnapshot& scene) {
   for (ParticleSystem* p : scene.particles) p->TakeBursts();
 }
 
-Image NullRenderer::DrawImage(const SceneSnapshot& scene, int width, int height) {
+PixelImage NullRenderer::DrawImage(const SceneSnapshot& scene, int width, int height) {
   glm::vec3 color = RenderSettings::current().skyHorizon;
   if (!scene.cameras.empty() && !RenderSettings::current().skybox) {
     color = glm::vec3(scene.cameras.back()->backgroundColor);
   }
-  Image image;
+  PixelImage image;
   image.width = width;
   image.height = height;
   image.rgba.resize(static_cast<std::size_t>(width) * height * 4);

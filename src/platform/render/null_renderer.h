@@ -15,7 +15,7 @@ class NullRenderer : public Renderer {
 
  protected:
   void DrawFrame(const SceneSnapshot& scene) override;
-  Image DrawImage(const SceneSnapshot& scene, int width, int height) override;
+  PixelImage DrawImage(const SceneSnapshot& scene, int width, int height) override;
 };
 
 }  // namespace lw

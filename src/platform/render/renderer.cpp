@@ -90,7 +90,7 @@ bool Renderer::WriteCapture(const SceneSnapshot& scene, const Capture& capture) 
                  std::to_string(fitted) + "x");
     scale = fitted;
   }
-  const Image image = DrawImage(scene, Screen::width() * scale, Screen::height() * scale);
+  const PixelImage image = DrawImage(scene, Screen::width() * scale, Screen::height() * scale);
   if (image.empty()) {
     Log::Error("screenshot: nothing could be drawn for " + capture.file.string());
     return false;

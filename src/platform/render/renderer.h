@@ -79,7 +79,7 @@ class Renderer : public EngineSystem {
   virtual void DrawFrame(const SceneSnapshot& scene) = 0;
   // Draws the scene at width x height and returns the image (top row first); empty when
   // it cannot.
-  virtual Image DrawImage(const SceneSnapshot& scene, int width, int height) = 0;
+  virtual PixelImage DrawImage(const SceneSnapshot& scene, int width, int height) = 0;
 
   RenderStats stats_;
 

@@ -25,7 +25,7 @@ std::filesystem::path ScreenCapture::Resolve(const std::string& file) {
   return path.is_absolute() ? path : DataDir::Current() / path;
 }
 
-bool WritePng(const std::filesystem::path& file, const Image& image) {
+bool WritePng(const std::filesystem::path& file, const PixelImage& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     Log::Error("screenshot: no image to write to " + file.string());
@@ -51,8 +51,8 @@ bool WritePng(const std::filesystem::path& file, const Image& image) {
   return true;
 }
 
-Image ReadPng(const std::filesystem::path& file) {
-  Image image;
+PixelImage ReadPng(const std::filesystem::path& file) {
+  PixelImage image;
   int channels = 0;
   stbi_uc* pixels = stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 4);
   if (!pixels) {

@@ -11,7 +11,7 @@
 
 namespace lw {
 
-struct Image {
+struct PixelImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;  // first row at the top
@@ -30,8 +30,8 @@ class ScreenCapture {
 };
 
 // False, with an error line, when the file cannot be written.
-bool WritePng(const std::filesystem::path& file, const Image& image);
+bool WritePng(const std::filesystem::path& file, const PixelImage& image);
 // An empty image, with an error line, when the file cannot be read as an image.
-Image ReadPng(const std::filesystem::path& file);
+PixelImage ReadPng(const std::filesystem::path& file);
 
 }  // namespace lw
