@@ -7,7 +7,8 @@
 // the autopilot, the whole frame (game, physics, drawing), mono and VR, and the time to
 // its first frame. Prints shares of the 16.67 ms budget, then one JSON line. `--shots DIR` also
 // saves the mono and VR frames and one of each location;
-// `--quality N` and `--location N` measure another quality level or look; with
+// `--quality N` and `--location N` measure another quality level or look; `--only ride`,
+// `--only showcase` or `--only start` measures one part (the rest print as -1); with
 // BENCH_PHASES=1 the start-up child prints when each phase of its start ended.
 #include <epoxy/gl.h>
 #include <spawn.h>
@@ -180,7 +181,11 @@ class RideFrontend : public lw::app::RunFrontend {
     window_.Present();
     glFinish();
     if (first_) return false;
-    if (++frames_ > warmup_) {
+    if (++frames_ == warmup_) getrusage(RUSAGE_SELF, &cpuStart_);
+    if (frames_ > warmup_) {
+      rusage now{};
+      getrusage(RUSAGE_SELF, &now);
+      cpuMs = (CpuMs(now) - CpuMs(cpuStart_)) / static_cast<double>(frames_ - warmup_);
       ms.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
               .count());
@@ -195,9 +200,15 @@ class RideFrontend : public lw::app::RunFrontend {
   }
 
   std::vector<double> ms;
+  double cpuMs = 0;  // CPU time of all threads a measured frame
   std::string shot;
 
  private:
+  static double CpuMs(const rusage& r) {
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 +
+           (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+  }
+  rusage cpuStart_{};
   lw::Window& window_;
   lw::GlRenderer& renderer_;
   int warmup_;
@@ -238,9 +249,11 @@ Figures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr, const s
     std::printf("ride %s failed: %s\n", vr ? "vr" : "mono", result.error.c_str());
     return {-1, -1};
   }
-  std::printf("ride %s: %d meshes, %d triangles, %d particles, %d effect passes a frame\n",
-              vr ? "vr" : "mono", renderer.stats().meshes, renderer.stats().triangles,
-              renderer.stats().particles, renderer.stats().effectPasses);
+  std::printf(
+      "ride %s: %d meshes, %d triangles, %d particles, %d effect passes a frame; %.1f ms of CPU a "
+      "frame (all threads)\n",
+      vr ? "vr" : "mono", renderer.stats().meshes, renderer.stats().triangles,
+      renderer.stats().particles, renderer.stats().effectPasses, frontend.cpuMs);
   return {Percentile(frontend.ms, 0.5), Percentile(frontend.ms, 0.99)};
 }
 
@@ -332,7 +345,9 @@ int main(int argc, char** argv) {
   }
   std::string shots;
   int location = 1;
+  std::string only;
   for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
     if (std::strcmp(argv[i], "--shots") == 0) shots = argv[i + 1];
     if (std::strcmp(argv[i], "--quality") == 0)
       lw::QualitySettings::SetQualityLevel(std::atoi(argv[i + 1]));
@@ -345,12 +360,15 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const double firstFrame = FirstFrameMs(argv[0]);
+  auto part = [&](const char* name) { return only.empty() || only == name; };
+  const double firstFrame = part("start") ? FirstFrameMs(argv[0]) : -1;
   char dir[] = "/tmp/leanway-bench-render-XXXXXX";
   if (!mkdtemp(dir)) return 1;
   setenv("ALSOFT_DRIVERS", "null", 0);
   const double firstRideFrame =
-      FirstFrameMs(argv[0], "--first-ride-frame-child", (std::string(dir) + "/first").c_str());
+      part("start")
+          ? FirstFrameMs(argv[0], "--first-ride-frame-child", (std::string(dir) + "/first").c_str())
+          : -1;
 
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
   lw::WindowOptions wo;
@@ -370,15 +388,22 @@ int main(int argc, char** argv) {
 
   art::ShowcaseOptions mono;
   mono.location = location;
-  const Figures m = Ride(window, renderer, mono, shots.empty() ? "" : shots + "/mono.png");
+  const Figures none{-1, -1};
+  const Figures m = part("showcase")
+                        ? Ride(window, renderer, mono, shots.empty() ? "" : shots + "/mono.png")
+                        : none;
   art::ShowcaseOptions vr;
   vr.vr = true;
   vr.location = location;
-  const Figures v = Ride(window, renderer, vr, shots.empty() ? "" : shots + "/vr.png");
+  const Figures v =
+      part("showcase") ? Ride(window, renderer, vr, shots.empty() ? "" : shots + "/vr.png") : none;
   const Figures rm =
-      RideLevel(window, renderer, false, dir, shots.empty() ? "" : shots + "/ride.png");
+      part("ride") ? RideLevel(window, renderer, false, dir, shots.empty() ? "" : shots + "/ride.png")
+                   : none;
   const Figures rv =
-      RideLevel(window, renderer, true, dir, shots.empty() ? "" : shots + "/ride_vr.png");
+      part("ride")
+          ? RideLevel(window, renderer, true, dir, shots.empty() ? "" : shots + "/ride_vr.png")
+          : none;
   std::filesystem::remove_all(dir);
   if (!shots.empty()) {
     for (int location = 1; location <= 4; ++location) {

@@ -9,7 +9,12 @@
 #include "ride/collision_controller.h"
 #include "ride/game_play_manager.h"
 
-void ScoreTrigger::Start() { manager = lw::FindObjectOfType<GamePlayManager>(); }
+// Through the manager's kept handle: a scene search for every close-pass zone of every new
+// vehicle was a large share of a ride frame.
+void ScoreTrigger::Start() {
+  GamePlayManager* live = GamePlayManager::Instance();
+  manager = live && live->isActiveAndEnabled() ? live : lw::FindObjectOfType<GamePlayManager>();
+}
 
 void ScoreTrigger::OnTriggerEnter(lw::Collider* other) {
   if (!other) return;

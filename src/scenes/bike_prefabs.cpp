@@ -33,6 +33,7 @@
 #include "ride/score_animation.h"
 #include "ride/wheelie.h"
 #include "road/magnet.h"
+#include "scenes/scene_sounds.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ lw::GameObject* BuildBike(const BikeTuning& t) {
   wheelie->targetSpeed = t.wheelieSpeed;
 
   auto* crash = root->AddComponent<CollisionController>();
-  crash->collisionSound = lw::MakeClip("collision", 0.6f);
+  crash->collisionSound = scenes::SceneSound("collision", "Crash");
   crash->deadVelocity = t.deadVelocity;
   crash->deadAnimation = deadAnimator;
   crash->respawnTime = t.respawnTime;

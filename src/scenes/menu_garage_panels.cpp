@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "art/bike_visual.h"
+#include "framework/blinking_text.h"
 #include "framework/kite_button.h"
 #include "framework/object_rotate.h"
 #include "menus/car_selection.h"
@@ -496,16 +497,19 @@ void BuildLoadingScreens(GaragePanels& out, lw::Transform* parent) {
   // In the viewer each eye sees its own half.
   lw::GameObject* vr = Node("VRLoadingScreen", parent, {0, 0}, {1, 1});
   Paint(vr, {0, 0, 0, 1});
-  TextNode("LeftEye", vr->transform(), {0, 0}, {0.5f, 1}, "LOADING…", 34);
-  TextNode("RightEye", vr->transform(), {0.5f, 0}, {1, 1}, "LOADING…", 34);
+  lw::Text* leftEye = TextNode("LeftEye", vr->transform(), {0, 0}, {0.5f, 1}, "LOADING…", 34);
+  lw::Text* rightEye = TextNode("RightEye", vr->transform(), {0.5f, 0}, {1, 1}, "LOADING…", 34);
+  // One blinker for both eyes: the two halves must blink in step.
+  vr->AddComponent<blinkingText>()->targettext = {leftEye, rightEye};
   vr->SetActive(false);
   out.vrLoading = vr;
   places->VRLoading = vr;
 
   lw::GameObject* phone = Node("LoadingScreen", parent, {0, 0}, {1, 1});
   Paint(phone, {0.02f, 0.02f, 0.04f, 1}, "ui_panel");
-  TextNode("LoadingTitle", phone->transform(), {0, 0.5f}, {1, 0.65f}, "LOADING", 44,
-           lw::TextAnchor::MiddleCenter, true);
+  lw::Text* title = TextNode("LoadingTitle", phone->transform(), {0, 0.5f}, {1, 0.65f}, "LOADING",
+                             44, lw::TextAnchor::MiddleCenter, true);
+  phone->AddComponent<blinkingText>()->targettext = {title};
   lw::GameObject* track = Node("LoadingBar", phone->transform(), {0.2f, 0.4f}, {0.8f, 0.45f});
   Paint(track, kCardColour, "ui_bar");
   auto* bar = track->AddComponent<lw::Slider>();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "art/sounds.h"
+#include "framework/kite_button.h"
 #include "framework/kite_tweener.h"
 #include "framework/menus_tween_holder.h"
 #include "framework/sound_manager.h"
@@ -320,7 +321,12 @@ void BuildWalletBar(MenuBuild& b) {
   lw::GameObject* bar = lw::NewGameObject("WalletBar", b.canvas);
   lw::RectTransform::Of(bar)->Place(kTopRight, {-24, -20}, {300, 64});
   bar->AddComponent<lw::Image>()->color = {0, 0, 0, 0.55f};
-  ui::MenuButton("Btn_CoinBg", bar->transform(), "+", {0, 0.5f}, {4, 0}, {56, 56});
+  // The coin button opens the store and, on release, punches the streak label.
+  lw::Button* coinButton =
+      ui::MenuButton("Btn_CoinBg", bar->transform(), "+", {0, 0.5f}, {4, 0}, {56, 56});
+  auto* punchCall = coinButton->gameObject()->GetComponent<KiteButton>();
+  punchCall->SelectedButtonType = ButtonType::KiteTweenScriptCall;
+  punchCall->kiteActionScriptIDName = "atomPunch";
   lw::Text* label =
       ui::Label(kCoinLabel, bar->transform(), "0", {0.5f, 0.5f}, {30, 0}, {220, 56}, 34);
   auto* pulse = label->gameObject()->AddComponent<KiteTweener>();

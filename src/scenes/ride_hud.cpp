@@ -16,6 +16,7 @@
 #include "platform/ui/ui_elements.h"
 #include "rewards/reward_panels.h"
 #include "ride/game_play_manager.h"
+#include "scenes/scene_sounds.h"
 
 namespace {
 
@@ -409,9 +410,9 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   m->checkpointTime = tuning.checkpointTime;
   m->ChanceTime = tuning.ChanceTime;
   m->GameplayUTMLink = tuning.GameplayUTMLink;
-  m->timeDownSound = lw::MakeClip("TimeDown", tuning.timeDownClipSeconds);
-  m->windSound = lw::MakeClip("Wind", tuning.windClipSeconds);
-  m->coinCollect = lw::MakeClip("CoinCollect", tuning.coinClipSeconds);
+  m->timeDownSound = scenes::SceneSound("TimeDown", "ClockTick");
+  m->windSound = scenes::SceneSound("Wind", "Wind", tuning.windClipSeconds);
+  m->coinCollect = scenes::SceneSound("CoinCollect", "Coin");
   m->rainGo = Weather(tuning.rainPrefab);
   m->snowGo = Weather(tuning.snowPrefab);
   auto* input = root->AddComponent<InputSystem>();
@@ -524,7 +525,7 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   // Ride music: enabled by the run start when music is on.
   lw::GameObject* music = lw::NewGameObject("AudioGamePlay", r);
   auto* musicSource = music->AddComponent<lw::AudioSource>();
-  musicSource->clip = lw::MakeClip("RideMusic", tuning.musicClipSeconds);
+  musicSource->clip = scenes::SceneSound("RideMusic", "GamePlayBgMusic");
   musicSource->loop = true;
   musicSource->SetEnabled(false);
   m->audioGamePlay = music;

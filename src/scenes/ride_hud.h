@@ -45,11 +45,8 @@ struct RideHudTuning {
   // Weather templates by prefab name; empty or unregistered names make no effect.
   std::string rainPrefab;
   std::string snowPrefab;
-  // Sound lengths (the clips are synthesized elsewhere; these name and time them).
-  float coinClipSeconds = 0.3f;
+  // The close-pass whoosh: this long a stretch of the riding-wind loop.
   float windClipSeconds = 0.8f;
-  float timeDownClipSeconds = 1.0f;
-  float musicClipSeconds = 60.0f;
   // The canvas: a landscape phone screen, scaled to the real one.
   float referenceWidth = 1280;
   float referenceHeight = 720;

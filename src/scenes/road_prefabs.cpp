@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "art/looks.h"
+#include "framework/light_flasher.h"
 #include "framework/object_rotate.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -24,6 +25,7 @@ namespace {
 const glm::vec4 kAsphalt{0.18f, 0.18f, 0.2f, 1};
 const glm::vec4 kMarkWhite{0.92f, 0.92f, 0.88f, 1};
 const glm::vec4 kEdgeGrey{0.6f, 0.6f, 0.62f, 1};
+const glm::vec4 kBeaconAmber{1, 0.6f, 0.1f, 1};
 const glm::vec4 kCoinGold{1.0f, 0.8f, 0.15f, 1};
 const glm::vec4 kMagnetRed{0.85f, 0.1f, 0.1f, 1};
 
@@ -55,13 +57,15 @@ void Box(lw::GameObject* on, const glm::vec3& size, const glm::vec3& centre, boo
   box->center = centre;
   box->isTrigger = trigger;
 }
-// A solid the length of a segment, as boxes of at most colliderTileLength end to end. Ray
-// casts on long thin boxes are unreliable in the physics library (along a 1200-long road
-// edge about two rays in three miss, and the others land centimetres off); on 50-long boxes
-// they are exact. `across` is the width and height, `at` the centre's x and y.
+// A solid the length of a segment: one box, or boxes of colliderTileLength end to end.
+// Ray casts against boxes are exact at any length, and each box is a static collider the
+// physics checks every step, so whole boxes are the default.
 void BoxRun(lw::GameObject* on, const RoadTuning& t, const glm::vec2& across, const glm::vec2& at) {
-  const int tiles = std::max(
-      1, static_cast<int>(std::ceil(t.segmentLength / std::max(1.0f, t.colliderTileLength))));
+  const int tiles =
+      t.colliderTileLength > 0
+          ? std::max(1, static_cast<int>(std::ceil(t.segmentLength /
+                                                    std::max(1.0f, t.colliderTileLength))))
+          : 1;
   const float tile = t.segmentLength / static_cast<float>(tiles);
   for (int i = 0; i < tiles; ++i) {
     Box(on, {across.x, across.y, tile}, {at.x, at.y, (static_cast<float>(i) + 0.5f) * tile}, false);
@@ -137,6 +141,7 @@ std::vector<CoinsMovment*> BuildSegment(const RoadTuning& t, lw::GameObject* roo
                                 {(lanes[i] + lanes[i + 1]) / 2, 0, 0});
     Visual(mark, "lane_mark", {t.laneMarkWidth, 0.02f, L}, {0, 0.01f, L / 2}, kMarkWhite);
   }
+  std::vector<lw::Light*> beaconLights[2];  // left, right
   for (int side : {-1, 1}) {
     lw::GameObject* edge = Node(side < 0 ? "EdgeLeft" : "EdgeRight", root->transform(),
                                 {side * (half + t.edgeThickness / 2), 0, 0});
@@ -147,8 +152,25 @@ std::vector<CoinsMovment*> BuildSegment(const RoadTuning& t, lw::GameObject* roo
     // Warning lights on the barrier where the look has them (no colliders: looks only).
     for (float z = 20; look && look->flashingLights && t.beaconSpacing > 0 && z < L;
          z += t.beaconSpacing) {
-      Visual(edge, "beacon", {0.5f, 1.4f, 0.5f}, {0, t.edgeHeight + 0.7f, z}, {1, 0.6f, 0.1f, 1});
+      lw::GameObject* beacon = Visual(edge, "beacon", {0.5f, 1.4f, 0.5f},
+                                      {0, t.edgeHeight + 0.7f, z}, kBeaconAmber);
+      lw::GameObject* glow = Node("BeaconLight", edge->transform(),
+                                  beacon->transform()->localPosition());
+      auto* light = glow->AddComponent<lw::Light>();
+      light->type = lw::LightType::Point;
+      light->color = kBeaconAmber;
+      light->range = t.beaconLightRange;
+      light->intensity = 0;  // dark until its flasher's first turn
+      beaconLights[side < 0 ? 0 : 1].push_back(light);
     }
+  }
+  // The two beacons across the road from each other take turns.
+  for (std::size_t i = 0; i < beaconLights[0].size() && i < beaconLights[1].size(); ++i) {
+    auto* flasher = beaconLights[0][i]->gameObject()->AddComponent<LightFlasher>();
+    flasher->t1 = t.beaconFlashSeconds;
+    flasher->t2 = t.beaconFlashSeconds;
+    flasher->l1 = beaconLights[0][i];
+    flasher->l2 = beaconLights[1][i];
   }
 
   std::vector<CoinsMovment*> pickups;

@@ -44,7 +44,7 @@ struct RoadTuning {
   float edgeHeight = 1.2f;
   float edgeThickness = 0.8f;
   float laneMarkWidth = 0.15f;
-  float colliderTileLength = 50;  // asphalt and edge colliders come in boxes this long
+  float colliderTileLength = 0;  // > 0: asphalt and edge colliders in boxes this long; 0: whole
   // Coins and magnet pickups.
   float coinSpacing = 6;  // between two coins of a row
   int coinsPerRow = 8;
@@ -67,6 +67,8 @@ struct RoadTuning {
   // plain set.
   int look = 0;
   float beaconSpacing = 45;
+  float beaconFlashSeconds = 0.5f;  // each beacon of a facing pair lit this long in turn
+  float beaconLightRange = 14;
   float coinSpin = 180;  // degrees per second about the coin's upright axis
 };
 

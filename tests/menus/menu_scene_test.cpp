@@ -214,4 +214,66 @@ TEST_F(MenuSceneTest, BuyingEveryBikeCountsUpThenUnlocksAll) {
   }
 }
 
+TEST_F(MenuSceneTest, TheCoinButtonOpensTheStoreAndPunchesTheStreakLabel) {
+  Open();
+  lw::GameObject* streakGo = lw::GameObject::Find("CoinStreak");
+  ASSERT_NE(streakGo, nullptr);
+  auto* streak = streakGo->GetComponent<lw::Text>();
+  EXPECT_EQ(streak->text, " ");
+  ASSERT_TRUE(Press("Btn_CoinBg"));
+  world.Step();
+  EXPECT_TRUE(Shown("CoinStorePanel"));
+  EXPECT_EQ(streak->text, "+1");
+  world.StepSeconds(0.2);
+  ASSERT_TRUE(Press("Btn_CoinBg"));  // the wallet bar stays over the store
+  world.Step();
+  EXPECT_EQ(streak->text, "+2");
+  world.StepSeconds(0.6);
+  EXPECT_EQ(streak->text, " ") << "the streak ends half a second after the last tap";
+  // Other buttons raise no punch.
+  ASSERT_TRUE(Press("Btn_Back_CoinStore"));
+  world.Step();
+  EXPECT_EQ(streak->text, " ");
+}
+
+TEST_F(MenuSceneTest, InVrTheBackKeyWalksBackFromTheGamePadDialogueAndTheLoadingBlinks) {
+  Open();
+  auto next = [&](const char* button) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(Press(button));
+    world.StepSeconds(1.6);  // past the garage's own wait and the panels' slides
+  };
+  next("Btn_Next");
+  next("Bike_0");
+  next("ModeNext");
+  next("Location_0");
+  ASSERT_TRUE(Shown("VrChoicePanel"));
+  next("ChooseVR");
+  next("VRPanelNext");
+  ASSERT_TRUE(Shown("GamePadPanel"));
+  EXPECT_EQ(Menus::currentMenu, MenuStates::GameModeStatus);
+
+  // The dialogue has no back button of its own: the back key (a gamepad's B) leaves it.
+  BackKey();
+  EXPECT_TRUE(Shown("VrChoicePanel"));
+  EXPECT_FALSE(Shown("GamePadPanel"));
+  EXPECT_EQ(Menus::currentMenu, MenuStates::GameMode);
+
+  next("VRPanelNext");
+  ASSERT_TRUE(Shown("GamePadPanel"));
+  ASSERT_TRUE(Press("GamePadNext"));
+  ASSERT_TRUE(Shown("VRLoadingScreen"));
+  // Both eyes' captions blink, always together; the ride loads after 2.5 s.
+  auto* left = lw::GameObject::Find("LeftEye")->GetComponent<lw::Text>();
+  auto* right = lw::GameObject::Find("RightEye")->GetComponent<lw::Text>();
+  bool seenOn = false, seenOff = false;
+  for (int frame = 0; frame < 120; ++frame) {
+    world.Step();
+    ASSERT_EQ(left->enabled(), right->enabled()) << "frame " << frame;
+    (left->enabled() ? seenOn : seenOff) = true;
+  }
+  EXPECT_TRUE(seenOn);
+  EXPECT_TRUE(seenOff);
+}
+
 }  // namespace

@@ -332,25 +332,41 @@ out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, vUv); }
 )";
 
-const char* const kLensFragment = R"(
-in vec2 vUv;
-uniform sampler2D _MainTex;
+// Barrel pre-distortion: sample further out the further from the lens centre, so the
+// viewer's pincushion lens straightens the picture again. The bend is smooth, so it is
+// worked out on a grid of kLensGrid x kLensGrid cells and only the look-up is left to the
+// pixels: per pixel the whole formula made the pass cost as much as drawing the eye.
+const char* const kLensVertex = R"(
 uniform float _k;
 uniform float _kcube;
 uniform float _centerX;
 uniform float _centerY;
+uniform int uGrid;
+out vec2 vUv;
+void main() {
+  int cell = gl_VertexID / 6;
+  int k = gl_VertexID - cell * 6;
+  // Two triangles a cell: corners 0 1 2, 0 2 3 of (0,0) (1,0) (1,1) (0,1).
+  int corner = k < 3 ? k : (k == 3 ? 0 : k - 2);
+  vec2 p = vec2(float(cell - (cell / uGrid) * uGrid), float(cell / uGrid));
+  p += vec2(corner == 1 || corner == 2 ? 1.0 : 0.0, corner >= 2 ? 1.0 : 0.0);
+  p /= float(uGrid);
+  vec2 c = vec2(_centerX, _centerY);
+  vec2 d = p - c;
+  float r2 = dot(d, d);
+  vUv = c + d * (1.0 + r2 * (_k + _kcube * sqrt(r2)));
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* const kLensFragment = R"(
+in vec2 vUv;
+uniform sampler2D _MainTex;
 out vec4 fragColor;
 void main() {
-  // Barrel pre-distortion: sample further out the further from the lens centre, so the
-  // viewer's pincushion lens straightens the picture again.
-  vec2 c = vec2(_centerX, _centerY);
-  vec2 d = vUv - c;
-  float r2 = dot(d, d);
-  float f = 1.0 + r2 * (_k + _kcube * sqrt(r2));
-  vec2 uv = c + d * f;
   // Black outside the image, without a branch (every pixel would pay for both sides).
-  vec2 inside = step(vec2(0.0), uv) * step(uv, vec2(1.0));
-  fragColor = vec4(texture(_MainTex, uv).rgb * (inside.x * inside.y), 1.0);
+  vec2 inside = step(vec2(0.0), vUv) * step(vUv, vec2(1.0));
+  fragColor = vec4(texture(_MainTex, vUv).rgb * (inside.x * inside.y), 1.0);
 }
 )";
 
@@ -370,6 +386,14 @@ void main() {
 )";
 
 }  // namespace
+
+const char* EffectVertex(std::string_view shaderName) {
+  return shaderName == "LensCorrection" ? kLensVertex : kFullscreenVertex;
+}
+
+int EffectVertexCount(std::string_view shaderName) {
+  return shaderName == "LensCorrection" ? kLensGrid * kLensGrid * 6 : 3;
+}
 
 const char* EffectFragment(std::string_view shaderName) {
   if (shaderName == "Copy") return kCopyFragment;

@@ -8,9 +8,26 @@
 
 namespace lw {
 
+namespace {
+// Every camera in creation order: main() is asked every frame (the audio listener follows
+// it), and walking the whole scene for it cost more than the rest of a ride frame.
+std::vector<Camera*>& AllCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+}  // namespace
+
+Camera::Camera() { AllCameras().push_back(this); }
+
+Camera::~Camera() {
+  auto& all = AllCameras();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
 Camera* Camera::main() {
   Camera* first = nullptr;
-  for (Camera* c : Engine::Current().FindObjectsOfType<Camera>()) {
+  for (Camera* c : AllCameras()) {
+    if (!c->isActiveAndEnabled() || c->IsRemovalPending()) continue;
     if (c->CompareTag("MainCamera")) return c;
     if (!first) first = c;
   }

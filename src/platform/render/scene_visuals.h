@@ -29,6 +29,11 @@ class Camera : public Behaviour {
   glm::vec4 backgroundColor{0.2f, 0.3f, 0.45f, 1};
 
   static Camera* main();  // the enabled camera tagged "MainCamera", else the first enabled
+
+  Camera();
+  ~Camera() override;
+  Camera(const Camera&) = delete;
+  Camera& operator=(const Camera&) = delete;
 };
 
 // A mesh the renderer knows by name (meshes are made by code in src/art), with a tint.

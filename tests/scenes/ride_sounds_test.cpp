@@ -1,0 +1,76 @@
+// The ride's sounds are the synthesized ones under the names the run manager and crash
+// handling know: none is a silent placeholder, the close-pass whoosh is a short faded
+// stretch of the wind loop, and a clip is made once however many rides are built.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "art/sounds.h"
+#include "platform/audio/audio.h"
+#include "platform/core/game_object.h"
+#include "ride/collision_controller.h"
+#include "ride/game_play_manager.h"
+#include "ride_scene_fixture.h"
+#include "scenes/scene_sounds.h"
+
+namespace {
+
+using ridetest::RideScene;
+
+float Peak(const lw::AudioClip& clip, std::size_t from, std::size_t to) {
+  float peak = 0;
+  for (std::size_t i = from; i < to && i < clip->samples.size(); ++i)
+    peak = std::max(peak, std::abs(clip->samples[i]));
+  return peak;
+}
+
+TEST(RideSounds, EveryClipOfTheRideIsAudibleUnderItsOwnName) {
+  RideScene ride("Level1", false);
+  ASSERT_TRUE(ride.loaded());
+  ride.world().Step(5);
+  auto* run = lw::FindObjectOfType<GamePlayManager>();
+  auto* crash = lw::FindObjectOfType<CollisionController>();
+  ASSERT_NE(run, nullptr);
+  ASSERT_NE(crash, nullptr);
+  ASSERT_TRUE(run->audioGamePlay);
+  auto* music = run->audioGamePlay->GetComponent<lw::AudioSource>();
+  ASSERT_NE(music, nullptr);
+  const struct {
+    lw::AudioClip clip;
+    const char* name;
+  } clips[] = {{run->coinCollect, "CoinCollect"},
+               {run->windSound, "Wind"},
+               {run->timeDownSound, "TimeDown"},
+               {music->clip, "RideMusic"},
+               {crash->collisionSound, "collision"}};
+  for (const auto& [clip, name] : clips) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, name);
+    EXPECT_GT(Peak(clip, 0, clip->samples.size()), 0.05f) << "silent";
+  }
+  EXPECT_EQ(music->clip->length, lw::art::Sound("GamePlayBgMusic")->length);
+}
+
+TEST(RideSounds, ACutStretchIsShortFadedAndShared) {
+  const lw::AudioClip whoosh = scenes::SceneSound("Wind", "Wind", 0.8f);
+  ASSERT_TRUE(whoosh);
+  EXPECT_NEAR(whoosh->length, 0.8f, 0.01f);
+  const std::size_t n = whoosh->samples.size();
+  // The ends ramp from silence, so the cut out of the middle of a loop does not click.
+  EXPECT_LT(std::abs(whoosh->samples.front()), 1e-6f);
+  EXPECT_LT(std::abs(whoosh->samples.back()), 0.01f);
+  EXPECT_GT(Peak(whoosh, n / 4, 3 * n / 4), 0.05f);
+  EXPECT_EQ(scenes::SceneSound("Wind", "Wind", 0.8f), whoosh);  // made once
+  // A length beyond the sound keeps it whole; an unknown sound gives a silent clip.
+  EXPECT_EQ(scenes::SceneSound("Tick", "ClockTick", 5)->samples,
+            lw::art::Sound("ClockTick")->samples);
+  const lw::AudioClip missing = scenes::SceneSound("Nothing", "NoSuchSound", 0.5f);
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->name, "Nothing");
+  EXPECT_FLOAT_EQ(missing->length, 0.5f);
+}
+
+}  // namespace
