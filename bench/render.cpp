@@ -365,10 +365,9 @@ int main(int argc, char** argv) {
   char dir[] = "/tmp/leanway-bench-render-XXXXXX";
   if (!mkdtemp(dir)) return 1;
   setenv("ALSOFT_DRIVERS", "null", 0);
-  const double firstRideFrame =
-      part("start")
-          ? FirstFrameMs(argv[0], "--first-ride-frame-child", (std::string(dir) + "/first").c_str())
-          : -1;
+  const double firstRideFrame = part("start") ? FirstFrameMs(argv[0], "--first-ride-frame-child",
+                                                             (std::string(dir) + "/first").c_str())
+                                              : -1;
 
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
   lw::WindowOptions wo;
@@ -397,13 +396,12 @@ int main(int argc, char** argv) {
   vr.location = location;
   const Figures v =
       part("showcase") ? Ride(window, renderer, vr, shots.empty() ? "" : shots + "/vr.png") : none;
-  const Figures rm =
-      part("ride") ? RideLevel(window, renderer, false, dir, shots.empty() ? "" : shots + "/ride.png")
-                   : none;
-  const Figures rv =
-      part("ride")
-          ? RideLevel(window, renderer, true, dir, shots.empty() ? "" : shots + "/ride_vr.png")
-          : none;
+  const Figures rm = part("ride") ? RideLevel(window, renderer, false, dir,
+                                              shots.empty() ? "" : shots + "/ride.png")
+                                  : none;
+  const Figures rv = part("ride") ? RideLevel(window, renderer, true, dir,
+                                              shots.empty() ? "" : shots + "/ride_vr.png")
+                                  : none;
   std::filesystem::remove_all(dir);
   if (!shots.empty()) {
     for (int location = 1; location <= 4; ++location) {

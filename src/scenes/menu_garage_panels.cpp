@@ -20,6 +20,7 @@
 #include "platform/ui/ui_elements.h"
 #include "ride/game_mode.h"
 #include "scenes/bike_prefabs.h"
+#include "scenes/scene_sounds.h"
 
 namespace scenes {
 
@@ -501,6 +502,7 @@ void BuildLoadingScreens(GaragePanels& out, lw::Transform* parent) {
   lw::Text* rightEye = TextNode("RightEye", vr->transform(), {0.5f, 0}, {1, 1}, "LOADING…", 34);
   // One blinker for both eyes: the two halves must blink in step.
   vr->AddComponent<blinkingText>()->targettext = {leftEye, rightEye};
+  vr->AddComponent<RideSoundsPreparer>();  // the wait pays for the ride's sounds
   vr->SetActive(false);
   out.vrLoading = vr;
   places->VRLoading = vr;
@@ -510,6 +512,7 @@ void BuildLoadingScreens(GaragePanels& out, lw::Transform* parent) {
   lw::Text* title = TextNode("LoadingTitle", phone->transform(), {0, 0.5f}, {1, 0.65f}, "LOADING",
                              44, lw::TextAnchor::MiddleCenter, true);
   phone->AddComponent<blinkingText>()->targettext = {title};
+  phone->AddComponent<RideSoundsPreparer>();
   lw::GameObject* track = Node("LoadingBar", phone->transform(), {0.2f, 0.4f}, {0.8f, 0.45f});
   Paint(track, kCardColour, "ui_bar");
   auto* bar = track->AddComponent<lw::Slider>();

@@ -61,11 +61,10 @@ void Box(lw::GameObject* on, const glm::vec3& size, const glm::vec3& centre, boo
 // Ray casts against boxes are exact at any length, and each box is a static collider the
 // physics checks every step, so whole boxes are the default.
 void BoxRun(lw::GameObject* on, const RoadTuning& t, const glm::vec2& across, const glm::vec2& at) {
-  const int tiles =
-      t.colliderTileLength > 0
-          ? std::max(1, static_cast<int>(std::ceil(t.segmentLength /
-                                                    std::max(1.0f, t.colliderTileLength))))
-          : 1;
+  const int tiles = t.colliderTileLength > 0
+                        ? std::max(1, static_cast<int>(std::ceil(
+                                          t.segmentLength / std::max(1.0f, t.colliderTileLength))))
+                        : 1;
   const float tile = t.segmentLength / static_cast<float>(tiles);
   for (int i = 0; i < tiles; ++i) {
     Box(on, {across.x, across.y, tile}, {at.x, at.y, (static_cast<float>(i) + 0.5f) * tile}, false);
@@ -152,10 +151,10 @@ std::vector<CoinsMovment*> BuildSegment(const RoadTuning& t, lw::GameObject* roo
     // Warning lights on the barrier where the look has them (no colliders: looks only).
     for (float z = 20; look && look->flashingLights && t.beaconSpacing > 0 && z < L;
          z += t.beaconSpacing) {
-      lw::GameObject* beacon = Visual(edge, "beacon", {0.5f, 1.4f, 0.5f},
-                                      {0, t.edgeHeight + 0.7f, z}, kBeaconAmber);
-      lw::GameObject* glow = Node("BeaconLight", edge->transform(),
-                                  beacon->transform()->localPosition());
+      lw::GameObject* beacon =
+          Visual(edge, "beacon", {0.5f, 1.4f, 0.5f}, {0, t.edgeHeight + 0.7f, z}, kBeaconAmber);
+      lw::GameObject* glow =
+          Node("BeaconLight", edge->transform(), beacon->transform()->localPosition());
       auto* light = glow->AddComponent<lw::Light>();
       light->type = lw::LightType::Point;
       light->color = kBeaconAmber;

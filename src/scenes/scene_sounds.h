@@ -1,13 +1,15 @@
 // The synthesized sounds of art/sounds.h under the clip names a scene gives them, so a
 // ride's coin, wind, clock, crash and music clips are audible while keeping the names the
 // game's behaviours (and their logs) know them by.
-// Depends on platform/audio (clips) and art/sounds (the synthesized sounds).
+// Depends on platform/audio (clips), art/sounds (the synthesized sounds) and the ride's
+// HUD tuning (the whoosh's length).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "platform/audio/audio.h"
+#include "platform/core/component.h"
 
 namespace scenes {
 
@@ -15,7 +17,16 @@ namespace scenes {
 // With maxSeconds > 0 a longer sound is cut to that length, faded in and out, so a
 // stretch of a loop serves as a one-shot (the close-pass whoosh out of the wind loop).
 // An unknown sound gives a silent clip of maxSeconds (or none) under clipName.
-lw::AudioClip SceneSound(const std::string& clipName, std::string_view sound,
-                         float maxSeconds = 0);
+lw::AudioClip SceneSound(const std::string& clipName, std::string_view sound, float maxSeconds = 0);
+
+// Makes the next sound a ride asks for that is not made yet; false once all are. A
+// loading screen calls it while it waits, so the first ride load does not stall on them.
+bool PrepareNextRideSound();
+
+// On a loading screen: one ride sound a frame while it is up.
+class RideSoundsPreparer : public lw::Behaviour {
+ protected:
+  void Update() override;
+};
 
 }  // namespace scenes

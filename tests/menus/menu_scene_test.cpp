@@ -15,6 +15,7 @@
 #include "platform/store/store.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_system.h"
+#include "scenes/scene_sounds.h"
 
 namespace {
 
@@ -274,6 +275,12 @@ TEST_F(MenuSceneTest, InVrTheBackKeyWalksBackFromTheGamePadDialogueAndTheLoading
   }
   EXPECT_TRUE(seenOn);
   EXPECT_TRUE(seenOff);
+  // The wait also made every sound the ride will ask for.
+  auto* preparer =
+      lw::GameObject::Find("VRLoadingScreen")->GetComponent<scenes::RideSoundsPreparer>();
+  ASSERT_NE(preparer, nullptr);
+  EXPECT_FALSE(preparer->enabled());
+  EXPECT_FALSE(scenes::PrepareNextRideSound());
 }
 
 }  // namespace

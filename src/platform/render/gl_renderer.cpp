@@ -8,7 +8,6 @@
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-#include <cstdlib>
 #include <set>
 #include <unordered_map>
 
@@ -28,24 +27,6 @@
 namespace lw {
 namespace {
 
-const char* const kOldLens = R"(
-in vec2 vUv;
-uniform sampler2D _MainTex;
-uniform float _k;
-uniform float _kcube;
-uniform float _centerX;
-uniform float _centerY;
-out vec4 fragColor;
-void main() {
-  vec2 c = vec2(_centerX, _centerY);
-  vec2 d = vUv - c;
-  float r2 = dot(d, d);
-  float f = 1.0 + r2 * (_k + _kcube * sqrt(r2));
-  vec2 uv = c + d * f;
-  vec2 inside = step(vec2(0.0), uv) * step(uv, vec2(1.0));
-  fragColor = vec4(texture(_MainTex, uv).rgb * (inside.x * inside.y), 1.0);
-}
-)";
 constexpr int kMaxPointLights = 4;
 const glm::vec3 kDefaultSunDirection = glm::normalize(glm::vec3(0.35f, 0.8f, -0.45f));
 
@@ -203,11 +184,7 @@ GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>
       built = false;
       continue;
     }
-    if (std::getenv("RP_OLDLENS") && name == "LensCorrection") {
-      built &= program->Build(gl::Compose(m.dialect, gl::kFullscreenVertex),
-                              gl::Compose(m.dialect, kOldLens), name);
-    } else
-    built &= program->Build(gl::Compose(m.dialect, gl::EffectVertex(name)),
+    built &= program->Build(gl::Compose(m.dialect, gl::kFullscreenVertex),
                             gl::Compose(m.dialect, fragment), name);
     m.effects[name] = std::move(program);
   }
@@ -404,9 +381,7 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
   draws.reserve(items.size() * 2);
   const float pixel =
       2 * std::tan(glm::radians(camera.fieldOfView) / 2) / static_cast<float>(std::max(h, 1));
-  static const bool rpNoMesh = std::getenv("RP_NOMESH"), rpNoPart = std::getenv("RP_NOPART"), rpNoSky = std::getenv("RP_NOSKY");
   for (const Item& item : items) {
-    if (rpNoMesh) break;
     const float d = glm::length(item.centre - eye);
     if (d - item.radius > drawDistance || !frustum.Sees(item.centre, item.radius)) continue;
     if (item.radius < d * pixel * 0.5f) continue;  // smaller than half a pixel
@@ -478,7 +453,7 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
   glDisable(GL_CULL_FACE);
 
   // The sky only where nothing was drawn (it sits at the far plane).
-  if (rs.skybox && !rpNoSky) {
+  if (rs.skybox) {
     sky.Draw(viewProj, eye, lights.sunDirection, lights.sunColor, fog, drawDistance * 0.5f);
   }
 
@@ -486,7 +461,7 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
   particleVertices.clear();
   particles.BuildQuads(eye, rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0),
                        drawDistance, particleVertices);
-  if (!particleVertices.empty() && !rpNoPart) {
+  if (!particleVertices.empty()) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -605,8 +580,7 @@ void GlRenderer::Blit(const RenderTexture& source, const RenderTexture& destinat
     m.warnedBlit = true;
     return;
   }
-  static const bool rpNoLens = std::getenv("RP_NOLENS");
-  const std::string shader = !rpNoLens && material && material->shader().isSupported()
+  const std::string shader = material && material->shader().isSupported()
                                  ? material->shader().name()
                                  : std::string("Copy");
   auto found = m.effects.find(shader);
@@ -632,10 +606,8 @@ void GlRenderer::Blit(const RenderTexture& source, const RenderTexture& destinat
       if (location >= 0) glUniform4f(location, value.x, value.y, value.z, value.w);
     }
   }
-  const GLint grid = program.Location("uGrid");
-  if (grid >= 0) glUniform1i(grid, gl::kLensGrid);
   glBindVertexArray(m.emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, std::getenv("RP_OLDLENS") ? 3 : gl::EffectVertexCount(shader));
+  glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glEnable(GL_DEPTH_TEST);
   ++stats_.effectPasses;

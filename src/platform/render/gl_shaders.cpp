@@ -81,6 +81,10 @@ void main() {
   float grazing = 1.0 - max(dot(-v, n), 0.0);
   vSheen = vec4(sky + uSunColor * glint * glint * glint, (0.3 + 0.7 * grazing * grazing * grazing) * 0.6);
 #endif
+#ifndef POINT_LIGHTS
+  // Lit here already: one colour to interpolate instead of two, for most of the pixels.
+  vColor *= vLight;
+#endif
   vUv = aUv;
   gl_Position = uViewProj * world;
 }
@@ -120,14 +124,14 @@ void main() {
 #ifdef DASHED
   if (fract(vWorld.z / 12.0) > 0.5) discard;
 #endif
-  vec3 albedo = vColor;
-  vec3 light = vLight;
+  vec3 albedo = vColor;  // times the light already, but where lamps reach
 #ifdef TEXTURED
   vec4 tex = texture(uTexture, vUv);
   albedo *= mix(vec3(1.0), tex.rgb, vFlags.y);
 #endif
 #ifdef POINT_LIGHTS
   // Lamps: a variant of its own, since the loop costs every pixel even when it is empty.
+  vec3 light = vLight;
   vec3 n = normalize(vNormal);
   for (int i = 0; i < 4; ++i) {
     if (i >= uPointCount) break;
@@ -137,7 +141,11 @@ void main() {
     light += vFlags.x * uPointColor[i] * (a * a * max(dot(n, d / max(dist, 1e-4)), 0.0));
   }
 #endif
+#ifdef POINT_LIGHTS
   vec3 color = albedo * light;
+#else
+  vec3 color = albedo;
+#endif
 #ifdef GLASS
   color = mix(color, vSheen.rgb, vSheen.a);
 #endif
@@ -332,41 +340,25 @@ out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, vUv); }
 )";
 
-// Barrel pre-distortion: sample further out the further from the lens centre, so the
-// viewer's pincushion lens straightens the picture again. The bend is smooth, so it is
-// worked out on a grid of kLensGrid x kLensGrid cells and only the look-up is left to the
-// pixels: per pixel the whole formula made the pass cost as much as drawing the eye.
-const char* const kLensVertex = R"(
+const char* const kLensFragment = R"(
+in vec2 vUv;
+uniform sampler2D _MainTex;
 uniform float _k;
 uniform float _kcube;
 uniform float _centerX;
 uniform float _centerY;
-uniform int uGrid;
-out vec2 vUv;
-void main() {
-  int cell = gl_VertexID / 6;
-  int k = gl_VertexID - cell * 6;
-  // Two triangles a cell: corners 0 1 2, 0 2 3 of (0,0) (1,0) (1,1) (0,1).
-  int corner = k < 3 ? k : (k == 3 ? 0 : k - 2);
-  vec2 p = vec2(float(cell - (cell / uGrid) * uGrid), float(cell / uGrid));
-  p += vec2(corner == 1 || corner == 2 ? 1.0 : 0.0, corner >= 2 ? 1.0 : 0.0);
-  p /= float(uGrid);
-  vec2 c = vec2(_centerX, _centerY);
-  vec2 d = p - c;
-  float r2 = dot(d, d);
-  vUv = c + d * (1.0 + r2 * (_k + _kcube * sqrt(r2)));
-  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
-}
-)";
-
-const char* const kLensFragment = R"(
-in vec2 vUv;
-uniform sampler2D _MainTex;
 out vec4 fragColor;
 void main() {
+  // Barrel pre-distortion: sample further out the further from the lens centre, so the
+  // viewer's pincushion lens straightens the picture again.
+  vec2 c = vec2(_centerX, _centerY);
+  vec2 d = vUv - c;
+  float r2 = dot(d, d);
+  float f = 1.0 + r2 * (_k + _kcube * sqrt(r2));
+  vec2 uv = c + d * f;
   // Black outside the image, without a branch (every pixel would pay for both sides).
-  vec2 inside = step(vec2(0.0), vUv) * step(vUv, vec2(1.0));
-  fragColor = vec4(texture(_MainTex, vUv).rgb * (inside.x * inside.y), 1.0);
+  vec2 inside = step(vec2(0.0), uv) * step(uv, vec2(1.0));
+  fragColor = vec4(texture(_MainTex, uv).rgb * (inside.x * inside.y), 1.0);
 }
 )";
 
@@ -386,14 +378,6 @@ void main() {
 )";
 
 }  // namespace
-
-const char* EffectVertex(std::string_view shaderName) {
-  return shaderName == "LensCorrection" ? kLensVertex : kFullscreenVertex;
-}
-
-int EffectVertexCount(std::string_view shaderName) {
-  return shaderName == "LensCorrection" ? kLensGrid * kLensGrid * 6 : 3;
-}
 
 const char* EffectFragment(std::string_view shaderName) {
   if (shaderName == "Copy") return kCopyFragment;

@@ -32,10 +32,5 @@ extern const char* const kParticleFragment;
 // Image effect fragment shaders by material shader name ("Copy", "LensCorrection", ...);
 // null for an unknown name. They read the source image as _MainTex at vUv.
 const char* EffectFragment(std::string_view shaderName);
-// The vertex shader of an image effect (most cover the screen with one triangle; the lens
-// correction bends a grid) and how many vertices it draws; the grid has uGrid = kLensGrid.
-const char* EffectVertex(std::string_view shaderName);
-int EffectVertexCount(std::string_view shaderName);
-constexpr int kLensGrid = 32;
 
 }  // namespace lw::gl

@@ -13,7 +13,7 @@ Sky::~Sky() {
   for (GLuint* vao : {&domeVao_, &starVao_, &emptyVao_}) {
     if (*vao) glDeleteVertexArrays(1, vao);
   }
-  for (GLuint* vbo : {&domeVbo_, &starVbo_}) {
+  for (GLuint* vbo : {&domeVbo_, &domeEbo_, &starVbo_}) {
     if (*vbo) glDeleteBuffers(1, vbo);
   }
 }
@@ -28,26 +28,38 @@ bool Sky::Build(Dialect dialect) {
   const float rings[] = {-90,  -40, -20, -10, -5, -2.5f, -1.2f, -0.5f, 0, 0.5f,
                          1.5f, 3,   6,   10,  16, 25,    40,    60,    90};
   constexpr int kSegments = 32;
+  // Each ring's points are shared by the cells above and below it: the vertex stage runs
+  // on the drawing thread, and the dome's colour work is per vertex.
   std::vector<glm::vec3> v;
+  std::vector<GLushort> index;
   auto at = [](float elevation, int segment) {
     const float e = glm::radians(elevation);
     const float a = 6.2831853f * static_cast<float>(segment) / kSegments;
     return glm::vec3(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
   };
+  for (float ring : rings) {
+    for (int i = 0; i <= kSegments; ++i) v.push_back(at(ring, i));
+  }
   for (std::size_t r = 0; r + 1 < std::size(rings); ++r) {
     for (int i = 0; i < kSegments; ++i) {
-      const glm::vec3 a = at(rings[r], i), b = at(rings[r], i + 1);
-      const glm::vec3 c = at(rings[r + 1], i + 1), d = at(rings[r + 1], i);
-      v.insert(v.end(), {a, b, c, a, c, d});
+      const auto a = static_cast<GLushort>(r * (kSegments + 1) + static_cast<std::size_t>(i));
+      const auto b = static_cast<GLushort>(a + 1);
+      const auto c = static_cast<GLushort>(b + kSegments + 1),
+                 d = static_cast<GLushort>(a + kSegments + 1);
+      index.insert(index.end(), {a, b, c, a, c, d});
     }
   }
-  domeCount_ = static_cast<GLsizei>(v.size());
+  domeCount_ = static_cast<GLsizei>(index.size());
   glGenVertexArrays(1, &domeVao_);
   glGenBuffers(1, &domeVbo_);
+  glGenBuffers(1, &domeEbo_);
   glBindVertexArray(domeVao_);
   glBindBuffer(GL_ARRAY_BUFFER, domeVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(glm::vec3)), v.data(),
                GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, domeEbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(GLushort)),
+               index.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
 
@@ -87,7 +99,7 @@ void Sky::Draw(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3&
   dome_.Set("uViewProj", viewProj);
   dome_.Set("uRadius", radius);
   glBindVertexArray(domeVao_);
-  glDrawArrays(GL_TRIANGLES, 0, domeCount_);
+  glDrawElements(GL_TRIANGLES, domeCount_, GL_UNSIGNED_SHORT, nullptr);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   if (rs.stars > 0) {

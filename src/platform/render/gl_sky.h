@@ -23,7 +23,7 @@ class Sky {
 
  private:
   Program dome_, sun_, stars_;
-  GLuint domeVao_ = 0, domeVbo_ = 0, starVao_ = 0, starVbo_ = 0, emptyVao_ = 0;
+  GLuint domeVao_ = 0, domeVbo_ = 0, domeEbo_ = 0, starVao_ = 0, starVbo_ = 0, emptyVao_ = 0;
   GLsizei domeCount_ = 0, starCount_ = 0;
 };
 
