@@ -5,7 +5,8 @@
 // and the time from process start to the first rendered frame (a child process is timed
 // from its spawn to its first presented frame). The same for the real ride: Level1 with
 // the autopilot, the whole frame (game, physics, drawing), mono and VR, and the time to
-// its first frame. Prints shares of the 16.67 ms budget, then one JSON line. `--shots DIR` also
+// its first frame. Prints shares of the 16.67 ms budget, then one JSON line (the plain keys
+// are the Level1 ride; the showcase_ ones the fixed frame). `--shots DIR` also
 // saves the mono and VR frames and one of each location;
 // `--quality N` and `--location N` measure another quality level or look; `--only ride`,
 // `--only showcase` or `--only start` measures one part (the rest print as -1); with
@@ -427,9 +428,9 @@ int main(int argc, char** argv) {
   std::printf("process start to the first Level1 frame: %.1f ms\n", firstRideFrame);
   std::printf(
       "{\"bench\":\"render\",\"mono_p50_ms\":%.3f,\"mono_p99_ms\":%.3f,\"vr_p50_ms\":%.3f,"
-      "\"vr_p99_ms\":%.3f,\"first_frame_ms\":%.1f,\"ride_mono_p50_ms\":%.3f,"
-      "\"ride_mono_p99_ms\":%.3f,\"ride_vr_p50_ms\":%.3f,\"ride_vr_p99_ms\":%.3f,"
-      "\"ride_first_frame_ms\":%.1f}\n",
-      m.p50, m.p99, v.p50, v.p99, firstFrame, rm.p50, rm.p99, rv.p50, rv.p99, firstRideFrame);
+      "\"vr_p99_ms\":%.3f,\"first_frame_ms\":%.1f,\"showcase_mono_p50_ms\":%.3f,"
+      "\"showcase_mono_p99_ms\":%.3f,\"showcase_vr_p50_ms\":%.3f,\"showcase_vr_p99_ms\":%.3f,"
+      "\"showcase_first_frame_ms\":%.1f}\n",
+      rm.p50, rm.p99, rv.p50, rv.p99, firstRideFrame, m.p50, m.p99, v.p50, v.p99, firstFrame);
   return 0;
 }

@@ -21,11 +21,15 @@ constexpr const char* kFooter =
   axis NAME VALUE                    Horizontal, Vertical, Mouse X, Mouse Y
   accel X Y Z                        device acceleration, in g
   touch down|up X Y                  a finger at a screen position, in pixels
+  type TEXT                          the rest of the line as typed text, into the field being
+                                     edited ("quotes" around it keep a # or outer spaces)
+  press OBJECTNAME                   pointer down and up on that active UI button (fails if none)
+  press? OBJECTNAME                  the same, skipped when there is no such button
   quit                               end the run
 An await that times out, or is still waiting when the run ends, fails the run.
 
-A run prints one JSON object on stdout: scene, frames, seconds, scenes, events, store,
-log_errors (and error when it failed). Logs go to stderr and to leanway.log in the data
+A run prints one JSON object on stdout: scene, frames, seconds, scenes, events, links,
+store, ride (in a ride scene), log_errors (and error when it failed). Logs go to stderr and to leanway.log in the data
 folder, which also holds the saved state (leanway.db) and analytics.jsonl.
 
 Exit codes: 0 done, 1 the run failed, 2 bad options, unknown scene or bad script.)";

@@ -199,6 +199,28 @@ bool ParseTouch(const std::vector<std::string>& args, const ParseContext&, Scrip
   return true;
 }
 
+// type TEXT: the rest of the line as typed text; quotes around all of it are dropped (so
+// the text may hold a # or start with a space).
+bool ParseType(const std::vector<std::string>& args, const ParseContext&, ScriptStep& step,
+               std::string& error) {
+  if (args.empty()) return Fail(error, "expects the text to type");
+  std::string_view rest = step.text;
+  auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!rest.empty() && !space(rest.front())) rest.remove_prefix(1);  // the verb
+  while (!rest.empty() && space(rest.front())) rest.remove_prefix(1);
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"' &&
+      rest.find('"', 1) == rest.size() - 1) {
+    rest = rest.substr(1, rest.size() - 2);
+  }
+  if (rest.empty()) return Fail(error, "expects the text to type");
+  if (!IsValidUtf8(rest)) return Fail(error, "the text is not valid UTF-8");
+  step.run = [text = std::string(rest)](ScriptContext& c, std::int64_t) {
+    c.input.TypeText(text);
+    return StepResult{};
+  };
+  return true;
+}
+
 bool ParseQuit(const std::vector<std::string>& args, const ParseContext&, ScriptStep& step,
                std::string& error) {
   if (!args.empty()) return Fail(error, "takes no arguments");
@@ -264,6 +286,7 @@ CommandTable DefaultCommands() {
   table.Add("axis", "axis NAME VALUE", ParseAxis);
   table.Add("accel", "accel X Y Z", ParseAccel);
   table.Add("touch", "touch down|up X Y", ParseTouch);
+  table.Add("type", "type TEXT", ParseType);
   table.Add("press", "press OBJECTNAME", PressParser(false));
   table.Add("press?", "press? OBJECTNAME", PressParser(true));
   table.Add("quit", "quit", ParseQuit);

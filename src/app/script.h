@@ -8,6 +8,9 @@
 //   axis NAME VALUE                     Horizontal, Vertical, Mouse X, Mouse Y
 //   accel X Y Z                         device acceleration, in g
 //   touch down|up X Y                   a finger at a screen position (pixels)
+//   type TEXT                           the rest of the line as typed text (UTF-8), for
+//                                       the UI field being edited; "quotes" around all
+//                                       of it keep a # or outer spaces
 //   press OBJECTNAME                    pointer down and up on the active, interactable
 //                                       UI button of that name (fails when there is none)
 //   press? OBJECTNAME                   the same, skipped when there is no such button
@@ -87,7 +90,7 @@ class CommandTable {
   std::vector<Entry> entries_;
 };
 
-// wait, await, key, axis, accel, touch, press, press?, quit.
+// wait, await, key, axis, accel, touch, type, press, press?, quit.
 CommandTable DefaultCommands();
 
 struct Script {

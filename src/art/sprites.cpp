@@ -18,24 +18,25 @@ constexpr float kPi = 3.14159265358979f;
 // Colour at a point in picture units (0..size, y up), alpha 0 outside the shape.
 using Shader = std::function<glm::vec4(glm::vec2)>;
 
-lw::SpritePicture Paint(int size, const Shader& shade, int border = 0) {
+lw::SpritePicture PaintRect(int width, int height, const Shader& shade, int border = 0) {
   lw::SpritePicture p;
-  p.width = p.height = size;
-  p.rgba.resize(static_cast<std::size_t>(size) * size * 4);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
+  p.width = width;
+  p.height = height;
+  p.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       glm::vec4 sum(0.0f);
       for (int sy = 0; sy < 4; ++sy) {
         for (int sx = 0; sx < 4; ++sx) {
           // Row 0 is the top of the picture.
-          const glm::vec2 at{x + (sx + 0.5f) / 4, size - y - (sy + 0.5f) / 4};
+          const glm::vec2 at{x + (sx + 0.5f) / 4, height - y - (sy + 0.5f) / 4};
           const glm::vec4 c = shade(at);
           sum += glm::vec4(glm::vec3(c) * c.w, c.w);  // premultiplied while averaging
         }
       }
       sum /= 16.0f;
       const glm::vec3 rgb = sum.w > 0 ? glm::vec3(sum) / sum.w : glm::vec3(0.0f);
-      std::uint8_t* out = &p.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+      std::uint8_t* out = &p.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
       for (int i = 0; i < 3; ++i)
         out[i] = static_cast<std::uint8_t>(std::lround(std::clamp(rgb[i], 0.0f, 1.0f) * 255));
       out[3] = static_cast<std::uint8_t>(std::lround(std::clamp(sum.w, 0.0f, 1.0f) * 255));
@@ -43,6 +44,38 @@ lw::SpritePicture Paint(int size, const Shader& shade, int border = 0) {
   }
   std::fill(p.border, p.border + 4, border);
   return p;
+}
+
+lw::SpritePicture Paint(int size, const Shader& shade, int border = 0) {
+  return PaintRect(size, size, shade, border);
+}
+
+// A promotion card for one of the studio's other games: sky, a landscape line and a road
+// running into it, in that game's colours (2.5 : 1, the banner's shape).
+struct CardColours {
+  glm::vec3 skyTop, skyLow, land, road, sun;
+  float hills;  // how high the landscape line swings
+};
+
+lw::SpritePicture PromoCard(const CardColours& k) {
+  const float w = 160, h = 64;
+  return PaintRect(160, 64, [k, w, h](glm::vec2 p) {
+    const float horizon = h * 0.45f + k.hills * std::sin(p.x * 0.09f) * std::cos(p.x * 0.031f);
+    if (p.y > horizon) {
+      const float t = (p.y - horizon) / (h - horizon);
+      if (glm::length(p - glm::vec2(w * 0.72f, h * 0.72f)) < 9) return glm::vec4(k.sun, 1);
+      return glm::vec4(glm::mix(k.skyLow, k.skyTop, t), 1.0f);
+    }
+    // The road narrows to a point on the horizon in the middle of the card.
+    const float depth = (horizon - p.y) / std::max(horizon, 1.0f);
+    const float half = 4 + depth * 44;
+    const float dx = std::abs(p.x - w * 0.5f);
+    if (dx < half) {
+      const bool mark = dx < 0.6f + depth && std::fmod(p.y, 8.0f) < 4.0f;
+      return glm::vec4(mark ? glm::vec3(0.95f) : k.road, 1.0f);
+    }
+    return glm::vec4(k.land * (0.75f + 0.25f * depth), 1.0f);
+  });
 }
 
 // Signed distance to a rounded box centred at c with half size h and corner radius r.
@@ -79,10 +112,12 @@ void Register(const std::string& name, lw::SpritePicture picture) {
 }  // namespace
 
 std::vector<std::string> SpriteNames() {
-  return {"panel",   "button",      "button_round", "circle",   "ring",       "coin",
-          "arrow",   "arrow_right", "lock",         "star",     "tick",       "heart",
-          "clock",   "throttle",    "brake",        "steer",    "Control_On", "Control_Off",
-          "SoundOn", "SoundOff",    "MusicOn",      "MusicOff", "Panel",      "Button"};
+  return {"panel",          "button",        "button_round", "circle",   "ring",
+          "coin",           "arrow",         "arrow_right",  "lock",     "star",
+          "tick",           "heart",         "clock",        "throttle", "brake",
+          "steer",          "Control_On",    "Control_Off",  "SoundOn",  "SoundOff",
+          "MusicOn",        "MusicOff",      "Panel",        "Button",   "PromoHarborDrift",
+          "PromoSnowTrail", "PromoDuneRally"};
 }
 
 void RegisterSprites() {
@@ -218,6 +253,25 @@ void RegisterSprites() {
                                  Segment(p, c, {32, 4}) < 3;
              return If(rim || hub || (spokes && d < 24));
            }));
+  // The cross-promotion cards named by the product settings.
+  Register("PromoHarborDrift", PromoCard({{0.10f, 0.25f, 0.55f},
+                                          {0.95f, 0.55f, 0.35f},
+                                          {0.10f, 0.35f, 0.50f},
+                                          {0.18f, 0.18f, 0.22f},
+                                          {1.0f, 0.85f, 0.45f},
+                                          1.5f}));
+  Register("PromoSnowTrail", PromoCard({{0.35f, 0.55f, 0.85f},
+                                        {0.85f, 0.92f, 1.0f},
+                                        {0.92f, 0.95f, 1.0f},
+                                        {0.35f, 0.38f, 0.45f},
+                                        {1.0f, 1.0f, 0.95f},
+                                        9.0f}));
+  Register("PromoDuneRally", PromoCard({{0.30f, 0.60f, 0.90f},
+                                        {0.98f, 0.85f, 0.60f},
+                                        {0.90f, 0.68f, 0.38f},
+                                        {0.30f, 0.26f, 0.24f},
+                                        {1.0f, 0.95f, 0.70f},
+                                        5.0f}));
   // Other names scenes use for the same pictures.
   const std::pair<const char*, const char*> aliases[] = {
       {"arrow_right", "arrow"}, {"Panel", "panel"}, {"Button", "button"}};

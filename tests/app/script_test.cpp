@@ -86,6 +86,9 @@ TEST(ScriptParse, ABadLineIsNamedWithItsNumberAndText) {
       {"touch sideways 5 5", "expected down or up"},
       {"quit now", "takes no arguments"},
       {"await active \"Rider", "a quote is not closed"},
+      {"type", "expects the text to type"},
+      {"type \"\"", "expects the text to type"},
+      {"type caf\xC3", "the text is not valid UTF-8"},
   };
   for (const Case& c : cases) {
     Script script;
@@ -164,6 +167,23 @@ TEST_F(RunnerFixture, AwaitsSucceedAtOnceOrWhenTheConditionHoldsAndFailAtTheirTi
   EXPECT_EQ(status, ScriptRunner::Status::Failed);
   EXPECT_EQ(failing.error(),
             "t line 2 \"await scene B 0.5\": timed out after 0.5 s; the running scene is A");
+}
+
+TEST_F(RunnerFixture, TypeSendsTheRestOfTheLineAsTypedText) {
+  ScriptRunner runner = Make(
+      "type Caf\xC3\xA9  au lait # not typed\n"
+      "wait 0.01\n"
+      "type \"  # kept \"\n"
+      "type \"a\" b\n");
+  const auto frame = [&] {
+    runner.Advance(context);
+    world.Step();
+    runner.FrameDone();
+    return lw::Input::inputString();
+  };
+  EXPECT_EQ(frame(), "Caf\xC3\xA9  au lait");
+  EXPECT_EQ(frame(), "  # kept \"a\" b") << "quotes only go when they hold the whole text";
+  EXPECT_EQ(frame(), "");
 }
 
 TEST_F(RunnerFixture, AnAwaitCutShortByTheEndOfTheRunIsReported) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -153,6 +154,29 @@ TEST_F(SdlInputTest, KeysFromScancodesWithRepeatsIgnoredAndQuickTapsKept) {
   Feed(Key(SDL_SCANCODE_LEFT, true));
   world.Step(1);
   EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1);
+}
+
+TEST_F(SdlInputTest, TypedTextComesFromSdlsTextEventsForOneFrameAndTextInputFollowsTheAsk) {
+  input.SetTextInputActive(true);
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  // Through SDL's own queue, as the window pumps it; the buffer filled to its last byte
+  // (no terminator) must not be read past.
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, "\xC3\xA9!", sizeof e.text.text);
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  SDL_Event full{};
+  full.type = SDL_TEXTINPUT;
+  std::memset(full.text.text, 'x', sizeof full.text.text);
+  Feed(full);
+  PumpAndStep();
+  EXPECT_EQ(Input::inputString(), std::string(sizeof full.text.text, 'x') + "\xC3\xA9!");
+  PumpAndStep();
+  EXPECT_EQ(Input::inputString(), "");
+
+  input.SetTextInputActive(false);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  EXPECT_FALSE(input.TextInputActive());
 }
 
 TEST_F(SdlInputTest, TheMouseIsThePointerAndThePrimaryTouchButNotWhenSdlMadeItUpFromATouch) {

@@ -124,11 +124,30 @@ class UiFixture : public ::testing::Test {
     MouseDown(p);
     MouseUp(p);
   }
+  // A press and release, each a frame; a key that types a character also sends that
+  // text, as a real keyboard does.
   void Key(KeyCode key) {
     world.input().SetKey(key, true);
+    world.input().TypeText(TypedBy(key));
     world.Step();
     world.input().SetKey(key, false);
     world.Step();
+  }
+
+  // What an unshifted US keyboard types for a key ("" for keys that type nothing).
+  static std::string TypedBy(KeyCode key) {
+    const int k = static_cast<int>(key);
+    auto in = [k](KeyCode first, int count) {
+      return k >= static_cast<int>(first) && k < static_cast<int>(first) + count;
+    };
+    if (in(KeyCode::A, 26))
+      return std::string(1, static_cast<char>('a' + k - static_cast<int>(KeyCode::A)));
+    if (in(KeyCode::Alpha0, 10))
+      return std::string(1, static_cast<char>('0' + k - static_cast<int>(KeyCode::Alpha0)));
+    if (in(KeyCode::Keypad0, 10))
+      return std::string(1, static_cast<char>('0' + k - static_cast<int>(KeyCode::Keypad0)));
+    if (key == KeyCode::Space) return " ";
+    return "";
   }
 
   static UiRect ScreenRectOf(GameObject* go) {

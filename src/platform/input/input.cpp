@@ -25,6 +25,34 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+// The length of the well-formed UTF-8 sequence starting text[i], or 0.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = at(i);
+  if (lead < 0x80) return 1;
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3;
+    if (lead == 0xE0) lo = 0xA0;  // overlong
+    if (lead == 0xED) hi = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4;
+    if (lead == 0xF0) lo = 0x90;  // overlong
+    if (lead == 0xF4) hi = 0x8F;  // past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + n > text.size()) return 0;
+  if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k) {
+    if ((at(i + k) & 0xC0) != 0x80) return 0;
+  }
+  return n;
+}
+
 bool Ongoing(TouchPhase phase) {
   return phase != TouchPhase::Ended && phase != TouchPhase::Canceled;
 }
@@ -73,6 +101,8 @@ void InputBackend::BeginFrame() {
   acceleration_ = device_.acceleration;
   joysticks_ = device_.joysticks;
   axes_ = device_.axes;
+  typed_ = std::move(device_.typed);
+  device_.typed.clear();
 
   horizontal_.target =
       KeyAxisTarget(held_, KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
@@ -280,6 +310,36 @@ void InputBackend::ReportJoystickNames(std::vector<std::string> names) {
   device_.joysticks = std::move(names);
 }
 
+void InputBackend::ReportText(std::string_view utf8) {
+  bool dropped = false;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t n = Utf8SequenceLength(utf8, i);
+    if (n == 0) {
+      dropped = true;
+      ++i;
+      continue;
+    }
+    device_.typed.append(utf8.substr(i, n));
+    i += n;
+  }
+  if (dropped)
+    Log::Warning("input: typed text that is not valid UTF-8; the bad bytes were dropped");
+}
+
+void InputBackend::SetTextInputActive(bool active) {
+  textInputActive_ = active;
+  ApplyTextInputActive(active);
+}
+
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = Utf8SequenceLength(text, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------
 // The facade
 
@@ -312,6 +372,10 @@ glm::vec3 Input::mousePosition() { return Backend().MousePosition(); }
 glm::vec3 Input::acceleration() { return Backend().Acceleration(); }
 std::vector<std::string> Input::GetJoystickNames() { return Backend().JoystickNames(); }
 bool Input::backKeyDown() { return Backend().GetKeyDown(KeyCode::Escape); }
+std::string Input::inputString() { return Backend().InputString(); }
+void Input::SetTextInputActive(bool active) {
+  if (gInstalled) gInstalled->SetTextInputActive(active);
+}
 
 void Input::Install(InputBackend* backend) { gInstalled = backend; }
 InputBackend* Input::Current() { return gInstalled; }

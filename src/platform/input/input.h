@@ -1,6 +1,6 @@
-// Input as the game reads it: keys held and pressed or released this frame, the named
-// axes with the usual keyboard smoothing, touches, the primary pointer button, the
-// device acceleration, joystick names and the back key.
+// Input as the game reads it: keys held and pressed or released this frame, the text
+// typed this frame, the named axes with the usual keyboard smoothing, touches, the
+// primary pointer button, the device acceleration, joystick names and the back key.
 //
 // `Input` is the static facade the game calls. It reads the installed `InputBackend`, an
 // engine system whose BeginFrame (the first thing in every frame) polls the device and
@@ -8,7 +8,8 @@
 // is first seen held and "up" in the frame in which it is first seen released. A key
 // pressed and released between two polls still counts: held (and down) for one frame,
 // released the next, so quick taps are never lost. The same holds for pointer buttons
-// and touches.
+// and touches. Typed text (what the keyboard or the phone's on-screen keyboard made of the
+// key presses, UTF-8) is read for exactly the frame after it was typed.
 //
 // A back-end reports into the device state with the protected Report* calls, from its
 // Poll or between frames; `ScriptedInput` (scripted_input.h) does it from calls, the SDL
@@ -81,6 +82,11 @@ class InputBackend : public EngineSystem {
   glm::vec3 MousePosition() const { return {mousePosition_, 0.0f}; }
   glm::vec3 Acceleration() const { return acceleration_; }  // in g
   const std::vector<std::string>& JoystickNames() const { return joysticks_; }
+  const std::string& InputString() const { return typed_; }  // UTF-8 typed this frame
+
+  // Asks the device for typed text (on a phone this raises the on-screen keyboard).
+  void SetTextInputActive(bool active);
+  bool TextInputActive() const { return textInputActive_; }
 
   // The first touch also acts as the primary pointer (position and button 0), as on
   // phones; set false to keep the two apart.
@@ -89,6 +95,8 @@ class InputBackend : public EngineSystem {
  protected:
   // Brings the device state up to date (a device layer pumps its events here).
   virtual void Poll() {}
+  // Turns the device's text input on or off (SetTextInputActive forwards here).
+  virtual void ApplyTextInputActive(bool /*active*/) {}
 
   void ReportKey(KeyCode key, bool down);
   void ReportMouseButton(int button, bool down);
@@ -106,6 +114,9 @@ class InputBackend : public EngineSystem {
   void ClearAxis(std::string_view name);
   void ClearAxes();  // every axis set explicitly
   void ReportJoystickNames(std::vector<std::string> names);
+  // Typed text, appended to this frame's; malformed UTF-8 is dropped with a warning line,
+  // so readers can count and cut characters safely.
+  void ReportText(std::string_view utf8);
 
   // Fingers on the screen in the device state (lifted ones until their last poll).
   struct Finger {
@@ -131,6 +142,7 @@ class InputBackend : public EngineSystem {
     glm::vec3 acceleration{0.0f};
     std::map<std::string, float, std::less<>> axes;
     std::vector<std::string> joysticks;
+    std::string typed;  // since the last poll
   };
   // A keyboard axis eases towards its target over unscaled time.
   struct SmoothAxis {
@@ -156,6 +168,8 @@ class InputBackend : public EngineSystem {
   std::vector<Touch> touches_;
   glm::vec3 acceleration_{0.0f};
   std::vector<std::string> joysticks_;
+  std::string typed_;
+  bool textInputActive_ = false;
   std::map<std::string, float, std::less<>> axes_;
   SmoothAxis horizontal_, vertical_;
   std::vector<std::string> reportedUnknownAxes_;
@@ -178,7 +192,11 @@ class Input {
   static glm::vec3 mousePosition();
   static glm::vec3 acceleration();
   static std::vector<std::string> GetJoystickNames();
-  static bool backKeyDown();  // Escape, which is also the phone's back key
+  static bool backKeyDown();         // Escape, which is also the phone's back key
+  static std::string inputString();  // the text typed this frame, UTF-8 ("" for none)
+  // Text input wanted (the UI asks while a field is being edited); a no-op with no
+  // back-end installed.
+  static void SetTextInputActive(bool active);
 
   // Not owned; nullptr uninstalls. With none installed every query reads as "nothing
   // pressed", with one warning line the first time.
@@ -188,5 +206,9 @@ class Input {
   // The built-in axis a name means, ignoring case ("mouse x" -> "Mouse X").
   static std::optional<std::string_view> BuiltInAxis(std::string_view name);
 };
+
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF).
+bool IsValidUtf8(std::string_view text);
 
 }  // namespace lw

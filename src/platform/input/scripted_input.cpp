@@ -64,6 +64,8 @@ void ScriptedInput::SetJoystickNames(std::vector<std::string> names) {
   ReportJoystickNames(std::move(names));
 }
 
+void ScriptedInput::TypeText(std::string_view utf8) { ReportText(utf8); }
+
 void ScriptedInput::ReleaseAll() {
   for (std::size_t k = 1; k < kKeyCodeCount; ++k) ReportKey(static_cast<KeyCode>(k), false);
   for (int b = 0; b < kMouseButtonCount; ++b) ReportMouseButton(b, false);

@@ -30,6 +30,9 @@ class ScriptedInput : public InputBackend {
   void SetMouseButton(int button, bool down);
   void SetMousePosition(float x, float y);
   void SetJoystickNames(std::vector<std::string> names);
+  // Text typed, as a keyboard would send it (UTF-8; malformed bytes are dropped). It is
+  // Input::inputString() in the next frame; several calls before it add up.
+  void TypeText(std::string_view utf8);
 
   // Lets go of every key, button and finger and clears the set axes.
   void ReleaseAll();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -302,8 +303,23 @@ void SdlInput::RefreshNames() {
   ReportJoystickNames(std::move(names));
 }
 
+void SdlInput::ApplyTextInputActive(bool active) {
+  // Asked every frame: only a change reaches the platform (it may raise or drop the
+  // on-screen keyboard each time).
+  if ((SDL_IsTextInputActive() == SDL_TRUE) == active) return;
+  if (active) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
 void SdlInput::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
+    case SDL_TEXTINPUT:
+      // The text buffer is fixed size; never read past it, terminated or not.
+      ReportText({e.text.text, strnlen(e.text.text, sizeof e.text.text)});
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;

@@ -1,7 +1,9 @@
 // The SDL input back-end of the desktop (and later the phone) build. It is a ScriptedInput,
 // so a script or the autopilot can drive a windowed run exactly as a headless one, and
 // adds what the devices report:
-//   - keyboard keys (SDL scancodes onto KeyCode);
+//   - keyboard keys (SDL scancodes onto KeyCode), and the text they type (SDL's text
+//     input events; SetTextInputActive starts and stops SDL's text input, which on a
+//     phone raises and drops the on-screen keyboard);
 //   - the mouse: pointer position and buttons, and the left button as the primary touch
 //     (a finger that follows the pointer while it is held), so touch controls work with
 //     a mouse; mouse events SDL makes up from touches are ignored (the touches come
@@ -83,6 +85,7 @@ class SdlInput : public ScriptedInput {
 
  protected:
   void Poll() override;
+  void ApplyTextInputActive(bool active) override;
 
  private:
   enum Source : std::uint8_t { kKeyboard = 1, kPad = 2 };

@@ -519,23 +519,9 @@ void InputField::Update() {
     focusedThisFrame_ = false;
     return;
   }
-  const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
-  std::string typed;
-  for (int k = static_cast<int>(KeyCode::A); k <= static_cast<int>(KeyCode::Z); ++k) {
-    if (Input::GetKeyDown(static_cast<KeyCode>(k))) {
-      typed += static_cast<char>((shift ? 'A' : 'a') + (k - static_cast<int>(KeyCode::A)));
-    }
-  }
-  for (int k = 0; k <= 9; ++k) {
-    if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + k)) ||
-        Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad0) + k))) {
-      typed += static_cast<char>('0' + k);
-    }
-  }
-  if (Input::GetKeyDown(KeyCode::Space)) typed += ' ';
-  if (Input::GetKeyDown(KeyCode::Minus)) typed += shift ? '_' : '-';
-  if (Input::GetKeyDown(KeyCode::Period)) typed += '.';
-  if (Input::GetKeyDown(KeyCode::Comma)) typed += ',';
+  // Characters come from the typed text only (the keyboard layout, shift and the phone's
+  // keyboard are the platform's business); reading letter keys too would type twice.
+  std::string typed = Input::inputString();
   if (Input::GetKeyDown(KeyCode::Backspace)) typed += '\b';
   if (!typed.empty()) AppendInput(typed);
 }

@@ -330,8 +330,9 @@ class ScrollRect : public Behaviour,
   Ref<Scrollbar> hookedHorizontal_, hookedVertical_;
 };
 
-// A one-line text input. While focused (selected and clicked or submitted), typed keys
-// edit the text; Enter or a press elsewhere ends the edit.
+// A one-line text input. While focused (selected and clicked or submitted), the text
+// typed (Input::inputString) is appended and Backspace deletes the last character; Enter
+// or a press elsewhere ends the edit. The UI system asks for text input meanwhile.
 class InputField : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
   enum class ContentType { Standard, IntegerNumber, Alphanumeric };
@@ -347,8 +348,8 @@ class InputField : public Selectable, public IPointerClickHandler, public ISubmi
   // Cut to the limit and the content type; notifies on change.
   void SetText(const std::string& text);
   void SetTextWithoutNotify(const std::string& text);
-  // Typed input while focused: printable characters appended (limit and content type
-  // applied), '\b' deletes the last character.
+  // Typed input while focused (UTF-8): printable characters appended (limit, counted in
+  // characters, and content type applied), '\b' deletes the last character.
   void AppendInput(const std::string& typed);
   bool isFocused() const { return focused_; }
   void ActivateInputField();    // focus
@@ -359,7 +360,7 @@ class InputField : public Selectable, public IPointerClickHandler, public ISubmi
   void OnDeselect(const BaseEventData& eventData) override;
 
  protected:
-  void Update() override;  // reads typed keys while focused
+  void Update() override;  // reads the typed text while focused
   void OnDisable() override;
 
  private:

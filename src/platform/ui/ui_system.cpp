@@ -470,6 +470,20 @@ void UiSystem::BeginFrame() {
   UiLayout::LayoutAll();
   RoutePointers();
   Navigate();
+  UpdateTextInput();
+}
+
+void UiSystem::UpdateTextInput() {
+  if (!Input::Current()) return;
+  // Only while the selected field is being edited: a field left selected after Enter
+  // should not keep a phone's keyboard up.
+  bool editing = false;
+  if (GameObject* selected = events_.currentSelectedGameObject()) {
+    for (InputField* field : selected->GetComponents<InputField>()) {
+      editing = editing || (field->isActiveAndEnabled() && field->isFocused());
+    }
+  }
+  Input::SetTextInputActive(editing);
 }
 
 GameObject* UiSystem::Raycast(glm::vec2 point) {

@@ -20,6 +20,8 @@
 //      Every enabled handler on that one object gets the event. Selectables that are
 //      not interactable (interactable off, or a CanvasGroup above says so) ignore it.
 //   3. navigation and submit (see EventSystem in ui_events.h).
+//   4. text input: asked of the input back-end (Input::SetTextInputActive) while the
+//      selected object holds an InputField being edited, turned off otherwise.
 // This header leaves out the element classes (ui_elements.h) so that app code that also
 // includes the renderer's headers stays clear of their names. Main thread only. Depends
 // on core/, input/, render/scene_visuals.h (screen size) and the ui/ headers.
@@ -82,6 +84,7 @@ class UiSystem final : public EngineSystem {
   void PointerUp(PointerState& p, glm::vec2 position, bool canceled);
   void Navigate();
   void MoveSelection(glm::vec2 direction);
+  void UpdateTextInput();
 
   EventSystem events_;
   std::map<int, PointerState> pointers_;
