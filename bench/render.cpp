@@ -55,6 +55,16 @@ long long MonotonicNs() {
   return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
+// With BENCH_PHASES set, a start-up child prints when each phase of its start ended, in ms
+// since the parent spawned it (BENCH_SPAWN_NS), or on the monotonic clock without it.
+void PhaseMark(const char* what) {
+  static const bool on = std::getenv("BENCH_PHASES") != nullptr;
+  if (!on) return;
+  static const char* spawn = std::getenv("BENCH_SPAWN_NS");
+  const long long zero = spawn ? std::atoll(spawn) : 0;
+  std::fprintf(stderr, "%8.1f ms  %s\n", static_cast<double>(MonotonicNs() - zero) / 1e6, what);
+}
+
 double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
@@ -170,18 +180,23 @@ class RideFrontend : public lw::app::RunFrontend {
       : window_(window), renderer_(renderer), warmup_(warmup), first_(firstFrameOnly) {}
 
   void Attach(lw::Engine& engine) override {
+    if (first_) PhaseMark("store, audio, engine");
     engine.AddSystem(&window_);
     lw::Renderer::Install(&renderer_);
     engine.AddSystem(&renderer_);
   }
   double NextFrameTime() override {
+    if (first_ && frames_ == 0) PhaseMark("scene built");
     start_ = std::chrono::steady_clock::now();
     return 1.0 / 60;
   }
   bool FrameDone(lw::Engine&) override {
     window_.Present();
     glFinish();
-    if (first_) return false;
+    if (first_) {
+      PhaseMark("first frame");
+      return false;
+    }
     if (++frames_ == warmup_) getrusage(RUSAGE_SELF, &cpuStart_);
     if (frames_ > warmup_) {
       rusage now{};
@@ -260,11 +275,15 @@ Figures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr, const s
 
 // The child of the ride's first-frame time: the program's path to a Level1 frame.
 int FirstRideFrameChild(const char* dataDir) {
+  PhaseMark("main");
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
   lw::Window window;
   if (!window.ok()) return 1;
+  PhaseMark("window");
   art::RegisterArt();
+  PhaseMark("art");
   lw::GlRenderer renderer;
+  PhaseMark("renderer");
   RideFrontend frontend(window, renderer, 0, true);
   lw::app::RunOptions options = RideOptions(false, 1, dataDir);
   options.frontend = &frontend;
@@ -276,10 +295,7 @@ int FirstRideFrameChild(const char* dataDir) {
 // The child: as the game starts, up to its first frame on the screen; prints the time.
 int FirstFrameChild() {
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
-  const bool phases = std::getenv("BENCH_PHASES") != nullptr;
-  auto mark = [&](const char* what) {
-    if (phases) std::fprintf(stderr, "%8.1f ms  %s\n", MonotonicNs() / 1e6, what);
-  };
+  auto mark = PhaseMark;
   mark("main");
   lw::Window window;
   if (!window.ok()) return 1;
@@ -317,6 +333,7 @@ double FirstFrameMs(const char* self, const char* mode = "--first-frame-child",
   std::string second = arg2 ? arg2 : "";
   char* argv[] = {const_cast<char*>(self), arg.data(), arg2 ? second.data() : nullptr, nullptr};
   const long long start = MonotonicNs();
+  setenv("BENCH_SPAWN_NS", std::to_string(start).c_str(), 1);
   pid_t pid = -1;
   const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);

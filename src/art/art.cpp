@@ -1,7 +1,10 @@
+// RegisterArt: every mesh, texture, pose and sprite, once. Depends on art's builders.
 #include "art/art.h"
-#include "art/sprites.h"
+
+#include <thread>
 
 #include "art/art_internal.h"
+#include "art/sprites.h"
 
 namespace art {
 namespace {
@@ -14,9 +17,15 @@ std::vector<std::string>& Names() {
 }  // namespace
 
 void RegisterArt() {
-  RegisterSprites();
   // Registered again if a test cleared the libraries in between.
-  if (!Names().empty() && lw::MeshLibrary::Has(Names().front())) return;
+  if (!Names().empty() && lw::MeshLibrary::Has(Names().front())) {
+    RegisterSprites();
+    return;
+  }
+  // The sprites (the UI's registry) are painted on a second thread while this one builds
+  // the meshes (the render libraries): the two share nothing, and start-up waits for the
+  // longer of them instead of both.
+  std::jthread sprites(RegisterSprites);
   Names().clear();
   RegisterTextures();
   RegisterRoadMeshes(Names());
@@ -26,6 +35,7 @@ void RegisterArt() {
   RegisterInstrumentMeshes(Names());
   RegisterTextMeshes();
   RegisterPoses();
+  sprites.join();
 }
 
 std::vector<std::string> PropMeshNames() {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,16 +12,15 @@
 
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
+#include "testkit/process.h"
 #include "testkit/test_world.h"
 
 namespace {
 
 using lw::testkit::TempFolder;
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
+using Outcome = lw::testkit::ProcessOutcome;
+using lw::testkit::RunLeanway;
 
 Outcome Main(std::vector<std::string> args) {
   args.insert(args.begin(), "leanway");
@@ -33,23 +31,6 @@ Outcome Main(std::vector<std::string> args) {
   o.code = lw::app::Main(static_cast<int>(argv.size()), argv.data(), out, err);
   o.out = out.str();
   o.err = err.str();
-  return o;
-}
-
-// Runs the real program through the shell; stdout is kept, stderr goes to a file.
-Outcome RunBinary(const std::string& args, const TempFolder& folder, const std::string& env = "") {
-  const std::string errFile = (folder / "stderr.txt").string();
-  const std::string command =
-      env + " '" + std::string(LEANWAY_BINARY) + "' " + args + " 2>'" + errFile + "'";
-  Outcome o;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return o;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) o.out.append(buffer, n);
-  const int status = pclose(pipe);
-  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  o.err.assign(std::istreambuf_iterator<char>(err), {});
   return o;
 }
 
@@ -140,9 +121,9 @@ TEST(Binary, PrintsExactlyOneJsonObjectOnStdoutAndLogsOnStderr) {
     std::ofstream script(data / "ride.txt");
     script << "wait 0.2\nkey down Space\nawait scene Demo2\nquit\n";
   }
-  const Outcome o = RunBinary("--headless --scene Demo --seconds 5 --script '" + (data / "ride.txt").string() +
-                                  "' --data-dir '" + data.Path().string() + "'",
-                              data);
+  const Outcome o =
+      RunLeanway("--headless --scene Demo --seconds 5 --script '" + (data / "ride.txt").string() +
+                 "' --data-dir '" + data.Path().string() + "'");
   ASSERT_EQ(o.code, 0) << o.err;
   nlohmann::json summary;
   ASSERT_NO_THROW(summary = nlohmann::json::parse(o.out)) << o.out;  // one value, nothing else
@@ -153,8 +134,8 @@ TEST(Binary, PrintsExactlyOneJsonObjectOnStdoutAndLogsOnStderr) {
 
   // The environment variable points the run at a folder too.
   TempFolder other;
-  const Outcome viaEnv = RunBinary("--headless --seconds 0.1", other,
-                                   "LEANWAY_DATA_DIR='" + other.Path().string() + "'");
+  const Outcome viaEnv =
+      RunLeanway("--headless --seconds 0.1", "LEANWAY_DATA_DIR='" + other.Path().string() + "'");
   EXPECT_EQ(viaEnv.code, 0) << viaEnv.err;
   EXPECT_TRUE(std::filesystem::exists(other / "leanway.db"));
   EXPECT_TRUE(std::filesystem::exists(other / "leanway.log"));
@@ -169,11 +150,11 @@ TEST(Binary, AFailedAwaitAndABadScriptExitNonZero) {
     bad << "wait 1\naxis Sideways 1\n";
   }
   const std::string dir = " --data-dir '" + data.Path().string() + "'";
-  Outcome o = RunBinary("--headless --script '" + (data / "fail.txt").string() + "'" + dir, data);
+  Outcome o = RunLeanway("--headless --script '" + (data / "fail.txt").string() + "'" + dir);
   EXPECT_EQ(o.code, 1);
   EXPECT_TRUE(nlohmann::json::parse(o.out).contains("error"));
 
-  o = RunBinary("--headless --script '" + (data / "bad.txt").string() + "'" + dir, data);
+  o = RunLeanway("--headless --script '" + (data / "bad.txt").string() + "'" + dir);
   EXPECT_EQ(o.code, 2);
   EXPECT_TRUE(o.out.empty());
   EXPECT_NE(o.err.find("bad.txt line 2 \"axis Sideways 1\": unknown axis 'Sideways'"),

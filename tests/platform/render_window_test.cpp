@@ -4,15 +4,14 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/core/time.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/scene_visuals.h"
 #include "render_fixture.h"
+#include "testkit/process.h"
 
 namespace lw {
 namespace {
@@ -20,31 +19,12 @@ namespace {
 using rendertest::Display;
 using testkit::TempFolder;
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
+using Outcome = testkit::ProcessOutcome;
 
-// Runs the real program; stdout is kept, stderr goes to a file. Under the sanitizers the
-// child's leak check is off: Mesa's and SDL's allocations at exit would fail it, and the
-// program's own code is leak-checked by the headless tests.
-Outcome RunLeanway(const std::string& args, const TempFolder& folder) {
-  const std::string errFile = (folder / "stderr.txt").string();
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") +
-                          (asan && *asan ? ":" : "") + "detect_leaks=0' ";
-  const std::string command =
-      env + "'" + std::string(LEANWAY_BINARY) + "' " + args + " 2>'" + errFile + "'";
-  Outcome o;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return o;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) o.out.append(buffer, n);
-  const int status = pclose(pipe);
-  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  o.err.assign(std::istreambuf_iterator<char>(err), {});
-  return o;
+// Under the sanitizers the child's leak check is off: Mesa's and SDL's allocations at exit
+// would fail it, and the program's own code is leak-checked by the headless tests.
+Outcome RunLeanway(const std::string& args) {
+  return testkit::RunLeanway(args, testkit::WithoutLeakCheck());
 }
 
 TEST(RenderWindow, LosingTheFocusPressesTheBackKeyOnlyWhileTheGameClockRuns) {
@@ -92,13 +72,12 @@ TEST(RenderWindow, ATimedWindowedRunSavesItsLastFrameAndSumsUpAsAHeadlessRunDoes
   const std::string shot = (folder / "last.png").string();
   const std::string common = " --scene Demo --seconds 0.5 --autopilot --seed 7 --data-dir '";
   const Outcome windowed =
-      RunLeanway("--screenshot '" + shot + "'" + common + (folder / "w").string() + "'", folder);
+      RunLeanway("--screenshot '" + shot + "'" + common + (folder / "w").string() + "'");
   if (windowed.code == 1 && windowed.err.find("no window") != std::string::npos) {
     GTEST_SKIP() << windowed.err;
   }
   ASSERT_EQ(windowed.code, 0) << windowed.err;
-  const Outcome headless =
-      RunLeanway("--headless" + common + (folder / "h").string() + "'", folder);
+  const Outcome headless = RunLeanway("--headless" + common + (folder / "h").string() + "'");
   ASSERT_EQ(headless.code, 0) << headless.err;
   EXPECT_EQ(nlohmann::json::parse(windowed.out), nlohmann::json::parse(headless.out));
   EXPECT_EQ(nlohmann::json::parse(windowed.out)["frames"], 30);
@@ -112,10 +91,10 @@ TEST(RenderWindow, VrModeHoldsForTheRunAndTheSavedChoiceComesBack) {
   if (!Display().available()) GTEST_SKIP() << "no display: " << Display().why();
   TempFolder folder;
   const std::string data = " --data-dir '" + (folder / "d").string() + "'";
-  const Outcome vr = RunLeanway("--vr --scene Demo --seconds 0.1" + data, folder);
+  const Outcome vr = RunLeanway("--vr --scene Demo --seconds 0.1" + data);
   ASSERT_EQ(vr.code, 0) << vr.err;
   EXPECT_EQ(nlohmann::json::parse(vr.out)["store"]["VrMode"], 1);
-  const Outcome dump = RunLeanway("--dump-store" + data, folder);
+  const Outcome dump = RunLeanway("--dump-store" + data);
   ASSERT_EQ(dump.code, 0) << dump.err;
   EXPECT_FALSE(nlohmann::json::parse(dump.out).contains("VrMode")) << dump.out;
 }

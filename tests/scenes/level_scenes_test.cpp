@@ -3,14 +3,13 @@
 // ride is its own process, as a player's session is (the run's class-wide state lives
 // as long as the process).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "testkit/process.h"
 #include "testkit/test_world.h"
 
 namespace {
@@ -29,15 +28,9 @@ json Ride(const TempFolder& data, const std::string& scene, double seconds, std:
     std::ofstream(data / "ride.txt") << script;
     args += " --script '" + (data / "ride.txt").string() + "'";
   }
-  const std::string command = "'" + std::string(LEANWAY_BINARY) + "' " + args + " 2>/dev/null";
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return nullptr;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int status = pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-  return json::parse(out, nullptr, false);
+  const lw::testkit::ProcessOutcome o = lw::testkit::RunLeanway(args);
+  EXPECT_EQ(o.code, 0) << args;
+  return json::parse(o.out, nullptr, false);
 }
 
 // FNV-1a over the values a ride is pinned by.

@@ -21,8 +21,7 @@ ProcessOutcome RunProgram(const std::string& program, const std::string& args,
   // stderr goes to a file so that stdout holds only what the program printed there.
   TempFolder scratch;
   const std::string errFile = (scratch / "stderr.txt").string();
-  const std::string command =
-      env + " '" + program + "' " + args + " 2>'" + errFile + "'";
+  const std::string command = env + " '" + program + "' " + args + " 2>'" + errFile + "'";
   ProcessOutcome o;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return o;
