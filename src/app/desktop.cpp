@@ -1,6 +1,7 @@
 #include "app/desktop.h"
 
 #include <memory>
+#include <thread>
 
 #include "app/script.h"
 #include "art/art.h"
@@ -69,12 +70,16 @@ class DesktopFrontend : public RunFrontend {
 }  // namespace
 
 std::optional<RunResult> RunDesktop(const DesktopOptions& options, std::string& why) {
+  // The art is built on a second thread while this one opens the window and its context
+  // (mostly loading the GL driver): neither touches the other's state, and the art's
+  // libraries are left alone here until the thread has finished.
+  std::jthread artBuild(art::RegisterArt);
   Window window(options.window);
+  artBuild.join();
   if (!window.ok()) {
     why = window.error();
     return std::nullopt;
   }
-  art::RegisterArt();
   // Declared after the window: the renderer's GL objects go before its context.
   GlRenderer renderer(GlRendererOptions{window.gles()});
   if (!renderer.ok()) {

@@ -15,6 +15,7 @@
 #include "platform/render/particle_look.h"
 #include "platform/render/pose.h"
 #include "platform/render/scene_visuals.h"
+#include "platform/ui/sprite_registry.h"
 #include "testkit/test_world.h"
 
 namespace {
@@ -60,6 +61,26 @@ TEST(ArtMeshes, PropsAreWholeAndFillTheUnitCube) {
   }
   for (const std::string& texture : {"asphalt", "facade", "crate_wood", "corrugated"}) {
     EXPECT_NE(lw::TextureLibrary::Find(texture), nullptr) << texture;
+  }
+}
+
+// Sprites are painted on a second thread while the meshes build: both must be there when
+// RegisterArt returns, the first time and again after the render libraries were cleared.
+TEST(ArtRegistration, MeshesTexturesAndSpritesAreAllThereOnReturn) {
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) {
+      MeshLibrary::Clear();
+      lw::TextureLibrary::Clear();
+    }
+    art::RegisterArt();
+    for (const std::string& name : art::PropMeshNames()) {
+      EXPECT_TRUE(MeshLibrary::Has(name)) << name << " (round " << round << ")";
+    }
+    EXPECT_TRUE(MeshLibrary::Has("road_segment_1420x120000")) << round;
+    EXPECT_NE(lw::TextureLibrary::Find("asphalt"), nullptr) << round;
+    for (const char* sprite : {"panel", "button", "coin", "Button"}) {
+      EXPECT_TRUE(lw::SpriteRegistry::Has(sprite)) << sprite << " (round " << round << ")";
+    }
   }
 }
 

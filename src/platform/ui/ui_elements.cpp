@@ -31,6 +31,23 @@ glm::vec2 FractionInRect(const Component* c, glm::vec2 screenPoint) {
           size.y > 0 ? (local.y - r.min.y) / size.y : 0.0f};
 }
 
+// How far along its direction a point lies, 0..1 (sliders and scroll bars share the four
+// directions).
+template <class Direction>
+float Along(Direction direction, glm::vec2 f) {
+  switch (direction) {
+    case Direction::LeftToRight:
+      return f.x;
+    case Direction::RightToLeft:
+      return 1 - f.x;
+    case Direction::BottomToTop:
+      return f.y;
+    case Direction::TopToBottom:
+      return 1 - f.y;
+  }
+  return f.x;
+}
+
 // Code points in a UTF-8 text.
 std::size_t CodePoints(const std::string& s) {
   std::size_t n = 0;
@@ -179,23 +196,7 @@ void Slider::SetNormalizedValue(float t) {
 }
 
 void Slider::SetFromPointer(glm::vec2 screenPoint) {
-  const glm::vec2 f = FractionInRect(this, screenPoint);
-  float t = 0;
-  switch (direction) {
-    case SliderDirection::LeftToRight:
-      t = f.x;
-      break;
-    case SliderDirection::RightToLeft:
-      t = 1 - f.x;
-      break;
-    case SliderDirection::BottomToTop:
-      t = f.y;
-      break;
-    case SliderDirection::TopToBottom:
-      t = 1 - f.y;
-      break;
-  }
-  SetNormalizedValue(t);
+  SetNormalizedValue(Along(direction, FractionInRect(this, screenPoint)));
 }
 
 void Slider::OnPointerDown(const PointerEventData& eventData) {
@@ -244,22 +245,7 @@ void Scrollbar::SetValue(float v) {
 void Scrollbar::SetSize(float s) { size_ = Clamp01(s); }
 
 void Scrollbar::SetFromPointer(glm::vec2 screenPoint, bool fromDown) {
-  const glm::vec2 f = FractionInRect(this, screenPoint);
-  float along = 0;
-  switch (direction) {
-    case ScrollbarDirection::LeftToRight:
-      along = f.x;
-      break;
-    case ScrollbarDirection::RightToLeft:
-      along = 1 - f.x;
-      break;
-    case ScrollbarDirection::BottomToTop:
-      along = f.y;
-      break;
-    case ScrollbarDirection::TopToBottom:
-      along = 1 - f.y;
-      break;
-  }
+  const float along = Along(direction, FractionInRect(this, screenPoint));
   const float travel = 1 - size_;
   if (fromDown) {
     const float handleStart = value_ * travel;
