@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop.h"
 #include "app/headless.h"
 #include "art/art.h"
 #include "art/bike_visual.h"
@@ -188,6 +189,7 @@ class RideFrontend : public lw::app::RunFrontend {
   double NextFrameTime() override {
     if (first_ && frames_ == 0) PhaseMark("scene built");
     start_ = std::chrono::steady_clock::now();
+    mainStart_ = ThreadCpuMs();
     return 1.0 / 60;
   }
   bool FrameDone(lw::Engine&) override {
@@ -205,6 +207,7 @@ class RideFrontend : public lw::app::RunFrontend {
       ms.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
               .count());
+      mainMs.push_back(ThreadCpuMs() - mainStart_);
     }
     return true;
   }
@@ -216,7 +219,8 @@ class RideFrontend : public lw::app::RunFrontend {
   }
 
   std::vector<double> ms;
-  double cpuMs = 0;  // CPU time of all threads a measured frame
+  std::vector<double> mainMs;  // CPU time of this thread (game, GL calls, vertex work)
+  double cpuMs = 0;            // CPU time of all threads a measured frame
   std::string shot;
 
  private:
@@ -224,7 +228,13 @@ class RideFrontend : public lw::app::RunFrontend {
     return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 +
            (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
   }
+  static double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  }
   rusage cpuStart_{};
+  double mainStart_ = 0;
   lw::Window& window_;
   lw::GlRenderer& renderer_;
   int warmup_;
@@ -267,24 +277,22 @@ Figures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr, const s
   }
   std::printf(
       "ride %s: %d meshes, %d triangles, %d particles, %d effect passes a frame; %.1f ms of CPU a "
-      "frame (all threads)\n",
+      "frame (all threads), the main thread's p50 %.2f ms\n",
       vr ? "vr" : "mono", renderer.stats().meshes, renderer.stats().triangles,
-      renderer.stats().particles, renderer.stats().effectPasses, frontend.cpuMs);
+      renderer.stats().particles, renderer.stats().effectPasses, frontend.cpuMs,
+      Percentile(frontend.mainMs, 0.5));
   return {Percentile(frontend.ms, 0.5), Percentile(frontend.ms, 0.99)};
 }
 
-// The child of the ride's first-frame time: the program's path to a Level1 frame.
+// The child of the ride's first-frame time: the program's path to a Level1 frame (the
+// desktop start's own stage: window, renderer, art and ride sounds).
 int FirstRideFrameChild(const char* dataDir) {
   PhaseMark("main");
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
-  lw::Window window;
-  if (!window.ok()) return 1;
-  PhaseMark("window");
-  art::RegisterArt();
-  PhaseMark("art");
-  lw::GlRenderer renderer;
-  PhaseMark("renderer");
-  RideFrontend frontend(window, renderer, 0, true);
+  lw::app::DesktopStage stage(lw::WindowOptions{}, "Level1");
+  if (!stage.ok()) return 1;
+  PhaseMark("window, art, renderer");
+  RideFrontend frontend(stage.window(), stage.renderer(), 0, true);
   lw::app::RunOptions options = RideOptions(false, 1, dataDir);
   options.frontend = &frontend;
   lw::app::RunHeadless(options);
@@ -297,24 +305,21 @@ int FirstFrameChild() {
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
   auto mark = PhaseMark;
   mark("main");
-  lw::Window window;
-  if (!window.ok()) return 1;
-  mark("window");
-  art::RegisterArt();
-  mark("art");
-  lw::GlRenderer renderer;
-  mark("renderer");
+  lw::app::DesktopStage stage(lw::WindowOptions{}, "Showcase");
+  if (!stage.ok()) return 1;
+  mark("window, art, renderer");
+  lw::GlRenderer& renderer = stage.renderer();
   lw::Renderer::Install(&renderer);
   lw::ScriptedInput input;
   lw::Engine engine;
-  engine.AddSystem(&window);
+  engine.AddSystem(&stage.window());
   engine.AddSystem(&input);
   engine.AddSystem(&renderer);
   engine.SetBuildOrder({art::ShowcaseScene()});
   engine.LoadSceneImmediate("Showcase");
   mark("scene");
   engine.Frame(1.0 / 60);
-  window.Present();
+  stage.window().Present();
   glFinish();
   mark("first frame");
   std::printf("%lld\n", MonotonicNs());

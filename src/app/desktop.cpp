@@ -13,6 +13,7 @@
 #include "platform/render/screenshot.h"
 #include "platform/services/os.h"
 #include "platform/window/frame_pacer.h"
+#include "scenes/scene_sounds.h"
 
 namespace lw::app {
 namespace {
@@ -69,24 +70,37 @@ class DesktopFrontend : public RunFrontend {
 
 }  // namespace
 
-std::optional<RunResult> RunDesktop(const DesktopOptions& options, std::string& why) {
-  // The art is built on a second thread while this one opens the window and its context
-  // (mostly loading the GL driver): neither touches the other's state, and the art's
-  // libraries are left alone here until the thread has finished.
+DesktopStage::DesktopStage(const WindowOptions& window, const std::string& firstScene) {
+  if (firstScene.rfind("Level", 0) == 0) sounds_ = scenes::PrepareRideSoundsInBackground();
+  // Neither thread touches the other's state, and the art's libraries are left alone here
+  // until its thread has finished.
   std::jthread artBuild(art::RegisterArt);
-  Window window(options.window);
+  window_ = std::make_unique<Window>(window);
   artBuild.join();
-  if (!window.ok()) {
-    why = window.error();
+  if (!window_->ok()) {
+    why_ = window_->error();
+    return;
+  }
+  auto renderer = std::make_unique<GlRenderer>(GlRendererOptions{window_->gles()});
+  if (!renderer->ok()) {
+    why_ = "the OpenGL renderer could not start (see the log)";
+    return;
+  }
+  renderer_ = std::move(renderer);
+}
+
+DesktopStage::~DesktopStage() {
+  renderer_.reset();
+  window_.reset();
+}
+
+std::optional<RunResult> RunDesktop(const DesktopOptions& options, std::string& why) {
+  DesktopStage stage(options.window, options.run.scene);
+  if (!stage.ok()) {
+    why = stage.why();
     return std::nullopt;
   }
-  // Declared after the window: the renderer's GL objects go before its context.
-  GlRenderer renderer(GlRendererOptions{window.gles()});
-  if (!renderer.ok()) {
-    why = "the OpenGL renderer could not start (see the log)";
-    return std::nullopt;
-  }
-  DesktopFrontend frontend(options, window, renderer);
+  DesktopFrontend frontend(options, stage.window(), stage.renderer());
   RunOptions run = options.run;
   run.frontend = &frontend;
   // A windowed run opens links for real; headless runs only record them.

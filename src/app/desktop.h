@@ -13,14 +13,21 @@
 //
 // Keyboard: W/S throttle and brake, A/D or the arrows steer, Escape is the back key, F11
 // or Alt+Enter toggle fullscreen. Depends on app/headless.h, platform/window,
-// platform/input/sdl_input.h, platform/render, art.
+// platform/input/sdl_input.h, platform/render, art, scenes/scene_sounds.h.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/headless.h"
 #include "platform/window/window.h"
+
+namespace lw {
+class GlRenderer;
+}
 
 namespace lw::app {
 
@@ -30,6 +37,27 @@ struct DesktopOptions {
   std::string screenshot;   // where the last frame goes (PNG); empty for none
   int screenshotScale = 1;  // the PNG is this many times the window size
   WindowOptions window;
+};
+
+// What a windowed start opens before its first scene: the window and its renderer. The
+// art is made on a second thread while the window opens (mostly loading the GL driver),
+// and for a ride started directly (`firstScene` "Level…") its sounds on a third, which
+// may still be at work when this returns: the scene's own requests for them wait.
+class DesktopStage {
+ public:
+  DesktopStage(const WindowOptions& window, const std::string& firstScene);
+  ~DesktopStage();
+
+  bool ok() const { return renderer_ != nullptr; }
+  const std::string& why() const { return why_; }  // what failed, when not ok()
+  Window& window() { return *window_; }
+  GlRenderer& renderer() { return *renderer_; }
+
+ private:
+  std::vector<std::jthread> sounds_;  // first member: joined after the window and renderer
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<GlRenderer> renderer_;  // after the window: its GL objects go first
+  std::string why_;
 };
 
 // The run, or nullopt when no window can be opened (`why` says why); nothing has run then.

@@ -18,8 +18,11 @@ std::optional<lw::MeshData> RoadSegment(const std::string& name) {
   if (x == std::string::npos) return std::nullopt;
   int w = 0, l = 0;
   const char* s = size.data();
-  if (std::from_chars(s, s + x, w).ec != std::errc() ||
-      std::from_chars(s + x + 1, s + size.size(), l).ec != std::errc() || w <= 0 || l <= 0) {
+  // Both numbers whole: "road_segment_600x5000_far" names no segment.
+  const auto width = std::from_chars(s, s + x, w);
+  const auto length = std::from_chars(s + x + 1, s + size.size(), l);
+  if (width.ec != std::errc() || width.ptr != s + x || length.ec != std::errc() ||
+      length.ptr != s + size.size() || w <= 0 || l <= 0) {
     return std::nullopt;
   }
   const float W = static_cast<float>(w) / 100, L = static_cast<float>(l) / 100, h = W / 2;
@@ -52,6 +55,14 @@ lw::MeshData Coin() {
   // A raised star-less centre on both faces, a shade darker, so the spin shows.
   const Paint inner = Tinted(0.8f, 0.7f, 0.45f);
   b.Cylinder({0, 0, -0.17f}, {0, 0, 0.17f}, 0.32f, 18, gold, -1, &inner);
+  return b.Build(true);
+}
+
+// The coin as a few pixels on screen: one eight-sided disc in the face colour.
+lw::MeshData CoinFar() {
+  MeshBuilder b;
+  const Paint face = Tinted(0.9f, 0.85f, 0.7f);
+  b.Cylinder({0, 0, -0.15f}, {0, 0, 0.15f}, 0.5f, 8, face, -1, &face);
   return b.Build(true);
 }
 
@@ -103,6 +114,7 @@ void RegisterRoadMeshes(std::vector<std::string>& names) {
   Add(names, "lane_mark", LaneMark());
   Add(names, "road_edge", RoadEdge());
   Add(names, "coin", Coin());
+  Add(names, "coin" + std::string(lw::kFarMeshSuffix), CoinFar());
   Add(names, "magnet", Magnet());
 }
 

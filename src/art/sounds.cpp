@@ -1,7 +1,9 @@
 #include "art/sounds.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -495,17 +497,36 @@ AudioClip SynthesizeSound(std::string_view name) {
 }
 
 AudioClip Sound(std::string_view name) {
-  static std::mutex mutex;
-  static std::map<std::string, AudioClip, std::less<>> cache;
-  std::lock_guard lock(mutex);
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
-  AudioClip clip = SynthesizeSound(name);
-  if (!clip) {
+  if (!FindEntry(name)) {
     Log::Warning("sounds: there is no sound named \"" + std::string(name) + "\"");
     return nullptr;
   }
-  cache.emplace(std::string(name), clip);
-  return clip;
+  // Each sound is made once, outside the lock: threads asking for different sounds make
+  // them side by side, and one asking for a sound being made waits for it.
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_future<AudioClip>, std::less<>> cache;
+  std::promise<AudioClip> making;
+  std::shared_future<AudioClip> clip;
+  bool mine = false;
+  {
+    std::lock_guard lock(mutex);
+    if (auto it = cache.find(name); it != cache.end()) {
+      clip = it->second;
+    } else {
+      clip = making.get_future().share();
+      cache.emplace(std::string(name), clip);
+      mine = true;
+    }
+  }
+  if (mine) {
+    try {
+      making.set_value(SynthesizeSound(name));
+    } catch (...) {
+      making.set_exception(std::current_exception());
+      throw;
+    }
+  }
+  return clip.get();
 }
 
 }  // namespace lw::art

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
+#include <future>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -44,44 +47,70 @@ lw::AudioClip Make(const std::string& clipName, std::string_view sound, float ma
   return lw::MakeClip(clipName, source->sampleRate, source->channels, std::move(samples));
 }
 
-struct Cache {
-  std::mutex mutex;
-  std::map<std::tuple<std::string, std::string, float>, lw::AudioClip> made;
-};
-
-Cache& TheCache() {
-  static Cache cache;
-  return cache;
-}
-
 }  // namespace
 
 lw::AudioClip SceneSound(const std::string& clipName, std::string_view sound, float maxSeconds) {
-  Cache& cache = TheCache();
-  const std::scoped_lock lock(cache.mutex);
-  auto key = std::make_tuple(clipName, std::string(sound), maxSeconds);
-  auto it = cache.made.find(key);
-  if (it == cache.made.end())
-    it = cache.made.emplace(std::move(key), Make(clipName, sound, maxSeconds)).first;
-  return it->second;
+  // Made once per key, outside the lock (as art::Sound does), so a second thread can make
+  // another one meanwhile.
+  static std::mutex mutex;
+  static std::map<std::tuple<std::string, std::string, float>, std::shared_future<lw::AudioClip>>
+      made;
+  std::promise<lw::AudioClip> making;
+  std::shared_future<lw::AudioClip> clip;
+  bool mine = false;
+  {
+    const std::scoped_lock lock(mutex);
+    auto key = std::make_tuple(clipName, std::string(sound), maxSeconds);
+    if (auto it = made.find(key); it != made.end()) {
+      clip = it->second;
+    } else {
+      clip = making.get_future().share();
+      made.emplace(std::move(key), clip);
+      mine = true;
+    }
+  }
+  if (mine) {
+    try {
+      making.set_value(Make(clipName, sound, maxSeconds));
+    } catch (...) {
+      making.set_exception(std::current_exception());
+      throw;
+    }
+  }
+  return clip.get();
 }
 
+namespace {
+
+// The same names and lengths as the ride scenes ask for, the music last (the longest).
+void (*const kRideSoundSteps[])() = {
+    [] { SceneSound("TimeDown", "ClockTick"); },
+    [] { SceneSound("Wind", "Wind", RideHudTuning{}.windClipSeconds); },
+    [] { SceneSound("CoinCollect", "Coin"); },
+    [] { SceneSound("collision", "Crash"); },
+    [] { lw::art::Sound("Engine"); },
+    [] { lw::art::Sound("Horn"); },
+    [] { lw::art::Sound("Rain"); },
+    [] { SceneSound("RideMusic", "GamePlayBgMusic"); },
+};
+
+}  // namespace
+
 bool PrepareNextRideSound() {
-  // The same names and lengths as the ride scenes ask for, the music last (the longest).
-  static void (*const steps[])() = {
-      [] { SceneSound("TimeDown", "ClockTick"); },
-      [] { SceneSound("Wind", "Wind", RideHudTuning{}.windClipSeconds); },
-      [] { SceneSound("CoinCollect", "Coin"); },
-      [] { SceneSound("collision", "Crash"); },
-      [] { lw::art::Sound("Engine"); },
-      [] { lw::art::Sound("Horn"); },
-      [] { lw::art::Sound("Rain"); },
-      [] { SceneSound("RideMusic", "GamePlayBgMusic"); },
-  };
   static std::size_t next = 0;  // main thread only
-  if (next >= std::size(steps)) return false;
-  steps[next++]();
+  if (next >= std::size(kRideSoundSteps)) return false;
+  kRideSoundSteps[next++]();
   return true;
+}
+
+std::vector<std::jthread> PrepareRideSoundsInBackground() {
+  // The music takes about as long as all the others together.
+  std::vector<std::jthread> threads;
+  threads.emplace_back([] { kRideSoundSteps[std::size(kRideSoundSteps) - 1](); });
+  threads.emplace_back([] {
+    for (std::size_t i = 0; i + 1 < std::size(kRideSoundSteps); ++i) kRideSoundSteps[i]();
+  });
+  return threads;
 }
 
 void RideSoundsPreparer::Update() {

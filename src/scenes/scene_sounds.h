@@ -7,6 +7,8 @@
 
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
@@ -22,6 +24,11 @@ lw::AudioClip SceneSound(const std::string& clipName, std::string_view sound, fl
 // Makes the next sound a ride asks for that is not made yet; false once all are. A
 // loading screen calls it while it waits, so the first ride load does not stall on them.
 bool PrepareNextRideSound();
+
+// Starts making every ride sound on two threads of their own (a ride started directly
+// has them made while its window opens); the scene's own requests wait for them. Dropping
+// the threads waits for them to finish.
+std::vector<std::jthread> PrepareRideSoundsInBackground();
 
 // On a loading screen: one ride sound a frame while it is up.
 class RideSoundsPreparer : public lw::Behaviour {

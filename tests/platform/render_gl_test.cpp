@@ -3,10 +3,12 @@
 // shader dialect.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "platform/core/data_dir.h"
 #include "platform/core/engine.h"
+#include "platform/render/gl_resources.h"
 #include "platform/render/image_effect.h"
 #include "platform/render/particle_look.h"
 #include "platform/render/quality.h"
@@ -229,6 +231,100 @@ TEST_F(RenderGl, ParticlesShowABurstAndTheWeather) {
   EXPECT_GT(golden(after), 10) << "the burst";
   EXPECT_GT(white(before), 10) << "the snow falls from the start";
   EXPECT_GT(renderer_->stats().particles, 0);
+}
+
+// A 64x64 checker of one-texel cells on two quads that glow by themselves: a near one
+// where the texture is magnified and a far one where it is shrunk about four times.
+void CheckerQuads() {
+  RenderSettings::Reset();
+  RenderSettings::current().skybox = false;
+  RenderSettings::current().fog = false;
+  TextureData checker;
+  checker.width = checker.height = 64;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const std::uint8_t v = (x + y) % 2 ? 255 : 0;
+      checker.rgba.insert(checker.rgba.end(), {v, v, v, 255});
+    }
+  }
+  TextureLibrary::Register("test_checker", std::move(checker));
+  MeshData quad;
+  quad.texture = "test_checker";
+  const glm::vec3 n{0, 0, -1};
+  glm::vec3 p[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+  if (glm::dot(glm::cross(p[1] - p[0], p[2] - p[0]), n) < 0) std::swap(p[1], p[3]);
+  for (int i : {0, 1, 2, 0, 2, 3}) {
+    Vertex v;
+    v.position = p[i];
+    v.normal = n;
+    v.uv = glm::vec2(p[i]) + 0.5f;
+    v.surface = 1 + kTexturedFace;  // emissive: the texture's own values reach the screen
+    quad.vertices.push_back(v);
+  }
+  MeshLibrary::Register("test_checker_quad", std::move(quad));
+  for (const auto& [at, size] :
+       {std::pair{glm::vec3(-1.5f, 0, 3), 2.0f}, std::pair{glm::vec3(8, 0, 60), 6.0f}}) {
+    GameObject* go = NewGameObject("Checker");
+    go->transform()->SetPosition(at);
+    go->transform()->SetLocalScale(glm::vec3(size));
+    go->AddComponent<MeshRenderer>()->mesh = "test_checker_quad";
+  }
+  AddCamera("Camera", {0, 0, 0}, {0, 0, 0})->backgroundColor = {1, 0, 0, 1};
+}
+
+TEST_F(RenderGl, ATextureShrunkOnScreenShowsItsMeanAndUpCloseItsTexels) {
+  Start(CheckerQuads);
+  const PixelImage image = Frame();
+  // Near: the texels themselves, spread from dark to light (bilinear between them).
+  double sum = 0, squares = 0;
+  int n = 0;
+  for (int y = kHeight / 2 - 20; y < kHeight / 2 + 20; ++y) {
+    for (int x = 60; x < 110; ++x) {
+      const double v = PixelAt(image, x, y).x;
+      sum += v;
+      squares += v * v;
+      ++n;
+    }
+  }
+  const double mean = sum / n;
+  EXPECT_NEAR(mean, 128, 25);
+  EXPECT_GT(std::sqrt(squares / n - mean * mean), 40) << "the checker shows up close";
+  // Far: the smaller levels hold the mean grey (level 0 alone would alias to black and
+  // white spots; a texture without its levels would sample black).
+  for (int y = kHeight / 2 - 4; y <= kHeight / 2 + 4; ++y) {
+    for (int x = 177; x <= 185; ++x) {
+      const glm::ivec3 c = PixelAt(image, x, y);
+      EXPECT_NEAR(c.x, 128, 20) << x << "," << y;
+      EXPECT_EQ(c.x, c.z) << x << "," << y;
+    }
+  }
+}
+
+TEST(MipLevels, EachPixelIsTheRoundedMeanOfItsBlock) {
+  struct Case {
+    int width, height;
+    std::vector<std::uint8_t> grey;  // one channel; all four get the same
+    int outWidth, outHeight;
+    std::vector<std::uint8_t> want;
+  };
+  const Case cases[] = {
+      {2, 2, {0, 255, 255, 255}, 1, 1, {191}},  // (765 + 2) / 4 rounds up
+      {2, 2, {1, 2, 2, 2}, 1, 1, {2}},          // 7 / 4 = 1.75
+      {4, 2, {0, 0, 100, 100, 0, 0, 100, 100}, 2, 1, {0, 100}},
+      {3, 1, {10, 20, 90}, 1, 1, {15}},   // a row of one: repeated below
+      {1, 3, {40, 80, 120}, 1, 1, {60}},  // odd last row dropped, like GL's sizes
+      {1, 1, {77}, 1, 1, {77}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    std::vector<std::uint8_t> rgba;
+    for (std::uint8_t v : c.grey) rgba.insert(rgba.end(), {v, v, v, v});
+    const std::vector<std::uint8_t> out = gl::HalveRgba(rgba, c.width, c.height);
+    ASSERT_EQ(out.size(), static_cast<std::size_t>(c.outWidth * c.outHeight * 4));
+    for (std::size_t i = 0; i < c.want.size(); ++i) {
+      for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(out[i * 4 + ch], c.want[i]) << i;
+    }
+  }
 }
 
 class RenderGles : public GlFixture {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "art/sounds.h"
 #include "platform/audio/audio.h"
@@ -71,6 +73,32 @@ TEST(RideSounds, ACutStretchIsShortFadedAndShared) {
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->name, "Nothing");
   EXPECT_FLOAT_EQ(missing->length, 0.5f);
+}
+
+TEST(RideSounds, MadeInTheBackgroundEachClipIsMadeOnceAndSharedWithTheScene) {
+  std::vector<std::jthread> makers = scenes::PrepareRideSoundsInBackground();
+  // Asked for while the makers are at work (a ride started directly builds its scene
+  // then): the requests wait for the clip being made rather than making another.
+  std::vector<lw::AudioClip> winds(4);
+  {
+    std::vector<std::jthread> askers;
+    for (lw::AudioClip& wind : winds)
+      askers.emplace_back([&wind] { wind = lw::art::Sound("Wind"); });
+  }
+  const lw::AudioClip music = scenes::SceneSound("RideMusic", "GamePlayBgMusic");
+  const lw::AudioClip coin = scenes::SceneSound("CoinCollect", "Coin");
+  makers.clear();  // waits for them
+  ASSERT_TRUE(music);
+  ASSERT_TRUE(coin);
+  EXPECT_EQ(music->name, "RideMusic");
+  EXPECT_EQ(music->length, lw::art::Sound("GamePlayBgMusic")->length);
+  for (const lw::AudioClip& wind : winds) EXPECT_EQ(wind, lw::art::Sound("Wind"));
+  EXPECT_EQ(scenes::SceneSound("RideMusic", "GamePlayBgMusic"), music);
+  EXPECT_EQ(scenes::SceneSound("CoinCollect", "Coin"), coin);
+  // The loading screen's one-a-frame preparation finds them all made.
+  while (scenes::PrepareNextRideSound()) {
+  }
+  EXPECT_EQ(scenes::SceneSound("RideMusic", "GamePlayBgMusic"), music);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/render/frustum.h"
 #include "platform/render/gl_resources.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/gl_sky.h"
@@ -74,21 +75,6 @@ struct Lighting {
   int pointCount = 0;
   std::array<glm::vec4, kMaxPointLights> pointPos{};
   std::array<glm::vec3, kMaxPointLights> pointColor{};
-};
-
-struct Frustum {
-  std::array<glm::vec4, 6> planes;
-  explicit Frustum(const glm::mat4& m) {
-    const glm::mat4 t = glm::transpose(m);
-    planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
-  }
-  bool Sees(const glm::vec3& c, float r) const {
-    for (const glm::vec4& p : planes) {
-      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
-    }
-    return true;
-  }
 };
 
 // What an image effect can name during one camera's pass.
@@ -264,6 +250,11 @@ const gl::GpuMesh* GlRenderer::Impl::MeshFor(const std::string& name) {
   gl::GpuMesh& gpu = meshes[name];
   const std::uint64_t serial = MeshLibrary::Serial(name);
   if (gpu.serial != serial || !gpu.vao) gpu.Upload(*data, serial);
+  if (!gpu.farLooked) {
+    gpu.farLooked = true;
+    const std::string far = name + std::string(kFarMeshSuffix);
+    gpu.far = MeshLibrary::Find(far) ? MeshFor(far) : nullptr;
+  }
   return &gpu;
 }
 
@@ -375,6 +366,7 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
     std::size_t variant;
     float distance;
     const Item* item;
+    const gl::GpuMesh* mesh;
     const gl::GpuMesh::Range* range;
   };
   std::vector<Draw> draws;
@@ -385,15 +377,18 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
     const float d = glm::length(item.centre - eye);
     if (d - item.radius > drawDistance || !frustum.Sees(item.centre, item.radius)) continue;
     if (item.radius < d * pixel * 0.5f) continue;  // smaller than half a pixel
+    // Small on screen, a mesh's simpler stand-in looks the same for far fewer triangles.
+    const gl::GpuMesh* mesh =
+        item.mesh->far && item.radius < d * pixel * kFarMeshPixels ? item.mesh->far : item.mesh;
     bool lamps = false;
     for (int i = 0; i < lights.pointCount && !lamps; ++i) {
       lamps = glm::length(glm::vec3(lights.pointPos[i]) - item.centre) <
               item.radius + lights.pointPos[i].w;
     }
     const std::size_t extra =
-        (item.mesh->texture.empty() ? 0 : gl::kFaceKinds) + (lamps ? 2 * gl::kFaceKinds : 0);
-    for (const gl::GpuMesh::Range& r : item.mesh->ranges) {
-      draws.push_back({static_cast<std::size_t>(r.kind) + extra, d, &item, &r});
+        (mesh->texture.empty() ? 0 : gl::kFaceKinds) + (lamps ? 2 * gl::kFaceKinds : 0);
+    for (const gl::GpuMesh::Range& r : mesh->ranges) {
+      draws.push_back({static_cast<std::size_t>(r.kind) + extra, d, &item, mesh, &r});
     }
   }
   // By variant (switching shaders costs a software rasteriser dearly), then nearest
@@ -433,7 +428,7 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
     if (item != lastItem) {
       if ((current / gl::kFaceKinds) % 2 == 1 ||
           static_cast<gl::FaceKind>(current % gl::kFaceKinds) == gl::FaceKind::Facade) {
-        GLuint texture = TextureFor(item->mesh->texture);
+        GLuint texture = TextureFor(draw.mesh->texture);
         if (!texture) texture = whiteTexture;
         if (texture != boundTexture) {
           glBindTexture(GL_TEXTURE_2D, texture);
@@ -443,7 +438,7 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
       program->Set("uModel", item->model);
       program->Set("uNormalMatrix", item->normal);
       program->Set("uTint", item->tint);
-      glBindVertexArray(item->mesh->vao);
+      glBindVertexArray(draw.mesh->vao);
       lastItem = item;
       ++stats.meshes;
     }
@@ -460,7 +455,7 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
   // Particles last, blended, not hiding each other.
   particleVertices.clear();
   particles.BuildQuads(eye, rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0),
-                       drawDistance, particleVertices);
+                       drawDistance, particleVertices, &frustum);
   if (!particleVertices.empty()) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);

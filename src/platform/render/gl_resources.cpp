@@ -118,6 +118,7 @@ FaceKind KindOf(float surface) {
 }
 
 void GpuMesh::Upload(const MeshData& mesh, std::uint64_t meshSerial) {
+  farLooked = false;
   // Grouped by kind of face, so each group draws with the shader variant it needs.
   std::vector<Vertex> sorted;
   sorted.reserve(mesh.vertices.size());
@@ -165,13 +166,47 @@ void GpuMesh::Release() {
   count = 0;
 }
 
+std::vector<std::uint8_t> HalveRgba(const std::vector<std::uint8_t>& rgba, int width, int height) {
+  const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+  auto at = [&](int x, int y, int c) {
+    x = std::min(x, width - 1);
+    y = std::min(y, height - 1);
+    return static_cast<unsigned>(rgba[(static_cast<std::size_t>(y) * width + x) * 4 + c]);
+  };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                             at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+        out[(static_cast<std::size_t>(y) * w + x) * 4 + c] =
+            static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
+  return out;
+}
+
 void GpuTexture::Upload(const TextureData& texture, std::uint64_t textureSerial) {
   if (!id) glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, texture.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels are made here: a software rasteriser's glGenerateMipmap compiles a
+  // blit shader first, which costs more than the whole chain on the CPU.
+  std::vector<std::uint8_t> level;
+  const std::vector<std::uint8_t>* from = &texture.rgba;
+  int w = texture.width, h = texture.height, index = 0;
+  while (w > 1 || h > 1) {
+    level = HalveRgba(*from, w, h);
+    from = &level;
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    glTexImage2D(GL_TEXTURE_2D, ++index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level.data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, index);
   const GLint wrap = texture.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

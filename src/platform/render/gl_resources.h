@@ -59,10 +59,16 @@ struct GpuMesh {
   std::vector<Range> ranges;  // the vertices sorted by kind of face, one range per kind
   std::string texture;
   glm::vec3 min{0.0f}, max{0.0f};
+  const GpuMesh* far = nullptr;  // the simpler stand-in for small on screen, if any
+  bool farLooked = false;        // whether `far` was looked for since the last upload
 
   void Upload(const MeshData& mesh, std::uint64_t serial);
   void Release();
 };
+
+// The next smaller mip level of an RGBA8 image: each pixel the rounded mean of a 2x2
+// block (an odd last row or column is repeated). Sizes halve, never below 1.
+std::vector<std::uint8_t> HalveRgba(const std::vector<std::uint8_t>& rgba, int width, int height);
 
 struct GpuTexture {
   GLuint id = 0;

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lw {
@@ -44,6 +45,12 @@ struct MeshData {
   void ComputeBounds();
   std::size_t TriangleCount() const { return vertices.size() / 3; }
 };
+
+// A mesh registered under another's name plus this suffix stands in for it where its
+// object covers less than kFarMeshPixels (radius) on screen: the same look in far fewer
+// triangles, which a software rasteriser pays for one by one.
+inline constexpr std::string_view kFarMeshSuffix = "_far";
+inline constexpr float kFarMeshPixels = 6;
 
 class MeshLibrary {
  public:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/render/frustum.h"
 #include "platform/render/particle_look.h"
 #include "platform/render/scene_visuals.h"
 
@@ -88,7 +89,7 @@ void ParticleField::Update(const std::vector<ParticleSystem*>& systems, float dt
 
 void ParticleField::BuildQuads(const glm::vec3& cameraPosition, const glm::vec3& cameraRight,
                                const glm::vec3& cameraUp, float maxDistance,
-                               std::vector<ParticleVertex>& out) const {
+                               std::vector<ParticleVertex>& out, const Frustum* frustum) const {
   const float max2 = maxDistance * maxDistance;
   for (const auto& [id, cloud] : clouds_) {
     const glm::u8vec4 base(glm::clamp(cloud.color, 0.0f, 1.0f) * 255.0f);
@@ -130,6 +131,12 @@ void ParticleField::BuildQuads(const glm::vec3& cameraPosition, const glm::vec3&
         a = pos - cameraUp * s * 0.5f;
         b = pos + cameraUp * s * 0.5f;
         side = cameraRight * s;
+      }
+      // Each eye of the split view sees about half of the field: the rest would only be
+      // clipped away by the GL, after its vertices were shaded.
+      if (frustum &&
+          !frustum->Sees((a + b) * 0.5f, glm::length(b - a) * 0.5f + glm::length(side) * 0.5f)) {
+        continue;
       }
       const float style = static_cast<float>(cloud.style);
       const ParticleVertex v0{a - side * 0.5f, color, {0, 0}, style};

@@ -13,6 +13,7 @@
 namespace lw {
 
 class ParticleSystem;
+struct Frustum;
 
 struct ParticleVertex {
   glm::vec3 position;
@@ -26,10 +27,11 @@ class ParticleField {
   // Advances every system in `systems` by `dt` (game seconds), emitting `density` of
   // each one's rate and bursts; systems missing from the list lose their particles.
   void Update(const std::vector<ParticleSystem*>& systems, float dt, float density);
-  // Appends two triangles per particle within `maxDistance` of the camera, facing it.
+  // Appends two triangles per particle within `maxDistance` of the camera, facing it;
+  // with a `frustum`, only for those that may show in it.
   void BuildQuads(const glm::vec3& cameraPosition, const glm::vec3& cameraRight,
-                  const glm::vec3& cameraUp, float maxDistance,
-                  std::vector<ParticleVertex>& out) const;
+                  const glm::vec3& cameraUp, float maxDistance, std::vector<ParticleVertex>& out,
+                  const Frustum* frustum = nullptr) const;
   std::size_t ParticleCount() const;
 
  private:
