@@ -82,10 +82,7 @@ TalvekCrossPromotion* BuildPromotionBanner(lw::Transform* parent, glm::vec2 anch
   OnClick(picture, promo, [](TalvekCrossPromotion& p) { p.OpenMenuPopUpUTMLink(); });
   lw::Button* close =
       MakeButton("PromoClose", popup.box, {1, 1}, {-36, -36}, {52, 52}, "X", kSecondary);
-  lw::Ref<lw::GameObject> popupRoot = popup.root;
-  close->onClick.AddListener([popupRoot] {
-    if (popupRoot) popupRoot->SetActive(false);
-  });
+  OnClick(close, popup.root, [](lw::GameObject& panel) { panel.SetActive(false); });
   engine.EndBuild();
   return promo;
 }

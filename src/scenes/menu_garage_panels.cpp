@@ -17,6 +17,7 @@
 #include "menus/level_selection.h"
 #include "platform/core/engine.h"
 #include "platform/render/scene_visuals.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
 #include "ride/game_mode.h"
 #include "scenes/bike_prefabs.h"
@@ -26,6 +27,7 @@ namespace scenes {
 
 namespace {
 
+namespace ui = lw::ui_build;
 using glm::vec2;
 using glm::vec3;
 using glm::vec4;
@@ -48,62 +50,21 @@ const vec4 kWhite{1, 1, 1, 1};
 constexpr float kPreviewStageX = 1000;  // far from the menu's own scenery
 constexpr float kPreviewStageGap = 40;
 
-// A button action on a scene object, held by handle: a removed target does nothing.
-template <class T, class F>
-std::function<void()> On(T* target, F action) {
-  lw::Ref<T> ref(target);
-  return [ref, action] {
-    if (T* t = ref.get()) action(*t);
-  };
-}
-
-lw::GameObject* Node(const std::string& name, lw::Transform* parent, vec2 anchorMin, vec2 anchorMax,
-                     vec4 insets = vec4(0)) {
-  lw::GameObject* go = lw::NewGameObject(name, parent);
-  lw::RectTransform* rt = go->AddComponent<lw::RectTransform>();
-  rt->Stretch(insets);
-  rt->SetAnchors(anchorMin, anchorMax);
-  return go;
-}
-
-lw::GameObject* Fixed(const std::string& name, lw::Transform* parent, vec2 anchor, vec2 position,
-                      vec2 size) {
-  lw::GameObject* go = lw::NewGameObject(name, parent);
-  go->AddComponent<lw::RectTransform>()->Place(anchor, position, size);
-  return go;
-}
-
-lw::Image* Paint(lw::GameObject* go, vec4 colour, const std::string& sprite = "") {
-  auto* image = go->AddComponent<lw::Image>();
-  image->color = colour;
-  image->sprite = {sprite};
-  return image;
-}
-
-lw::Text* Label(lw::GameObject* go, const std::string& text, int size,
-                lw::TextAnchor alignment = lw::TextAnchor::MiddleCenter, bool bold = false) {
-  auto* label = go->AddComponent<lw::Text>();
-  label->text = text;
-  label->fontSize = size;
-  label->alignment = alignment;
-  label->fontStyle = bold ? lw::FontStyle::Bold : lw::FontStyle::Normal;
-  label->raycastTarget = false;
-  return label;
-}
-
+// Card and panel texts: stretched over the given anchors, wrapping, bold when asked.
 lw::Text* TextNode(const std::string& name, lw::Transform* parent, vec2 anchorMin, vec2 anchorMax,
                    const std::string& text, int size,
                    lw::TextAnchor alignment = lw::TextAnchor::MiddleCenter, bool bold = false) {
-  return Label(Node(name, parent, anchorMin, anchorMax), text, size, alignment, bold);
+  return ui::AddText(
+      ui::Stretched(name, parent, anchorMin, anchorMax), text, size,
+      {.alignment = alignment, .fontStyle = bold ? lw::FontStyle::Bold : lw::FontStyle::Normal});
 }
 
 // A button with a caption; `onClick` runs the bound operation. Buttons the back
 // navigation or another controller hears by name carry a configurable button as well.
 lw::Button* MakeButton(lw::GameObject* go, const std::string& caption, vec4 colour,
                        std::function<void()> onClick, bool broadcast = false) {
-  lw::Image* image = Paint(go, colour, "ui_button");
-  auto* button = go->AddComponent<lw::Button>();
-  button->targetGraphic = image;
+  lw::Button* button = ui::AddButton(go, "ui_button", colour);
+  button->targetGraphic = go->GetComponent<lw::Image>();
   if (onClick) button->onClick.AddListener(std::move(onClick));
   if (broadcast) go->AddComponent<KiteButton>();
   if (!caption.empty()) {
@@ -116,15 +77,15 @@ lw::Button* MakeButton(lw::GameObject* go, const std::string& caption, vec4 colo
 lw::Button* CornerButton(const std::string& name, lw::Transform* parent, vec2 anchor, vec2 position,
                          const std::string& caption, vec4 colour, std::function<void()> onClick,
                          bool broadcast = false) {
-  return MakeButton(Fixed(name, parent, anchor, position, {220, 70}), caption, colour,
+  return MakeButton(ui::Placed(name, parent, anchor, position, {220, 70}), caption, colour,
                     std::move(onClick), broadcast);
 }
 
 // A full-screen panel with a title; returns the panel.
 lw::GameObject* Panel(const std::string& name, lw::Transform* parent, const std::string& title,
                       bool opaque = true) {
-  lw::GameObject* panel = Node(name, parent, {0, 0}, {1, 1});
-  if (opaque) Paint(panel, kPanelColour, "ui_panel");
+  lw::GameObject* panel = ui::Stretched(name, parent, {0, 0}, {1, 1});
+  if (opaque) ui::AddImage(panel, "ui_panel", kPanelColour);
   // Left-aligned: the wallet bar sits at the top right.
   TextNode(name + "Title", panel->transform(), {0.03f, 0.86f}, {0.6f, 0.98f}, title, 44,
            lw::TextAnchor::MiddleLeft, true);
@@ -141,8 +102,8 @@ struct List {
 List MakeList(const std::string& name, lw::Transform* panel, int count, float cardWidth, float gap,
               vec2 anchorMin, vec2 anchorMax) {
   List list;
-  lw::GameObject* view = Node(name, panel, anchorMin, anchorMax);
-  Paint(view, kClear)->raycastTarget = true;  // takes the drags between cards
+  lw::GameObject* view = ui::Stretched(name, panel, anchorMin, anchorMax);
+  ui::AddImage(view, "", kClear, true);  // takes the drags between cards
   view->AddComponent<lw::RectMask2D>();
   list.viewport = view->GetComponent<lw::RectTransform>();
 
@@ -154,13 +115,13 @@ List MakeList(const std::string& name, lw::Transform* panel, int count, float ca
   contentRect->sizeDelta = {count * cardWidth + (count + 1) * gap, 0};
   list.content = content->transform();
 
-  lw::GameObject* bar = Node(name + "Scrollbar", panel, {anchorMin.x, anchorMin.y - 0.05f},
-                             {anchorMax.x, anchorMin.y - 0.02f});
-  Paint(bar, kCardColour, "ui_bar");
+  lw::GameObject* bar = ui::Stretched(name + "Scrollbar", panel, {anchorMin.x, anchorMin.y - 0.05f},
+                                      {anchorMax.x, anchorMin.y - 0.02f});
+  ui::AddImage(bar, "ui_bar", kCardColour);
   auto* scrollbar = bar->AddComponent<lw::Scrollbar>();
   scrollbar->direction = lw::ScrollbarDirection::LeftToRight;
-  lw::GameObject* handle = Node(name + "Handle", bar->transform(), {0, 0}, {1, 1});
-  Paint(handle, kButtonColour, "ui_bar");
+  lw::GameObject* handle = ui::Stretched(name + "Handle", bar->transform(), {0, 0}, {1, 1});
+  ui::AddImage(handle, "ui_bar", kButtonColour);
   scrollbar->handleRect = handle->GetComponent<lw::RectTransform>();
   list.scrollbar = scrollbar;
 
@@ -232,20 +193,20 @@ void BuildGarage(GaragePanels& out, lw::Transform* parent, lw::GameObject* coinS
     const int price = i < static_cast<int>(def.bikePrices.size()) ? def.bikePrices[i] : 0;
     lw::GameObject* card = Card("Bike_" + std::to_string(i), list, i, kWidth, kGap);
     // The card is the button: a clear face over the picture window.
-    MakeButton(card, "", kClear, On(garage, [i](CarSelection& g) { g.SelectCar(i); }));
+    MakeButton(card, "", kClear, ui::Bound(garage, [i](CarSelection& g) { g.SelectCar(i); }));
     lw::Transform* c = card->transform();
     TextNode("BikeName", c, {0, 0.86f}, {1, 1}, "BIKE " + std::to_string(i + 1), 26,
              lw::TextAnchor::MiddleCenter, true);
-    lw::GameObject* window = Node("Picture", c, {0, 0.28f}, {1, 0.86f});
+    lw::GameObject* window = ui::Stretched("Picture", c, {0, 0.28f}, {1, 0.86f});
     TextNode("Specs", c, {0, 0.16f}, {1, 0.28f},
              "TOP " + std::to_string(static_cast<int>(bikes[i].topSpeed)) + " KMH", 20);
 
-    lw::GameObject* lock = Node("Lock", window->transform(), {0, 0}, {1, 1});
-    Paint(lock, kLockColour, "ui_lock")->raycastTarget = false;
+    lw::GameObject* lock = ui::Stretched("Lock", window->transform(), {0, 0}, {1, 1});
+    ui::AddImage(lock, "ui_lock", kLockColour, false);
     TextNode("LockText", lock->transform(), {0, 0}, {1, 1}, "LOCKED", 30,
              lw::TextAnchor::MiddleCenter, true);
-    lw::GameObject* buy = Node("Price", c, {0.08f, 0.02f}, {0.92f, 0.15f});
-    Paint(buy, kButtonColour, "ui_button")->raycastTarget = false;
+    lw::GameObject* buy = ui::Stretched("Price", c, {0.08f, 0.02f}, {0.92f, 0.15f});
+    ui::AddImage(buy, "ui_button", kButtonColour, false);
     TextNode("PriceText", buy->transform(), {0, 0}, {1, 1}, Coins(price), 24,
              lw::TextAnchor::MiddleCenter, true);
 
@@ -282,13 +243,13 @@ void BuildModes(GaragePanels& out, lw::Transform* parent, const GaragePanelsDef&
   for (int i = 0; i < count; ++i) {
     lw::GameObject* card = Card("Mode_" + std::to_string(i), list, i, kWidth, kGap);
     lw::GameObject* highlight =
-        Node("Selected", card->transform(), {0, 0}, {1, 1}, vec4(-8, -8, -8, -8));
-    Paint(highlight, kHighlightColour, "ui_button")->raycastTarget = false;
-    lw::GameObject* face = Node("Face", card->transform(), {0, 0}, {1, 1});
-    Paint(face, kCardColour, "ui_button")->raycastTarget = false;
+        ui::Stretched("Selected", card->transform(), {0, 0}, {1, 1}, vec4(-8, -8, -8, -8));
+    ui::AddImage(highlight, "ui_button", kHighlightColour, false);
+    lw::GameObject* face = ui::Stretched("Face", card->transform(), {0, 0}, {1, 1});
+    ui::AddImage(face, "ui_button", kCardColour, false);
     TextNode("ModeName", face->transform(), {0, 0}, {1, 1}, def.modeNames[i], 30,
              lw::TextAnchor::MiddleCenter, true);
-    MakeButton(card, "", kClear, On(modes, [i](GameModeSelection& m) { m.SelectMode(i); }));
+    MakeButton(card, "", kClear, ui::Bound(modes, [i](GameModeSelection& m) { m.SelectMode(i); }));
     GameModes mode;
     mode.GameModeName = def.modeNames[i];
     mode.SelecterImage = highlight;
@@ -297,23 +258,22 @@ void BuildModes(GaragePanels& out, lw::Transform* parent, const GaragePanelsDef&
   // The game-mode options: the realistic-control switch (its difficulty choice has no
   // button here; the ride is loaded through the location screen).
   lw::GameObject* realistic =
-      Node("RealisticControl", panel->transform(), {0.36f, 0.12f}, {0.64f, 0.2f});
-  Paint(realistic, kCardColour, "ui_button");
+      ui::Stretched("RealisticControl", panel->transform(), {0.36f, 0.12f}, {0.64f, 0.2f});
+  ui::AddImage(realistic, "ui_button", kCardColour);
   auto* toggle = realistic->AddComponent<lw::Toggle>();
-  lw::GameObject* check = Fixed("Check", realistic->transform(), {0, 0.5f}, {10, 0}, {36, 36});
-  toggle->graphic = Paint(check, kHighlightColour, "ui_tick");
-  check->GetComponent<lw::Image>()->raycastTarget = false;
+  lw::GameObject* check = ui::Placed("Check", realistic->transform(), {0, 0.5f}, {10, 0}, {36, 36});
+  toggle->graphic = ui::AddImage(check, "ui_tick", kHighlightColour, false);
   TextNode("RealisticLabel", realistic->transform(), {0.2f, 0}, {1, 1}, "REALISTIC CONTROL", 22,
            lw::TextAnchor::MiddleLeft, true);
   auto* options = panel->AddComponent<GameMode>();
   options->realisticControl = toggle;
   for (int i = 1; i <= 4; ++i) options->levelNames.push_back("Level" + std::to_string(i));
-  toggle->onValueChanged.AddListener(
-      [store = On(options, [](GameMode& g) { g.SetRealisticControl(); })](bool) { store(); });
+  auto store = ui::Bound(options, [](GameMode& g) { g.SetRealisticControl(); });
+  toggle->onValueChanged.AddListener([store](bool) { store(); });
   out.gameModeOptions = options;
 
   CornerButton("ModeNext", panel->transform(), {1, 0}, {-30, 30}, "NEXT", kButtonColour,
-               On(modes, [](GameModeSelection& m) { m.LoadLevelSelectionPanel(); }));
+               ui::Bound(modes, [](GameModeSelection& m) { m.LoadLevelSelectionPanel(); }));
   CornerButton("Btn_Back_ModeSelection", panel->transform(), {0, 0}, {30, 30}, "BACK", kBackColour,
                nullptr, true);
   out.gameModeSelection = modes;
@@ -338,16 +298,17 @@ void BuildLocations(GaragePanels& out, lw::Transform* parent, lw::GameObject* co
   for (int i = 0; i < count; ++i) {
     const int price = i < static_cast<int>(def.locationPrices.size()) ? def.locationPrices[i] : 0;
     lw::GameObject* card = Card("Location_" + std::to_string(i), list, i, kWidth, kGap);
-    MakeButton(card, "", looks[i % 4], On(places, [i](LevelSelection& l) { l.SelectLocation(i); }));
+    MakeButton(card, "", looks[i % 4],
+               ui::Bound(places, [i](LevelSelection& l) { l.SelectLocation(i); }));
     lw::Transform* c = card->transform();
     TextNode("LocationName", c, {0, 0.8f}, {1, 1}, def.locationNames[i], 28,
              lw::TextAnchor::MiddleCenter, true);
-    lw::GameObject* lock = Node("Lock", c, {0, 0.2f}, {1, 0.8f});
-    Paint(lock, kLockColour, "ui_lock")->raycastTarget = false;
+    lw::GameObject* lock = ui::Stretched("Lock", c, {0, 0.2f}, {1, 0.8f});
+    ui::AddImage(lock, "ui_lock", kLockColour, false);
     TextNode("LockText", lock->transform(), {0, 0}, {1, 1}, "LOCKED", 30,
              lw::TextAnchor::MiddleCenter, true);
-    lw::GameObject* priceLabel = Node("Price", c, {0.08f, 0.03f}, {0.92f, 0.18f});
-    Paint(priceLabel, kButtonColour, "ui_button")->raycastTarget = false;
+    lw::GameObject* priceLabel = ui::Stretched("Price", c, {0.08f, 0.03f}, {0.92f, 0.18f});
+    ui::AddImage(priceLabel, "ui_button", kButtonColour, false);
     TextNode("PriceText", priceLabel->transform(), {0, 0}, {1, 1}, Coins(price), 24,
              lw::TextAnchor::MiddleCenter, true);
     Location place;
@@ -366,11 +327,11 @@ void BuildLocations(GaragePanels& out, lw::Transform* parent, lw::GameObject* co
 lw::GameObject* Option(const std::string& name, lw::Transform* parent, vec2 anchorMin,
                        vec2 anchorMax, const std::string& caption, std::function<void()> onClick,
                        lw::Image** face) {
-  lw::GameObject* go = Node(name, parent, anchorMin, anchorMax);
+  lw::GameObject* go = ui::Stretched(name, parent, anchorMin, anchorMax);
   lw::Button* button = MakeButton(go, caption, kWhite, std::move(onClick));
   if (face) *face = static_cast<lw::Image*>(button->targetGraphic.get());
-  lw::GameObject* tick = Fixed("Tick", go->transform(), {1, 1}, {-14, -14}, {44, 44});
-  Paint(tick, kHighlightColour, "ui_tick")->raycastTarget = false;
+  lw::GameObject* tick = ui::Placed("Tick", go->transform(), {1, 1}, {-14, -14}, {44, 44});
+  ui::AddImage(tick, "ui_tick", kHighlightColour, false);
   tick->SetActive(false);
   return tick;
 }
@@ -378,17 +339,17 @@ lw::GameObject* Option(const std::string& name, lw::Transform* parent, vec2 anch
 // A highlighted choice of the control panel: returns its highlight.
 lw::GameObject* Choice(const std::string& name, lw::Transform* parent, vec2 anchorMin,
                        vec2 anchorMax, const std::string& caption, std::function<void()> onClick) {
-  lw::GameObject* go = Node(name, parent, anchorMin, anchorMax);
-  lw::GameObject* highlight = Node("Selected", go->transform(), {0, 0}, {1, 1}, vec4(-6));
-  Paint(highlight, kHighlightColour, "ui_button")->raycastTarget = false;
+  lw::GameObject* go = ui::Stretched(name, parent, anchorMin, anchorMax);
+  lw::GameObject* highlight = ui::Stretched("Selected", go->transform(), {0, 0}, {1, 1}, vec4(-6));
+  ui::AddImage(highlight, "ui_button", kHighlightColour, false);
   highlight->SetActive(false);
   MakeButton(go, caption, kCardColour, std::move(onClick));
   return highlight;
 }
 
 void BuildControls(GaragePanels& out, lw::GameObject* vrPanel) {
-  lw::GameObject* panel = Node("ControlPanel", vrPanel->transform(), {0, 0}, {1, 1});
-  Paint(panel, {kPanelColour.x, kPanelColour.y, kPanelColour.z, 1}, "ui_panel");
+  lw::GameObject* panel = ui::Stretched("ControlPanel", vrPanel->transform(), {0, 0}, {1, 1});
+  ui::AddImage(panel, "ui_panel", {kPanelColour.x, kPanelColour.y, kPanelColour.z, 1});
   out.controlPanel = panel;
   // Added before the choices so their buttons can reach it; its Start runs when opened.
   auto* controls = panel->AddComponent<controlSelection>();
@@ -397,34 +358,36 @@ void BuildControls(GaragePanels& out, lw::GameObject* vrPanel) {
            lw::TextAnchor::MiddleLeft, true);
   controls->AutoSelector =
       Choice("Throttle_0", p, {0.05f, 0.62f}, {0.45f, 0.78f}, "AUTOMATIC",
-             On(controls, [](controlSelection& c) { c.SelectThrottleMode(0); }));
+             ui::Bound(controls, [](controlSelection& c) { c.SelectThrottleMode(0); }));
   controls->manualSelector =
       Choice("Throttle_1", p, {0.55f, 0.62f}, {0.95f, 0.78f}, "MANUAL",
-             On(controls, [](controlSelection& c) { c.SelectThrottleMode(1); }));
+             ui::Bound(controls, [](controlSelection& c) { c.SelectThrottleMode(1); }));
   TextNode("SteerTitle", p, {0.05f, 0.46f}, {0.95f, 0.6f}, "STEERING", 30,
            lw::TextAnchor::MiddleLeft, true);
-  controls->tiltselector = Choice("Steer_0", p, {0.05f, 0.3f}, {0.33f, 0.46f}, "TILT",
-                                  On(controls, [](controlSelection& c) { c.SelectSteerMode(0); }));
+  controls->tiltselector =
+      Choice("Steer_0", p, {0.05f, 0.3f}, {0.33f, 0.46f}, "TILT",
+             ui::Bound(controls, [](controlSelection& c) { c.SelectSteerMode(0); }));
   controls->buttonSelector =
       Choice("Steer_1", p, {0.36f, 0.3f}, {0.64f, 0.46f}, "BUTTONS",
-             On(controls, [](controlSelection& c) { c.SelectSteerMode(1); }));
-  controls->steerselector = Choice("Steer_2", p, {0.67f, 0.3f}, {0.95f, 0.46f}, "WHEEL",
-                                   On(controls, [](controlSelection& c) { c.SelectSteerMode(2); }));
+             ui::Bound(controls, [](controlSelection& c) { c.SelectSteerMode(1); }));
+  controls->steerselector =
+      Choice("Steer_2", p, {0.67f, 0.3f}, {0.95f, 0.46f}, "WHEEL",
+             ui::Bound(controls, [](controlSelection& c) { c.SelectSteerMode(2); }));
   TextNode("SpeedTitle", p, {0.05f, 0.16f}, {0.3f, 0.28f}, "STEER SPEED", 24,
            lw::TextAnchor::MiddleLeft);
-  lw::GameObject* track = Node("SteerSpeedSlider", p, {0.32f, 0.18f}, {0.95f, 0.26f});
-  Paint(track, kCardColour, "ui_bar");
+  lw::GameObject* track = ui::Stretched("SteerSpeedSlider", p, {0.32f, 0.18f}, {0.95f, 0.26f});
+  ui::AddImage(track, "ui_bar", kCardColour);
   auto* slider = track->AddComponent<lw::Slider>();
   slider->minValue = 5;
   slider->maxValue = 30;
-  lw::GameObject* fill = Node("Fill", track->transform(), {0, 0}, {1, 1});
-  Paint(fill, kButtonColour, "ui_bar")->raycastTarget = false;
+  lw::GameObject* fill = ui::Stretched("Fill", track->transform(), {0, 0}, {1, 1});
+  ui::AddImage(fill, "ui_bar", kButtonColour, false);
   slider->fillRect = fill->GetComponent<lw::RectTransform>();
-  slider->onValueChanged.AddListener(
-      [speed = On(controls, [](controlSelection& c) { c.SetSteerSpeed(); })](float) { speed(); });
+  auto speed = ui::Bound(controls, [](controlSelection& c) { c.SetSteerSpeed(); });
+  slider->onValueChanged.AddListener([speed](float) { speed(); });
   controls->steerSpeed = slider;
   CornerButton("ControlsClose", p, {1, 0}, {-20, 16}, "DONE", kButtonColour,
-               On(panel, [](lw::GameObject& g) { g.SetActive(false); }));
+               ui::Bound(panel, [](lw::GameObject& g) { g.SetActive(false); }));
   out.controls = controls;
   panel->SetActive(false);  // opened from the VR choice panel
 }
@@ -444,18 +407,18 @@ void BuildVrChoice(GaragePanels& out, lw::Transform* parent) {
   lw::Image* face = nullptr;
   choice->vrTickBtn =
       Option("ChooseVR", p, {0.12f, 0.4f}, {0.46f, 0.75f}, "VR VIEWER",
-             On(choice, [](GamePlayModeSelection& c) { c.vrGameModeBtnClick(); }), &face);
+             ui::Bound(choice, [](GamePlayModeSelection& c) { c.vrGameModeBtnClick(); }), &face);
   choice->vrBtn = face;
   choice->nonVrTickBtn =
       Option("ChoosePhone", p, {0.54f, 0.4f}, {0.88f, 0.75f}, "PHONE SCREEN",
-             On(choice, [](GamePlayModeSelection& c) { c.nonVrGameModeBtnClick(); }), &face);
+             ui::Bound(choice, [](GamePlayModeSelection& c) { c.nonVrGameModeBtnClick(); }), &face);
   choice->nonVrBtn = face;
   // Tints until the first choice: the stored mode's button is tinted when the panel opens.
   choice->vrBtn->color = kCardColour;
   choice->nonVrBtn->color = kCardColour;
 
   CornerButton("VRPanelNext", p, {1, 0}, {-30, 30}, "NEXT", kButtonColour,
-               On(choice, [](GamePlayModeSelection& c) { c.nextBtnClick(); }));
+               ui::Bound(choice, [](GamePlayModeSelection& c) { c.nextBtnClick(); }));
   CornerButton("Btn_Back_GameMode", p, {0, 0}, {30, 30}, "BACK", kBackColour, nullptr, true);
 
   lw::Button* open =
@@ -463,7 +426,7 @@ void BuildVrChoice(GaragePanels& out, lw::Transform* parent) {
   // Built last so it lies over the options.
   BuildControls(out, panel);
   lw::GameObject* controls = out.controlPanel;
-  open->onClick.AddListener(On(controls, [](lw::GameObject& g) { g.SetActive(true); }));
+  open->onClick.AddListener(ui::Bound(controls, [](lw::GameObject& g) { g.SetActive(true); }));
   out.gamePlayModeSelection = choice;
 }
 
@@ -476,28 +439,28 @@ void BuildGamePad(GaragePanels& out, lw::Transform* parent) {
   lw::Image* face = nullptr;
   choice->headTickBtn =
       Option("ChooseHeadTilt", p, {0.12f, 0.42f}, {0.46f, 0.75f}, "HEAD TILT",
-             On(choice, [](GamePlayModeSelection& c) { c.PlayWithOutGamePad(); }), &face);
+             ui::Bound(choice, [](GamePlayModeSelection& c) { c.PlayWithOutGamePad(); }), &face);
   choice->headTiltBtn = face;
   choice->gamepadTickBtn =
       Option("ChooseGamePad", p, {0.54f, 0.42f}, {0.88f, 0.75f}, "GAMEPAD",
-             On(choice, [](GamePlayModeSelection& c) { c.PlayWithGamePad(); }), &face);
+             ui::Bound(choice, [](GamePlayModeSelection& c) { c.PlayWithGamePad(); }), &face);
   choice->gamePadVrBtn = face;
   choice->gamePadStatusText = TextNode("GamePadStatus", p, {0.1f, 0.3f}, {0.9f, 0.4f}, "", 28);
-  lw::GameObject* notice = Node("NoGamePadNotice", p, {0.2f, 0.17f}, {0.8f, 0.29f});
-  Paint(notice, kLockColour, "ui_panel")->raycastTarget = false;
+  lw::GameObject* notice = ui::Stretched("NoGamePadNotice", p, {0.2f, 0.17f}, {0.8f, 0.29f});
+  ui::AddImage(notice, "ui_panel", kLockColour, false);
   TextNode("NoticeText", notice->transform(), {0, 0}, {1, 1},
            "Connect a gamepad, or ride with head tilt", 24);
   notice->SetActive(false);
   choice->noGamePadConnect = notice;
   CornerButton("GamePadNext", p, {1, 0}, {-30, 30}, "RIDE", kButtonColour,
-               On(choice, [](GamePlayModeSelection& c) { c.nextBtnClick2(); }));
+               ui::Bound(choice, [](GamePlayModeSelection& c) { c.nextBtnClick2(); }));
 }
 
 void BuildLoadingScreens(GaragePanels& out, lw::Transform* parent) {
   LevelSelection* places = out.levelSelection;
   // In the viewer each eye sees its own half.
-  lw::GameObject* vr = Node("VRLoadingScreen", parent, {0, 0}, {1, 1});
-  Paint(vr, {0, 0, 0, 1});
+  lw::GameObject* vr = ui::Stretched("VRLoadingScreen", parent, {0, 0}, {1, 1});
+  ui::AddImage(vr, "", {0, 0, 0, 1});
   lw::Text* leftEye = TextNode("LeftEye", vr->transform(), {0, 0}, {0.5f, 1}, "LOADING…", 34);
   lw::Text* rightEye = TextNode("RightEye", vr->transform(), {0.5f, 0}, {1, 1}, "LOADING…", 34);
   // One blinker for both eyes: the two halves must blink in step.
@@ -507,20 +470,21 @@ void BuildLoadingScreens(GaragePanels& out, lw::Transform* parent) {
   out.vrLoading = vr;
   places->VRLoading = vr;
 
-  lw::GameObject* phone = Node("LoadingScreen", parent, {0, 0}, {1, 1});
-  Paint(phone, {0.02f, 0.02f, 0.04f, 1}, "ui_panel");
+  lw::GameObject* phone = ui::Stretched("LoadingScreen", parent, {0, 0}, {1, 1});
+  ui::AddImage(phone, "ui_panel", {0.02f, 0.02f, 0.04f, 1});
   lw::Text* title = TextNode("LoadingTitle", phone->transform(), {0, 0.5f}, {1, 0.65f}, "LOADING",
                              44, lw::TextAnchor::MiddleCenter, true);
   phone->AddComponent<blinkingText>()->targettext = {title};
   phone->AddComponent<RideSoundsPreparer>();
-  lw::GameObject* track = Node("LoadingBar", phone->transform(), {0.2f, 0.4f}, {0.8f, 0.45f});
-  Paint(track, kCardColour, "ui_bar");
+  lw::GameObject* track =
+      ui::Stretched("LoadingBar", phone->transform(), {0.2f, 0.4f}, {0.8f, 0.45f});
+  ui::AddImage(track, "ui_bar", kCardColour);
   auto* bar = track->AddComponent<lw::Slider>();
   bar->minValue = 0;
   bar->maxValue = 100;
   bar->interactable = false;
-  lw::GameObject* fill = Node("Fill", track->transform(), {0, 0}, {1, 1});
-  Paint(fill, kButtonColour, "ui_bar")->raycastTarget = false;
+  lw::GameObject* fill = ui::Stretched("Fill", track->transform(), {0, 0}, {1, 1});
+  ui::AddImage(fill, "ui_bar", kButtonColour, false);
   bar->fillRect = fill->GetComponent<lw::RectTransform>();
   places->NonVRLoadingBar = bar;
   places->NonVRLoadingPercentage =

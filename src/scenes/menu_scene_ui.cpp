@@ -1,3 +1,4 @@
+// The menus' builders: their looks on the shared UI builders, plus the broadcast submit.
 #include "scenes/menu_scene_ui.h"
 
 #include <utility>
@@ -6,11 +7,14 @@
 #include "framework/kite_tweener.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
 
 namespace scenes::menu_ui {
 
 namespace {
+
+namespace ui = lw::ui_build;
 
 // A configurable button's own submit runs only its own action; the menu controllers
 // learn of presses by the broadcast, so a submit is broadcast here as a press as well.
@@ -21,43 +25,23 @@ class SubmitBroadcast final : public lw::Behaviour, public lw::ISubmitHandler {
   }
 };
 
-lw::RectTransform* Placed(lw::GameObject* go, glm::vec2 anchor, glm::vec2 position,
-                          glm::vec2 size) {
-  lw::RectTransform* rect = lw::RectTransform::Of(go);
-  rect->Place(anchor, position, size);
-  return rect;
-}
-
-lw::GameObject* Child(const std::string& name, lw::Transform* parent) {
-  lw::GameObject* go = lw::NewGameObject(name, parent);
-  lw::RectTransform::Of(go);
-  return go;
-}
-
 }  // namespace
 
 lw::GameObject* Canvas(const std::string& name, int sortingOrder) {
-  lw::GameObject* go = lw::NewGameObject(name);
-  auto* canvas = go->AddComponent<lw::Canvas>();
-  canvas->sortingOrder = sortingOrder;
-  canvas->referenceResolution = kReferenceResolution;
-  canvas->matchWidthOrHeight = 0.5f;
+  lw::GameObject* go =
+      ui::MakeCanvas(name, nullptr, kReferenceResolution, 0.5f, sortingOrder)->gameObject();
   lw::RectTransform::Of(go);
   return go;
 }
 
 lw::GameObject* Group(const std::string& name, lw::Transform* parent) {
-  lw::GameObject* go = Child(name, parent);
-  lw::RectTransform::Of(go)->Stretch();
-  return go;
+  return ui::Node(name, parent);
 }
 
 lw::GameObject* Panel(const std::string& name, lw::Transform* parent, glm::vec4 colour,
                       bool active) {
   lw::GameObject* go = Group(name, parent);
-  auto* background = go->AddComponent<lw::Image>();
-  background->sprite = lw::Sprite{"Panel"};
-  background->color = colour;
+  ui::AddImage(go, "Panel", colour);
   auto* tween = go->AddComponent<KiteTweener>();
   tween->selectedType = TweenerType::Position;
   tween->timetoFinishTween = 0.35f;
@@ -75,35 +59,19 @@ KiteTweener* SlideTweener(lw::GameObject* panel) {
 
 lw::Image* Picture(const std::string& name, lw::Transform* parent, const std::string& sprite,
                    glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour) {
-  lw::GameObject* go = Child(name, parent);
-  Placed(go, anchor, position, size);
-  auto* image = go->AddComponent<lw::Image>();
-  image->sprite = lw::Sprite{sprite};
-  image->color = colour;
-  return image;
+  return ui::Picture(name, parent, sprite, anchor, position, size, colour);
 }
 
 lw::Text* Label(const std::string& name, lw::Transform* parent, const std::string& text,
                 glm::vec2 anchor, glm::vec2 position, glm::vec2 size, int fontSize) {
-  lw::GameObject* go = Child(name, parent);
-  Placed(go, anchor, position, size);
-  auto* label = go->AddComponent<lw::Text>();
-  label->text = text;
-  label->fontSize = fontSize;
-  label->alignment = lw::TextAnchor::MiddleCenter;
-  label->raycastTarget = false;
-  return label;
+  return ui::Label(name, parent, text, fontSize, anchor, position, size);
 }
 
 lw::Button* MenuButton(const std::string& name, lw::Transform* parent, const std::string& caption,
                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                        std::function<void()> onClick) {
-  lw::GameObject* go = Child(name, parent);
-  Placed(go, anchor, position, size);
-  auto* image = go->AddComponent<lw::Image>();
-  image->sprite = lw::Sprite{"Button"};
-  image->color = {0.16f, 0.42f, 0.85f, 1};
-  auto* button = go->AddComponent<lw::Button>();
+  lw::GameObject* go = ui::Placed(name, parent, anchor, position, size);
+  lw::Button* button = ui::AddButton(go, "Button", {0.16f, 0.42f, 0.85f, 1});
   go->AddComponent<KiteButton>();
   if (onClick) {
     button->onClick.AddListener(std::move(onClick));
@@ -111,7 +79,7 @@ lw::Button* MenuButton(const std::string& name, lw::Transform* parent, const std
     go->AddComponent<SubmitBroadcast>();
   }
   if (!caption.empty()) {
-    lw::Text* text = Label(name + "_Caption", go->transform(), caption, {0.5f, 0.5f}, {0, 0}, size,
+    lw::Text* text = Label(name + "_Caption", go->transform(), caption, ui::kCentre, {0, 0}, size,
                            size.y > 50 ? 26 : 20);
     lw::RectTransform::Of(text->gameObject())->Stretch();
   }
@@ -122,14 +90,13 @@ lw::Slider* LabelledSlider(const std::string& name, lw::Transform* parent,
                            const std::string& caption, glm::vec2 anchor, glm::vec2 position,
                            float minValue, float maxValue) {
   Label(name + "_Caption", parent, caption, anchor, position - glm::vec2(250, 0), {220, 40}, 24);
-  lw::GameObject* go = Child(name, parent);
-  Placed(go, anchor, position + glm::vec2(60, 0), {320, 28});
-  go->AddComponent<lw::Image>()->color = {0.2f, 0.2f, 0.25f, 1};
+  lw::GameObject* go = ui::Placed(name, parent, anchor, position + glm::vec2(60, 0), {320, 28});
+  ui::AddImage(go, "", {0.2f, 0.2f, 0.25f, 1});
   auto* slider = go->AddComponent<lw::Slider>();
   slider->minValue = minValue;
   slider->maxValue = maxValue;
-  lw::GameObject* fill = Child(name + "_Fill", go->transform());
-  fill->AddComponent<lw::Image>()->color = {0.2f, 0.7f, 0.3f, 1};
+  lw::GameObject* fill = ui::Node(name + "_Fill", go->transform());
+  ui::AddImage(fill, "", {0.2f, 0.7f, 0.3f, 1});
   slider->fillRect = lw::RectTransform::Of(fill);
   return slider;
 }
@@ -137,29 +104,26 @@ lw::Slider* LabelledSlider(const std::string& name, lw::Transform* parent,
 lw::Toggle* LabelledToggle(const std::string& name, lw::Transform* parent,
                            const std::string& caption, glm::vec2 anchor, glm::vec2 position) {
   Label(name + "_Caption", parent, caption, anchor, position - glm::vec2(200, 0), {300, 40}, 24);
-  lw::GameObject* go = Child(name, parent);
-  Placed(go, anchor, position, {44, 44});
-  go->AddComponent<lw::Image>()->color = {0.9f, 0.9f, 0.9f, 1};
+  lw::GameObject* go = ui::Placed(name, parent, anchor, position, {44, 44});
+  ui::AddImage(go, "", {0.9f, 0.9f, 0.9f, 1});
   auto* toggle = go->AddComponent<lw::Toggle>();
-  lw::Image* check = Picture(name + "_Check", go->transform(), "Tick", {0.5f, 0.5f}, {0, 0},
-                             {32, 32}, {0.1f, 0.6f, 0.2f, 1});
-  check->raycastTarget = false;
-  toggle->graphic = check;
+  toggle->graphic = ui::Picture(name + "_Check", go->transform(), "Tick", ui::kCentre, {0, 0},
+                                {32, 32}, {0.1f, 0.6f, 0.2f, 1}, false);
   return toggle;
 }
 
 lw::Scrollbar* SideScrollbar(const std::string& name, lw::Transform* parent) {
-  lw::GameObject* go = Child(name, parent);
+  lw::GameObject* go = ui::Node(name, parent);
   lw::RectTransform* rect = lw::RectTransform::Of(go);
   rect->SetAnchors({1, 0.15f}, {1, 0.85f});
   rect->pivot = {1, 0.5f};
   rect->sizeDelta = {24, 0};
   rect->anchoredPosition = {-16, 0};
-  go->AddComponent<lw::Image>()->color = {0.15f, 0.15f, 0.2f, 0.8f};
+  ui::AddImage(go, "", {0.15f, 0.15f, 0.2f, 0.8f});
   auto* bar = go->AddComponent<lw::Scrollbar>();
   bar->direction = lw::ScrollbarDirection::TopToBottom;
-  lw::GameObject* handle = Child(name + "_Handle", go->transform());
-  handle->AddComponent<lw::Image>()->color = {0.8f, 0.8f, 0.85f, 1};
+  lw::GameObject* handle = ui::Node(name + "_Handle", go->transform());
+  ui::AddImage(handle, "", {0.8f, 0.8f, 0.85f, 1});
   bar->handleRect = lw::RectTransform::Of(handle);
   return bar;
 }

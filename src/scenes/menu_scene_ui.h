@@ -1,7 +1,8 @@
-// Small builders for the menu scenes' screens: a canvas, full-screen panels that slide
-// in by a tweener, labels, pictures and configurable buttons (a picture, a toolkit
-// button and a KiteButton, so every press is broadcast by the button's object name and
-// scripts can `press` it). Sizes are canvas units of a 1280 x 720 reference screen.
+// Small builders for the menu scenes' screens, with the menus' looks, over the shared UI
+// builders (platform/ui/ui_builder.h): a canvas, full-screen panels that slide in by a
+// tweener, labels, pictures and configurable buttons (a picture, a toolkit button and a
+// KiteButton, so every press is broadcast by the button's object name and scripts can
+// `press` it). Sizes are canvas units of a 1280 x 720 reference screen.
 // Depends on platform/core, platform/ui and framework (KiteButton, KiteTweener).
 #pragma once
 

@@ -2,7 +2,6 @@
 // bindings of every button to the run manager and the rider input.
 #include "scenes/ride_hud.h"
 
-#include <algorithm>
 #include <glm/glm.hpp>
 #include <string>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/store/store.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
 #include "rewards/reward_panels.h"
 #include "ride/game_play_manager.h"
@@ -20,8 +20,30 @@
 
 namespace {
 
+namespace ui = lw::ui_build;
 using glm::vec2;
 using glm::vec4;
+using ui::AddImage;
+using ui::AddText;
+using ui::Caption;
+using ui::Dialog;
+using ui::Icon;
+using ui::kBottom;
+using ui::kBottomLeft;
+using ui::kBottomRight;
+using ui::kCentre;
+using ui::kLeft;
+using ui::kRight;
+using ui::kTop;
+using ui::kTopLeft;
+using ui::kTopRight;
+using ui::kWhite;
+using ui::Label;
+using ui::MakeButton;
+using ui::MakeDialog;
+using ui::Node;
+using ui::OnClick;
+using ui::Placed;
 
 // Looks: dark translucent panels, warm buttons, white text.
 constexpr vec4 kPanelColor{0.08f, 0.1f, 0.14f, 0.92f};
@@ -29,134 +51,27 @@ constexpr vec4 kDimColor{0, 0, 0, 0.6f};
 constexpr vec4 kPrimary{1.0f, 0.62f, 0.1f, 1};
 constexpr vec4 kSecondary{0.32f, 0.36f, 0.42f, 1};
 constexpr vec4 kControlColor{0.08f, 0.1f, 0.14f, 0.55f};  // see-through over the road
-constexpr vec4 kWhite{1, 1, 1, 1};
 constexpr vec4 kGold{1.0f, 0.84f, 0.2f, 1};
 
-// Anchor points of a parent rect.
-constexpr vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1};
-constexpr vec2 kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f};
-constexpr vec2 kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0};
-
-// An object with a rect transform stretched over its parent.
-lw::GameObject* Node(const std::string& name, lw::Transform* parent, bool active = true) {
-  lw::GameObject* go = lw::NewGameObject(name, parent);
-  lw::RectTransform::Of(go);
-  go->SetActive(active);
-  return go;
+// The ride's texts never wrap: each is sized to fit its box.
+const ui::TextStyle kHudText{.wrap = false};
+ui::TextStyle Hud(lw::TextAnchor alignment, vec4 color = kWhite) {
+  return {.alignment = alignment, .color = color, .wrap = false};
 }
 
-// An object of a fixed size at one anchor point of its parent.
-lw::GameObject* Placed(const std::string& name, lw::Transform* parent, vec2 anchor, vec2 position,
-                       vec2 size, bool active = true) {
-  lw::GameObject* go = Node(name, parent, active);
-  lw::RectTransform::Of(go)->Place(anchor, position, size);
-  return go;
-}
-
-lw::Image* AddImage(lw::GameObject* go, const std::string& sprite, vec4 color,
-                    bool raycastTarget = true) {
-  auto* image = go->AddComponent<lw::Image>();
-  image->sprite = lw::Sprite{sprite};
-  image->color = color;
-  image->raycastTarget = raycastTarget;
-  return image;
+// Dark dialogs over the dimmed ride.
+ui::DialogStyle RideDialog(vec4 titleColor = kWhite) {
+  ui::DialogStyle style;
+  style.dimColor = kDimColor;
+  style.boxColor = kPanelColor;
+  style.title = Hud(lw::TextAnchor::MiddleCenter, titleColor);
+  return style;
 }
 
 // A picture that takes no pointer hits (icons, decorations).
 lw::Image* Picture(const std::string& name, lw::Transform* parent, const std::string& sprite,
                    vec2 anchor, vec2 position, vec2 size, vec4 color = kWhite) {
-  return AddImage(Placed(name, parent, anchor, position, size), sprite, color, false);
-}
-
-lw::Text* AddText(lw::GameObject* go, const std::string& text, int fontSize,
-                  lw::TextAnchor alignment = lw::TextAnchor::MiddleCenter, vec4 color = kWhite) {
-  auto* label = go->AddComponent<lw::Text>();
-  label->text = text;
-  label->fontSize = fontSize;
-  label->alignment = alignment;
-  label->color = color;
-  label->raycastTarget = false;
-  label->wrap = false;
-  return label;
-}
-
-lw::Text* Label(const std::string& name, lw::Transform* parent, const std::string& text,
-                int fontSize, vec2 anchor, vec2 position, vec2 size,
-                lw::TextAnchor alignment = lw::TextAnchor::MiddleCenter, vec4 color = kWhite,
-                bool active = true) {
-  return AddText(Placed(name, parent, anchor, position, size, active), text, fontSize, alignment,
-                 color);
-}
-
-// A button with its background picture and, optionally, an icon and a caption: a wide
-// button puts the icon at its left, a square one the icon above the caption. An icon
-// turned by `iconTurn` degrees reuses one picture for both directions (arrows).
-struct Face {
-  std::string caption;
-  std::string icon;
-  float iconTurn = 0;
-};
-
-Face Icon(std::string icon, float turn = 0) { return Face{{}, std::move(icon), turn}; }
-Face Caption(std::string caption, std::string icon = {}, float turn = 0) {
-  return Face{std::move(caption), std::move(icon), turn};
-}
-
-lw::Button* MakeButton(const std::string& name, lw::Transform* parent, vec2 anchor, vec2 position,
-                       vec2 size, const std::string& sprite, vec4 color, const Face& face = {}) {
-  lw::GameObject* go = Placed(name, parent, anchor, position, size);
-  AddImage(go, sprite, color);
-  auto* button = go->AddComponent<lw::Button>();
-  lw::Transform* t = go->transform();
-  const bool wide = size.x > size.y * 1.5f;
-  const bool both = !face.icon.empty() && !face.caption.empty();
-  if (!face.icon.empty()) {
-    const float side = std::min(size.x, size.y) * (both && !wide ? 0.5f : 0.62f);
-    lw::Image* icon = !both ? Picture("Icon", t, face.icon, kCentre, {0, 0}, {side, side})
-                      : wide
-                          ? Picture("Icon", t, face.icon, kLeft, {size.y * 0.2f, 0}, {side, side})
-                          : Picture("Icon", t, face.icon, kTop, {0, -size.y * 0.1f}, {side, side});
-    icon->transform()->SetLocalEulerAngles({0, 0, face.iconTurn});
-  }
-  if (!face.caption.empty()) {
-    lw::GameObject* text = Node("Caption", t);
-    if (both) {
-      lw::RectTransform::Of(text)->Stretch(wide ? vec4{size.y * 0.8f, 0, 0, 0}
-                                                : vec4{0, 0, 0, size.y * 0.62f});
-    }
-    // Fits the caption's width as well as the button's height.
-    const float byHeight = (both && !wide ? 0.26f : 0.42f) * size.y;
-    const float byWidth = 1.3f * size.x / static_cast<float>(face.caption.size() + 1);
-    AddText(text, face.caption, static_cast<int>(std::min(byHeight, byWidth)),
-            lw::TextAnchor::MiddleCenter);
-  }
-  return button;
-}
-
-// A full-screen panel: a dimmed backdrop that holds the pointer, and a centred box.
-struct Dialog {
-  lw::GameObject* root;
-  lw::Transform* box;
-};
-
-Dialog MakeDialog(const std::string& name, lw::Transform* parent, vec2 size,
-                  const std::string& title, vec4 titleColor = kWhite, bool active = false) {
-  lw::GameObject* root = Node(name, parent, active);
-  AddImage(root, "", kDimColor);
-  lw::GameObject* box = Placed("Box", root->transform(), kCentre, {0, 0}, size);
-  AddImage(box, "panel", kPanelColor);
-  Label("Title", box->transform(), title, 44, kTop, {0, -24}, {size.x - 40, 60},
-        lw::TextAnchor::MiddleCenter, titleColor);
-  return {root, box->transform()};
-}
-
-// The operations the screen calls, reached through handles: a button outliving its target
-// (or pressed during a scene switch) does nothing.
-template <class T, class F>
-void OnClick(lw::Button* button, const lw::Ref<T>& target, F call) {
-  button->onClick.AddListener([target, call] {
-    if (T* t = target.get()) call(*t);
-  });
+  return ui::Picture(name, parent, sprite, anchor, position, size, color, false);
 }
 
 // Held controls: down and up reach the rider input (throttle, brake, horn).
@@ -243,15 +158,15 @@ void BuildPhoneInterface(GamePlayManager* m, InputSystem* input, lw::Transform* 
   AddImage(scoreBox, "panel", kPanelColor, false);
   Picture("Coin", scoreBox->transform(), "coin", kLeft, {10, 0}, {44, 44});
   m->score3Text = Label("Score", scoreBox->transform(), "0", 36, kRight, {-16, 0}, {180, 56},
-                        lw::TextAnchor::MiddleRight, kGold);
+                        Hud(lw::TextAnchor::MiddleRight, kGold));
   lw::GameObject* speedBox = Placed("SpeedBox", d, kTopLeft, {20, -94}, {260, 56});
   AddImage(speedBox, "panel", kPanelColor, false);
   m->currentSpeedText =
-      Label("Speed", speedBox->transform(), "0 KMH", 32, kCentre, {0, 0}, {240, 50});
+      Label("Speed", speedBox->transform(), "0 KMH", 32, kCentre, {0, 0}, {240, 50}, kHudText);
   lw::GameObject* distanceBox = Placed("DistanceBox", d, kTopLeft, {20, -160}, {260, 56});
   AddImage(distanceBox, "panel", kPanelColor, false);
-  m->distanceText =
-      Label("Distance", distanceBox->transform(), "0.00 KM", 32, kCentre, {0, 0}, {240, 50});
+  m->distanceText = Label("Distance", distanceBox->transform(), "0.00 KM", 32, kCentre, {0, 0},
+                          {240, 50}, kHudText);
 
   // The ride clock at the top centre.
   lw::GameObject* clock = Placed("TimeTrial", p, kTop, {0, -20}, {220, 64});
@@ -259,7 +174,7 @@ void BuildPhoneInterface(GamePlayManager* m, InputSystem* input, lw::Transform* 
   Picture("ClockIcon", clock->transform(), "clock", kLeft, {12, 0}, {44, 44});
   m->timeTrialMenu = clock;
   m->timeCountText = Label("Time", clock->transform(), "00:00", 36, kRight, {-16, 0}, {140, 56},
-                           lw::TextAnchor::MiddleRight);
+                           Hud(lw::TextAnchor::MiddleRight));
 
   lw::Button* pause = MakeButton("PauseButton", p, kTopRight, {-20, -20}, {96, 96}, "circle",
                                  kSecondary, Caption("II"));
@@ -291,10 +206,11 @@ void BuildVrInterface(GamePlayManager* m, lw::Transform* canvas) {
     AddImage(box, "panel", kPanelColor, false);
     Picture("Coin", box->transform(), "coin", kTopLeft, {12, -8}, {36, 36});
     lw::Text* score = Label("Score", box->transform(), "0", 30, kTopRight, {-12, -6}, {200, 40},
-                            lw::TextAnchor::MiddleRight, kGold);
-    lw::Text* speed = Label("Speed", box->transform(), "0 KMH", 28, kCentre, {0, 0}, {280, 40});
-    lw::Text* time = Label("Time", box->transform(), "00:00", 28, {0.5f, 0}, {0, 8}, {280, 40},
-                           lw::TextAnchor::MiddleCenter, kWhite, false);
+                            Hud(lw::TextAnchor::MiddleRight, kGold));
+    lw::Text* speed =
+        Label("Speed", box->transform(), "0 KMH", 28, kCentre, {0, 0}, {280, 40}, kHudText);
+    lw::Text* time =
+        Label("Time", box->transform(), "00:00", 28, {0.5f, 0}, {0, 8}, {280, 40}, kHudText, false);
     if (e == 0) {
       m->score4Text = score;
       m->currentSpeedText1 = speed;
@@ -310,7 +226,7 @@ void BuildVrInterface(GamePlayManager* m, lw::Transform* canvas) {
 // The pause panel with the control choice, and the choice's icons.
 void BuildPauseMenu(GamePlayManager* m, InputSystem* input, lw::Transform* canvas) {
   const lw::Ref<GamePlayManager> run = m;
-  Dialog pause = MakeDialog("PauseMenu", canvas, {600, 560}, "PAUSED");
+  Dialog pause = MakeDialog("PauseMenu", canvas, {600, 560}, "PAUSED", RideDialog());
   m->pauseMenu = pause.root;
   OnClick(MakeButton("ResumeButton", pause.box, kTop, {0, -110}, {340, 72}, "button", kPrimary,
                      Caption("RESUME")),
@@ -322,12 +238,12 @@ void BuildPauseMenu(GamePlayManager* m, InputSystem* input, lw::Transform* canva
                      Caption("MENU")),
           run, [](GamePlayManager& g) { g.MenuMethod(); });
 
-  Label("ControlsTitle", pause.box, "CONTROLS", 28, kTop, {0, -370}, {400, 36});
+  Label("ControlsTitle", pause.box, "CONTROLS", 28, kTop, {0, -370}, {400, 36}, kHudText);
   m->Control_On = lw::Sprite{"Control_On"};
   m->Control_Off = lw::Sprite{"Control_Off"};
   // Each choice is a button with a check mark in its corner: the mark is the image the
   // run manager switches between Control_On and Control_Off.
-  auto choice = [&](const char* name, const Face& face, float x) {
+  auto choice = [&](const char* name, const ui::ButtonFace& face, float x) {
     lw::Button* b =
         MakeButton(name, pause.box, kTop, {x, -450}, {90, 90}, "button", kSecondary, face);
     return std::pair{
@@ -335,7 +251,7 @@ void BuildPauseMenu(GamePlayManager* m, InputSystem* input, lw::Transform* canva
   };
   const struct {
     const char* name;
-    Face face;
+    ui::ButtonFace face;
     float x;
   } choices[] = {{"TiltIcon", Caption("TILT", "arrow", 30), -150},
                  {"ArrowIcon", Caption("ARROWS", "arrow"), -50},
@@ -378,21 +294,18 @@ void ResultButtons(GamePlayManager* m, lw::Transform* box) {
 // The wallet line of a result box: a coin and the total.
 lw::Text* WalletLine(lw::Transform* box, float y) {
   Picture("WalletCoin", box, "coin", kCentre, {-90, y}, {44, 44});
-  return Label("Total", box, "0", 36, kCentre, {30, y}, {200, 50}, lw::TextAnchor::MiddleLeft,
-               kGold);
+  return Label("Total", box, "0", 36, kCentre, {30, y}, {200, 50},
+               Hud(lw::TextAnchor::MiddleLeft, kGold));
 }
 
 // A message panel with a close button (no video ready, no network).
 lw::GameObject* MessagePanel(const std::string& name, const std::string& closeName,
                              lw::Transform* canvas, const std::string& message) {
-  Dialog d = MakeDialog(name, canvas, {560, 300}, "SORRY");
-  Label("Message", d.box, message, 30, kCentre, {0, 10}, {500, 60});
+  Dialog d = MakeDialog(name, canvas, {560, 300}, "SORRY", RideDialog());
+  Label("Message", d.box, message, 30, kCentre, {0, 10}, {500, 60}, kHudText);
   lw::Button* close = MakeButton(closeName, d.box, {0.5f, 0}, {0, 36}, {220, 68}, "button",
                                  kPrimary, Caption("OK"));
-  const lw::Ref<lw::GameObject> panel = d.root;
-  close->onClick.AddListener([panel] {
-    if (panel) panel->SetActive(false);
-  });
+  OnClick(close, d.root, [](lw::GameObject& panel) { panel.SetActive(false); });
   return d.root;
 }
 
@@ -433,9 +346,10 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   m->healthImage = health;
 
   // Result of a run that earned nothing.
-  Dialog fail = MakeDialog("EndDialog", ui, {600, 400}, "NO COINS THIS RIDE");
+  Dialog fail = MakeDialog("EndDialog", ui, {600, 400}, "NO COINS THIS RIDE", RideDialog());
   m->endDialog = fail.root;
-  m->score2Text = Label("Earned", fail.box, "YOU EARNED : 0", 34, kCentre, {0, 60}, {540, 50});
+  m->score2Text =
+      Label("Earned", fail.box, "YOU EARNED : 0", 34, kCentre, {0, 60}, {540, 50}, kHudText);
   m->score1Text = WalletLine(fail.box, -10);
   ResultButtons(m, fail.box);
 
@@ -445,11 +359,11 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   for (const auto& [name, x] : {std::pair{"LeftEye", 0.25f}, std::pair{"RightEye", 0.75f}}) {
     lw::GameObject* box = Placed(name, vrEnd->transform(), {x, 0.5f}, {0, 0}, {420, 160});
     AddImage(box, "panel", kPanelColor, false);
-    Label("Message", box->transform(), "RIDE OVER", 44, kCentre, {0, 0}, {400, 80});
+    Label("Message", box->transform(), "RIDE OVER", 44, kCentre, {0, 0}, {400, 80}, kHudText);
   }
 
   // Revive offer: the countdown ring round the rider's badge, watch and decline.
-  Dialog revive = MakeDialog("ReviveDialog", ui, {560, 520}, "CONTINUE?");
+  Dialog revive = MakeDialog("ReviveDialog", ui, {560, 520}, "CONTINUE?", RideDialog());
   m->RevieDialouge = revive.root;
   lw::GameObject* ringGo = Placed("LifeChance", revive.box, kCentre, {0, 50}, {200, 200});
   lw::Image* ring = AddImage(ringGo, "ring", kPrimary, false);
@@ -459,40 +373,37 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   m->LifeChance = ring;
   Picture("Badge", ringGo->transform(), "heart", kCentre, {0, 0}, {100, 100},
           {0.9f, 0.2f, 0.25f, 1});
-  const lw::Ref<GamePlayManager> run = m;
   rewards::WireReviveWatch(MakeButton("ReviveWatch", revive.box, {0.5f, 0}, {0, 120}, {360, 76},
                                       "button", kPrimary, Caption("WATCH VIDEO")),
                            m);
   // Declining only hides the offer: its countdown ends the run by itself.
   lw::Button* decline = MakeButton("ReviveDecline", revive.box, {0.5f, 0}, {0, 36}, {260, 60},
                                    "button", kSecondary, Caption("NO THANKS"));
-  const lw::Ref<lw::GameObject> reviveRoot = revive.root;
-  decline->onClick.AddListener([reviveRoot] {
-    if (reviveRoot) reviveRoot->SetActive(false);
-  });
+  OnClick(decline, revive.root, [](lw::GameObject& offer) { offer.SetActive(false); });
 
   // Double-coin offer, then the finish panel of a run that earned coins.
   lw::GameObject* doubleCoin = Node("DoubleCoin", ui, false);
   m->DoubleCoin = doubleCoin;
-  Dialog offer =
-      MakeDialog("Dialog", doubleCoin->transform(), {600, 460}, "DOUBLE YOUR COINS?", kGold, true);
+  Dialog offer = MakeDialog("Dialog", doubleCoin->transform(), {600, 460}, "DOUBLE YOUR COINS?",
+                            RideDialog(kGold), true);
   Picture("SingleCoin", offer.box, "coin", kCentre, {-170, 70}, {44, 44});
   lw::Text* single = Label("SingleScore", offer.box, "0", 40, kCentre, {-80, 70}, {140, 50},
-                           lw::TextAnchor::MiddleLeft, kGold);
+                           Hud(lw::TextAnchor::MiddleLeft, kGold));
   Picture("Arrow", offer.box, "arrow", kCentre, {20, 70}, {50, 50});
   Picture("DoubleCoinIcon", offer.box, "coin", kCentre, {80, 70}, {44, 44});
   lw::Text* twice = Label("DoubleScore", offer.box, "0", 40, kCentre, {170, 70}, {140, 50},
-                          lw::TextAnchor::MiddleLeft, kGold);
+                          Hud(lw::TextAnchor::MiddleLeft, kGold));
   lw::Button* watch = MakeButton("DoubleWatch", offer.box, {0.5f, 0}, {0, 120}, {360, 76}, "button",
                                  kPrimary, Caption("WATCH VIDEO"));
   lw::Button* cancel = MakeButton("DoubleCancel", offer.box, {0.5f, 0}, {0, 36}, {260, 60},
                                   "button", kSecondary, Caption("NO THANKS"));
 
-  Dialog finish = MakeDialog("FinishMenu", ui, {600, 440}, "RIDE COMPLETE", kGold);
+  Dialog finish = MakeDialog("FinishMenu", ui, {600, 440}, "RIDE COMPLETE", RideDialog(kGold));
   lw::GameObject* best = Placed("TopScore", finish.box, kTop, {0, -94}, {200, 50}, false);
   AddImage(best, "panel", kGold, false);
-  AddText(best, "NEW BEST!", 26, lw::TextAnchor::MiddleCenter, {0.1f, 0.1f, 0.1f, 1});
-  lw::Text* earned = Label("Earned", finish.box, "YOU EARNED : 0", 34, kCentre, {0, 40}, {540, 50});
+  AddText(best, "NEW BEST!", 26, Hud(lw::TextAnchor::MiddleCenter, {0.1f, 0.1f, 0.1f, 1}));
+  lw::Text* earned =
+      Label("Earned", finish.box, "YOU EARNED : 0", 34, kCentre, {0, 40}, {540, 50}, kHudText);
   lw::Text* total = WalletLine(finish.box, -20);
   ResultButtons(m, finish.box);
 

@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
 
 namespace lw {
@@ -21,21 +22,6 @@ ConsentState& S() {
   return s;
 }
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-  return Engine::Current().CreateGameObject(name, parent->transform());
-}
-
-void AddLabel(GameObject* parent, const std::string& name, const std::string& text, int size,
-              glm::vec2 pos, glm::vec2 rectSize) {
-  GameObject* go = Child(parent, name);
-  RectTransform::Of(go)->Place({0.5f, 0.5f}, pos, rectSize);
-  auto* label = go->AddComponent<Text>();
-  label->text = text;
-  label->fontSize = size;
-  label->alignment = TextAnchor::MiddleCenter;
-  label->raycastTarget = false;
-}
-
 class LocalConsentForm : public ConsentForm {
  public:
   void Show(std::function<void(std::optional<AdError>)> dismissed) override {
@@ -46,18 +32,15 @@ class LocalConsentForm : public ConsentForm {
     ++S().shown;
     Engine& engine = Engine::Current();
     engine.BeginBuild();
-    GameObject* root = engine.CreateGameObject(kConsentFormName);
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->sortingOrder = 900;
-    canvas->matchWidthOrHeight = 0.5f;
-    GameObject* shade = Child(root, "ConsentShade");
-    RectTransform::Of(shade)->Stretch();
-    shade->AddComponent<Image>()->color = {0.05f, 0.05f, 0.08f, 0.95f};
-    AddLabel(root, "ConsentTitle", "Your privacy", 34, {0, 150}, {600, 50});
-    AddLabel(root, "ConsentText",
-             "We show opt-in videos for rewards. Our advertising partner may use data\n"
-             "about this device to choose them. You can change this later in the settings.",
-             18, {0, 60}, {640, 110});
+    GameObject* root =
+        ui_build::MakeCanvas(kConsentFormName, nullptr, {800, 600}, 0.5f, 900)->gameObject();
+    Transform* r = root->transform();
+    ui_build::AddImage(ui_build::Node("ConsentShade", r), "", {0.05f, 0.05f, 0.08f, 0.95f});
+    ui_build::Label("ConsentTitle", r, "Your privacy", 34, ui_build::kCentre, {0, 150}, {600, 50});
+    ui_build::Label("ConsentText", r,
+                    "We show opt-in videos for rewards. Our advertising partner may use data\n"
+                    "about this device to choose them. You can change this later in the settings.",
+                    18, ui_build::kCentre, {0, 60}, {640, 110});
     Ref<GameObject> form = root;
     auto answer = [form, dismissed](const char*) {
       if (!form) return;  // answered already
@@ -66,11 +49,10 @@ class LocalConsentForm : public ConsentForm {
       MainThread::Post([dismissed] { dismissed(std::nullopt); });
     };
     auto button = [&](const char* name, const char* text, float x) {
-      GameObject* go = Child(root, name);
-      RectTransform::Of(go)->Place({0.5f, 0.5f}, {x, -90}, {220, 60});
-      go->AddComponent<Image>()->color = {0.2f, 0.45f, 0.8f, 1};
-      auto* b = go->AddComponent<Button>();
-      AddLabel(go, std::string(name) + "Label", text, 22, {0, 0}, {220, 60});
+      GameObject* go = ui_build::Placed(name, r, ui_build::kCentre, {x, -90}, {220, 60});
+      Button* b = ui_build::AddButton(go, "", {0.2f, 0.45f, 0.8f, 1});
+      ui_build::Label(std::string(name) + "Label", go->transform(), text, 22, ui_build::kCentre,
+                      {0, 0}, {220, 60});
       b->onClick.AddListener([answer, name] { answer(name); });
     };
     button(kConsentAgreeName, "Agree", -130);
