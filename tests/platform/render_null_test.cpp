@@ -3,8 +3,11 @@
 // poses behave the same without a GL context.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/data_dir.h"
 #include "platform/core/engine.h"
+#include "platform/render/frustum.h"
 #include "platform/render/image_effect.h"
 #include "platform/render/null_renderer.h"
 #include "platform/render/particle_look.h"
@@ -149,6 +152,74 @@ TEST(Quality, LevelsRunFromCheapToFineAndOutOfRangeIsClamped) {
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 5);
   EXPECT_EQ(log.Warnings(), 1);
   QualitySettings::Reset();
+}
+
+// The rain as the game sets it up, seen from its middle: per distance band, how many
+// streaks are drawn and how much alpha they add up to.
+struct RainBands {
+  int near = 0;         // heads within 19 units
+  int mid = 0;          // heads 22..34 units away
+  double midAlpha = 0;  // their alpha, summed
+  int total = 0;
+  bool allInFront = true;
+};
+
+RainBands CountRain(const ParticleField& field, const Frustum* frustum = nullptr) {
+  std::vector<ParticleVertex> quads;
+  field.BuildQuads({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1000, quads, frustum);
+  RainBands bands;
+  for (std::size_t i = 0; i + 5 < quads.size(); i += 6) {
+    const glm::vec3 head = (quads[i + 2].position + quads[i + 5].position) * 0.5f;
+    const float d = glm::length(head);
+    bands.near += d < 19;
+    if (d > 22 && d < 34) {
+      ++bands.mid;
+      bands.midAlpha += quads[i].color.w;
+    }
+    bands.allInFront = bands.allInFront && head.z > -2;
+    ++bands.total;
+  }
+  return bands;
+}
+
+TEST(Particles, FarRainIsThinnedKeepingItsBrightnessAndNearRainAllShows) {
+  TestWorld world;
+  GameObject* go = NewGameObject("Rain");
+  auto* system = go->AddComponent<ParticleSystem>();
+  system->emissionRate = 2600;
+  system->looping = true;
+  system->color = {0.75f, 0.8f, 0.9f, 0.55f};
+  auto* look = go->AddComponent<ParticleLook>();
+  look->UseRain();
+  ParticleField field;
+  field.Update({system}, 1.0f / 60, 1);  // a looping field starts full
+  const RainBands thinned = CountRain(field);
+  look->thinFrom = 0;
+  field.Update({system}, 0, 1);
+  const RainBands all = CountRain(field);
+
+  EXPECT_GT(all.near, 50);
+  EXPECT_EQ(thinned.near, all.near) << "within the thinning distance every streak shows";
+  // 22..34 units out about 20 / distance of them stay (0.73 on average), each brighter
+  // by as much: the band keeps most of its brightness (those by the cut fade).
+  ASSERT_GT(all.mid, 200);
+  EXPECT_NEAR(static_cast<double>(thinned.mid) / all.mid, 0.73, 0.1);
+  EXPECT_NEAR(thinned.midAlpha / all.midAlpha, 0.9, 0.1);
+  EXPECT_LT(thinned.total, all.total * 3 / 4);
+  // The same streaks on the next frame: which ones stay does not flicker.
+  field.Update({system}, 0, 1);
+  EXPECT_EQ(CountRain(field).total, all.total);
+  look->thinFrom = 20;
+  field.Update({system}, 0, 1);
+  EXPECT_EQ(CountRain(field).total, thinned.total);
+
+  // A camera looking along +z gets only the streaks in front of it.
+  const Frustum ahead(glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 1000.0f) *
+                      glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)));
+  const RainBands seen = CountRain(field, &ahead);
+  EXPECT_TRUE(seen.allInFront);
+  EXPECT_GT(seen.total, 0);
+  EXPECT_LT(seen.total, thinned.total / 2);
 }
 
 TEST(Particles, BurstsAndRatesFollowTheDensityAndStopWithTheirSystem) {

@@ -13,6 +13,7 @@ void ParticleLook::UseRain() {
   sway = 0;
   worldSpace = false;
   maxParticles = 6000;
+  thinFrom = 20;
 }
 
 void ParticleLook::UseSnow() {
@@ -26,6 +27,7 @@ void ParticleLook::UseSnow() {
   sway = 0.8f;
   worldSpace = false;
   maxParticles = 6000;
+  thinFrom = 0;
 }
 
 void ParticleLook::UseCoinBurst() {
@@ -39,6 +41,7 @@ void ParticleLook::UseCoinBurst() {
   sway = 0;
   worldSpace = true;
   maxParticles = 400;
+  thinFrom = 0;
 }
 
 }  // namespace lw

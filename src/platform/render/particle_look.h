@@ -28,6 +28,11 @@ class ParticleLook : public Behaviour {
   float sway = 0;                     // sideways wobble (snow), units per second
   bool worldSpace = true;             // false: particles move along with the object
   int maxParticles = 1000;
+  // Beyond this distance from the camera only a share thinFrom / distance of the
+  // particles is drawn, each that much more opaque: a far field of thin streaks keeps its
+  // look for far fewer pixels (a rasteriser shades a line one pixel wide in whole blocks).
+  // 0 draws them all.
+  float thinFrom = 0;
 
   void UseRain();       // a box of falling streaks around the object, moving with it
   void UseSnow();       // slow swaying flakes around the object, moving with it

@@ -38,6 +38,7 @@ void ParticleField::Update(const std::vector<ParticleSystem*>& systems, float dt
     cloud.style = static_cast<int>(look->style);
     cloud.size = look->size;
     cloud.sway = look->sway;
+    cloud.thinFrom = std::max(look->thinFrom, 0.0f);
     if (cloud.worldSpace != look->worldSpace) cloud.particles.clear();
     cloud.worldSpace = look->worldSpace;
 
@@ -109,6 +110,16 @@ void ParticleField::BuildQuads(const glm::vec3& cameraPosition, const glm::vec3&
       if (d2 > max2 || d2 < kNearest * kNearest) continue;
 
       glm::u8vec4 color = base;
+      if (cloud.thinFrom > 0 && d2 > cloud.thinFrom * cloud.thinFrom) {
+        // Which particles stay is fixed by each one's phase, so none flickers; those near
+        // the cut fade rather than pop as the camera closes in.
+        const float keep = cloud.thinFrom / std::sqrt(d2);
+        const float pick = p.phase / 6.2831853f;
+        if (pick >= keep) continue;
+        const float edge = std::clamp((keep - pick) / (0.2f * keep), 0.0f, 1.0f);
+        color.w =
+            static_cast<std::uint8_t>(std::min(255.0f, static_cast<float>(base.w) * edge / keep));
+      }
       const float fade = 1.0f - p.age / p.life;
       if (cloud.style == static_cast<int>(ParticleStyle::Spark)) {
         color.w = static_cast<std::uint8_t>(static_cast<float>(base.w) *

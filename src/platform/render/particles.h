@@ -50,6 +50,7 @@ class ParticleField {
     int style = 0;
     float size = 0.1f;
     float sway = 0;
+    float thinFrom = 0;
     bool worldSpace = true;
     bool seen = false;
   };
