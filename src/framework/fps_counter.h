@@ -1,5 +1,5 @@
 // FPSCounter: a frame-rate and resolution line on a UI text, rebuilt every half second of
-// real time: "<fps> FPS\nResolution  <width>x<height> @ <refresh>Hz". A build of 9 or more
+// real time: "<fps> FPS\nResolution  <width> x <height> @ <refresh>Hz". A build of 9 or more
 // scenes (a shipped game) deactivates the display. Depends on platform/core, ui, render.
 #pragma once
 

@@ -68,6 +68,18 @@ TEST_F(RigTest, FollowKeepsItsDistanceBehindTheRiderThenDriftsOnWhenFinished) {
   EXPECT_NEAR(rig->transform()->position().z, 236 + 14, 0.05) << "14 units a second on";
 }
 
+TEST_F(RigTest, FollowWithoutARiderStaysPut) {
+  engine().BeginBuild();
+  lw::GameObject* rig = engine().CreateGameObject("Rig");
+  rig->transform()->SetPosition({0, 2, 7});
+  auto* follow = rig->AddComponent<CameraFollow>();
+  engine().EndBuild();
+  world.Step(3);
+  EXPECT_TRUE(follow->started);
+  EXPECT_FALSE(follow->target);
+  EXPECT_EQ(rig->transform()->position(), glm::vec3(0, 2, 7));
+}
+
 struct LeanCase {
   float steer, speed;
   float rollSign;  // of the holder after one frame, 0: untouched
@@ -125,6 +137,30 @@ TEST_F(RigTest, LeanWithTiltSteeringScalesTheStepByTheTilt) {
   EXPECT_NEAR(RollOf(holder->transform()), 0.15f * (1 - 3.0f / 60), 1e-3);
 }
 
+TEST_F(RigTest, LeanReturnsToTheParentsOrientationNotTheWorlds) {
+  auto& e = engine();
+  e.BeginBuild();
+  lw::GameObject* bikeGo = e.CreateGameObject("Bike");
+  auto* bike = bikeGo->AddComponent<HeldBike>();
+  lw::GameObject* rig = e.CreateGameObject("Rig", bikeGo->transform());
+  rig->transform()->SetEulerAngles({0, 30, 0});
+  lw::GameObject* holder = e.CreateGameObject("Holder", rig->transform());
+  auto* lean = rig->AddComponent<CameraLean>();
+  lean->target = holder->transform();
+  e.EndBuild();
+  world.Step();
+  bike->steerInput = 1;
+  world.Step(20);
+  EXPECT_LT(std::abs(glm::dot(holder->transform()->rotation(), rig->transform()->rotation())),
+            1 - 1e-6f)
+      << "rolled while steering";
+  bike->steerInput = 0;
+  world.Step(240);
+  EXPECT_GT(std::abs(glm::dot(holder->transform()->rotation(), rig->transform()->rotation())),
+            1 - 1e-6f)
+      << "back to the parent's yaw, not to the world's axes";
+}
+
 struct ShakeCase {
   int vibrate;
   float speed;
@@ -166,6 +202,27 @@ TEST_F(RigTest, ShakeFollowsSpeedOnlyWithVibrationOn) {
       EXPECT_EQ(farthest, 0);
     }
   }
+}
+
+TEST_F(RigTest, ShakeRestsAtItsOriginalPositionOnceItsTimeRunsOut) {
+  world.store().SetInt(PrefKeys::Vibrate, PrefKeys::kOn);
+  engine().BeginBuild();
+  lw::GameObject* bikeGo = engine().CreateGameObject("Bike");
+  bikeGo->tag = "Player";
+  bikeGo->AddComponent<HeldBike>()->currentSpeed = 280;
+  lw::GameObject* cam = engine().CreateGameObject("Camera");
+  cam->transform()->SetLocalPosition({1, 2, 3});
+  auto* shake = cam->AddComponent<CameraShake>();
+  engine().EndBuild();
+  world.Step(3);
+  EXPECT_NE(cam->transform()->localPosition(), glm::vec3(1, 2, 3));
+  shake->shakeDuration = 0.001f;  // less than one frame at the slowed-down rate
+  world.Step();                   // the last shaken frame
+  world.Step();
+  EXPECT_EQ(shake->shakeDuration, 0);
+  EXPECT_EQ(cam->transform()->localPosition(), glm::vec3(1, 2, 3));
+  world.Step(10);
+  EXPECT_EQ(cam->transform()->localPosition(), glm::vec3(1, 2, 3)) << "and stays there";
 }
 
 // Records what each blit was given (the values too: a material may be gone by the time
@@ -282,6 +339,22 @@ TEST_F(SplitViewTest, ChangingOneEyesStrengthRebuildsTheSharedMaterialAndNoDisto
   EXPECT_NE(renderer.materials[1], nullptr);
 }
 
+TEST_F(SplitViewTest, OneEyesNewStrengthReachesBothEyesThroughOneRebuiltMaterial) {
+  Build(1);
+  world.Step();
+  left->GetComponent<NewLensCorrection>()->strengthX = 0.3f;
+  world.Step();  // the changed eye rebuilds the shared material on its next image
+  renderer.Clear();
+  world.Step(3);
+  ASSERT_EQ(renderer.materials.size(), 6u);
+  for (std::size_t i = 0; i < renderer.materials.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(renderer.materials[i], NewLensCorrection::LensCorrectionMaterial.get());
+    EXPECT_FLOAT_EQ(renderer.k[i], 0.3f) << "the unchanged eye draws with it too";
+    EXPECT_FLOAT_EQ(renderer.kcube[i], 0.55f);
+  }
+}
+
 TEST_F(RigTest, WeatherFollowsTheRigInLevel1AndLevel3Only) {
   struct Case {
     const char* scene;
@@ -346,6 +419,26 @@ TEST_F(RigTest, SmoothFollowStandsBehindAndAboveTheTargetAndLooksAtIt) {
   EXPECT_GT(glm::dot(cam->transform()->forward(), toTarget), 0.999f);
 }
 
+TEST_F(RigTest, SmoothFollowTurnsTheShorterWayRound) {
+  engine().BeginBuild();
+  lw::GameObject* target = engine().CreateGameObject("Target");
+  target->transform()->SetPosition({0, 0, 100});
+  target->transform()->SetEulerAngles({0, 350, 0});
+  lw::GameObject* cam = engine().CreateGameObject("Chase");
+  cam->transform()->SetEulerAngles({0, 10, 0});
+  auto* chase = cam->AddComponent<SmoothFollow>();
+  chase->target = target->transform();
+  chase->rotationDamping = 30;  // half of the way in a frame of 1/60 s
+  engine().EndBuild();
+  world.Step();
+  // Yaw 10 -> 0 (through north), not 10 -> 180: the camera stands behind, not ahead.
+  EXPECT_NEAR(cam->transform()->position().x, 0, 1e-3);
+  EXPECT_NEAR(cam->transform()->position().z, 90, 1e-3);
+  world.Step();  // 0 -> 355
+  EXPECT_NEAR(cam->transform()->position().x, -10 * std::sin(glm::radians(355.0f)), 1e-3);
+  EXPECT_NEAR(cam->transform()->position().z, 100 - 10 * std::cos(glm::radians(355.0f)), 1e-3);
+}
+
 TEST_F(RigTest, OrbitTurnsByItselfAndOnlyDragsWhenAllowed) {
   engine().BeginBuild();
   lw::GameObject* target = engine().CreateGameObject("Target");
@@ -374,6 +467,52 @@ TEST_F(RigTest, OrbitTurnsByItselfAndOnlyDragsWhenAllowed) {
   orbit->y = -100;
   world.Step();
   EXPECT_EQ(orbit->y, -20);
+}
+
+TEST_F(RigTest, OrbitOnAPhoneDragsWithExactlyOneFingerAndOnlyWhenAllowed) {
+  struct TouchMode {
+    TouchMode() { MouseOrbit::useTouch = true; }
+    ~TouchMode() { MouseOrbit::useTouch = false; }
+  } phone;
+  engine().BeginBuild();
+  lw::GameObject* target = engine().CreateGameObject("Target");
+  lw::GameObject* cam = engine().CreateGameObject("Orbit");
+  cam->transform()->SetEulerAngles({10, 30, 0});
+  auto* orbit = cam->AddComponent<MouseOrbit>();
+  orbit->target = target->transform();
+  engine().EndBuild();
+  world.input().SetAxis("Mouse X", 1);  // a phone reads no mouse
+  const int finger = world.input().TouchDown(100, 100);
+  world.Step();
+  world.input().TouchMove(finger, 110, 104);
+  world.Step();
+  EXPECT_NEAR(orbit->x, 30 + 2 * 5, 1e-3) << "canDrag false: the finger is ignored";
+  EXPECT_NEAR(orbit->y, 10, 1e-3);
+
+  orbit->SetCanDrag(true);
+  world.input().TouchMove(finger, 120, 108);
+  world.Step();
+  EXPECT_NEAR(orbit->x, 40 + 10 * 250 * 0.02f + 5, 1e-3);
+  EXPECT_NEAR(orbit->y, 10 - 4 * 120 * 0.02f, 1e-3);
+
+  const int second = world.input().TouchDown(300, 300);
+  world.Step();
+  world.input().TouchMove(finger, 130, 112);
+  world.input().TouchMove(second, 310, 310);
+  world.Step();
+  EXPECT_NEAR(orbit->x, 95 + 2 * 5, 1e-3) << "two fingers: no drag";
+  EXPECT_NEAR(orbit->y, 0.4f, 1e-3);
+}
+
+TEST_F(RigTest, OrbitWithoutATargetStillTurnsButStaysWhereItIs) {
+  engine().BeginBuild();
+  lw::GameObject* cam = engine().CreateGameObject("Orbit");
+  cam->transform()->SetPosition({1, 2, 3});
+  auto* orbit = cam->AddComponent<MouseOrbit>();
+  engine().EndBuild();
+  world.Step(3);
+  EXPECT_NEAR(orbit->x, 15, 1e-3);
+  EXPECT_EQ(cam->transform()->position(), glm::vec3(1, 2, 3));
 }
 
 }  // namespace

@@ -67,6 +67,11 @@ TEST_F(InstrumentsTest, NeedleAnglesFollowTheSpeedUnclampedAndSignedByTheAxis) {
     EXPECT_TRUE(Shows(speedGo->transform(), c.degrees));
     const glm::vec3 e = speedGo->transform()->eulerAngles();
     EXPECT_NEAR(e.x, 21, 1e-2);
+    // The rev needle turns on the same scale.
+    rev->rotationAxis = {0, 0, c.axisZ};
+    revGo->transform()->SetRotation(glm::quat(1, 0, 0, 0));
+    rev->SetNeedle(c.vel);
+    EXPECT_TRUE(Shows(revGo->transform(), c.degrees)) << "rev needle";
   }
   // The current orientation's quaternion z is added as degrees.
   speedGo->transform()->SetRotation(lw::QuatFromEuler({0, 0, 60}));
@@ -123,9 +128,13 @@ TEST_F(InstrumentsTest, TheHandlebarIsPulledBackToItsRestOrientation) {
   EXPECT_EQ(SteeringWheelLean::instance.get(), lean);
   EXPECT_EQ(lean->racer.get(), bike);
   bike->steerSpeed = 30;  // leanSpeed 3: 5% of the way back each frame
+  bike->steerInput = -0.5f;
+  bike->currentSpeed = 120;
   bars->transform()->SetLocalEulerAngles({0, 25, 0});
   world.Step();
   EXPECT_FLOAT_EQ(lean->leanSpeed, 3);
+  EXPECT_FLOAT_EQ(lean->steerInput, -0.5f) << "copied from the bike";
+  EXPECT_FLOAT_EQ(lean->currentSpeed, 12) << "a tenth of the bike's";
   const float after = bars->transform()->localEulerAngles().y;
   EXPECT_NEAR(after, 25 - 20 * 0.05f, 1e-2);
   world.Step(300);

@@ -117,6 +117,38 @@ TEST(AmbientSine, MovementRotationAndScaleFollowTheSceneTimesSine) {
   }
 }
 
+// The sine props start from their world placement (here under a moved, turned parent),
+// and the rotation one turns by its starting angles again every frame.
+TEST(AmbientSine, PropsStartFromTheirWorldPlacementAndTheRotationKeepsTurning) {
+  lw::testkit::TestWorld world({Empty("Park")});
+  ASSERT_TRUE(world.Load("Park"));
+  auto& e = world.engine();
+  e.BeginBuild();
+  lw::GameObject* stand = e.CreateGameObject("Stand");
+  stand->transform()->SetPosition({10, 0, 0});
+  stand->transform()->SetEulerAngles({0, 30, 0});
+  lw::GameObject* bob = e.CreateGameObject("Bob", stand->transform());
+  bob->transform()->SetLocalPosition({0, 2, 0});
+  auto* move = bob->AddComponent<TrignometricMovement>();
+  move->movementMode = MovementMode::Vertical;
+  move->Distance = {0, 1, 0};
+  move->Frequency = {0, 2, 0};
+  auto* turn = bob->AddComponent<TrignometricRotation>();  // Speed 0: only the start angles
+  e.EndBuild();
+  world.Step();
+  EXPECT_NEAR(move->StartPosition.x, 10, 1e-4);
+  EXPECT_NEAR(move->StartPosition.y, 2, 1e-4);
+  EXPECT_NEAR(turn->startingRotation.y, 30, 1e-3) << "the world angles, not the local ones";
+
+  for (int frame = 0; frame < 3; ++frame) {
+    const float before = bob->transform()->eulerAngles().y;
+    world.Step();
+    EXPECT_NEAR(std::fmod(bob->transform()->eulerAngles().y - before + 360.0f, 360.0f), 30, 1e-2)
+        << "frame " << frame;
+    EXPECT_NEAR(bob->transform()->position().x, 10, 1e-4) << "frame " << frame;
+  }
+}
+
 TEST_F(AmbientTest, BlinkingTextStartsHiddenAndShowsAtTheNextTurnOfTheSine) {
   auto& e = world.engine();
   e.BeginBuild();

@@ -40,16 +40,25 @@ TEST(FpsCounter, ShowsTheRateOncePerHalfSecondWithTheResolution) {
 }
 
 TEST(FpsCounter, AShippedBuildOfNineScenesHidesTheDisplay) {
-  std::vector<lw::SceneDef> scenes;
-  for (int i = 0; i < 9; ++i) scenes.push_back(Empty("S" + std::to_string(i)));
-  lw::testkit::TestWorld world(scenes);
-  auto& e = world.engine();
-  e.BeginBuild();
-  lw::GameObject* go = e.CreateGameObject("FPS");
-  go->AddComponent<lw::Text>();
-  go->AddComponent<FPSCounter>();
-  e.EndBuild();
-  EXPECT_FALSE(go->activeSelf());
+  struct Case {
+    int scenes;
+    bool shown;
+  };
+  for (const Case& c : {Case{8, true}, Case{9, false}, Case{12, false}}) {
+    SCOPED_TRACE(c.scenes);
+    std::vector<lw::SceneDef> scenes;
+    for (int i = 0; i < c.scenes; ++i) scenes.push_back(Empty("S" + std::to_string(i)));
+    lw::testkit::TestWorld world(scenes);
+    auto& e = world.engine();
+    e.BeginBuild();
+    lw::GameObject* go = e.CreateGameObject("FPS");
+    auto* text = go->AddComponent<lw::Text>();
+    go->AddComponent<FPSCounter>();
+    e.EndBuild();
+    EXPECT_EQ(go->activeSelf(), c.shown);
+    world.Step(40);
+    EXPECT_EQ(text->text.empty(), !c.shown) << "a hidden display never measures";
+  }
 }
 
 }  // namespace

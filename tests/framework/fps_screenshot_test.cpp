@@ -14,33 +14,51 @@
 
 namespace {
 
-TEST(TakeScreenShot, GAndHWriteNumberedCapturesAtOneAndFiveTimesTheScreen) {
-  lw::testkit::TempFolder folder;
-  const std::filesystem::path before = lw::DataDir::Current();
-  lw::DataDir::Set(folder.Path());
-  lw::testkit::TestWorld world;
-  lw::NullRenderer renderer;
-  lw::Renderer::Install(&renderer);
-  world.engine().AddSystem(&renderer);
-  lw::Screen::SetSize(64, 36);
-  lw::OS::SetIdentity("Leanway", "com.example.leanway", "1.0");
-  auto& e = world.engine();
-  e.BeginBuild();
-  auto* shot = e.CreateGameObject("Shots")->AddComponent<takeScreenShot>();
-  e.EndBuild();
-  world.Step();
+// A world with the screenshot keys on a screen of the given size, saving into a
+// temporary data folder.
+class TakeScreenShotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lw::DataDir::Set(folder_.Path());
+    lw::Renderer::Install(&renderer_);
+    world_.engine().AddSystem(&renderer_);
+    lw::OS::SetIdentity("Leanway", "com.example.leanway", "1.0");
+  }
+  void TearDown() override {
+    lw::Renderer::Install(nullptr);
+    lw::DataDir::Set(before_);
+  }
+  takeScreenShot* Start(int width, int height) {
+    lw::Screen::SetSize(width, height);
+    auto& e = world_.engine();
+    e.BeginBuild();
+    auto* shot = e.CreateGameObject("Shots")->AddComponent<takeScreenShot>();
+    e.EndBuild();
+    world_.Step();
+    return shot;
+  }
+  void Press(lw::KeyCode key) {
+    world_.input().SetKey(key, true);
+    world_.Step();
+    world_.input().SetKey(key, false);
+  }
 
-  world.input().SetKey(lw::KeyCode::G, true);
-  world.Step();
-  world.input().SetKey(lw::KeyCode::G, false);
-  world.Step();
-  world.input().SetKey(lw::KeyCode::G, true);
-  world.input().SetKey(lw::KeyCode::H, true);  // both in one frame: G first
-  world.Step();
-  lw::Renderer::Install(nullptr);
+  lw::testkit::TempFolder folder_;
+  const std::filesystem::path before_ = lw::DataDir::Current();
+  lw::testkit::TestWorld world_;
+  lw::NullRenderer renderer_;
+};
+
+TEST_F(TakeScreenShotTest, GAndHWriteNumberedCapturesAtOneAndFiveTimesTheScreen) {
+  takeScreenShot* shot = Start(64, 36);
+  Press(lw::KeyCode::G);
+  world_.Step();
+  world_.input().SetKey(lw::KeyCode::G, true);
+  world_.input().SetKey(lw::KeyCode::H, true);  // both in one frame: G first
+  world_.Step();
 
   EXPECT_EQ(shot->resolution, "64X36");
-  EXPECT_EQ(world.store().GetInt(PrefKeys::number), 3);
+  EXPECT_EQ(world_.store().GetInt(PrefKeys::number), 3);
   struct Want {
     const char* name;
     int width, height;
@@ -53,7 +71,16 @@ TEST(TakeScreenShot, GAndHWriteNumberedCapturesAtOneAndFiveTimesTheScreen) {
     EXPECT_EQ(image.width, w.width);
     EXPECT_EQ(image.height, w.height);
   }
-  lw::DataDir::Set(before);
+}
+
+TEST_F(TakeScreenShotTest, TheNumberCarriesOnFromTheSavedValue) {
+  world_.store().SetInt(PrefKeys::number, 7);  // from an earlier run
+  Start(32, 16);
+  Press(lw::KeyCode::H);
+
+  EXPECT_EQ(world_.store().GetInt(PrefKeys::number), 8);
+  EXPECT_TRUE(
+      std::filesystem::exists(lw::ScreenCapture::Resolve("Leanway_HIGH_ScreenShot-32X16-7.png")));
 }
 
 }  // namespace
