@@ -20,6 +20,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui_system.h"
+#include "testkit/menu_paths.h"
 
 namespace {
 
@@ -62,27 +63,7 @@ class Timing final : public lw::app::RunFrontend {
   long frames_ = 0, loadStartFrame_ = 0;
 };
 
-const char* kScript = R"(
-await scene Menu 10
-await active MainMenu_Panel
-wait 0.2
-press? FirtTime_VRMode
-press Btn_Next
-wait 0.3
-press Bike_0
-wait 1.5
-press Mode_0
-wait 0.3
-press ModeNext
-wait 0.3
-press Location_0
-wait 0.5
-press ChoosePhone
-press VRPanelNext
-await scene Level1 20
-wait 0.1
-quit
-)";
+const std::string kScript = std::string(lw::testkit::kMenuToLevel1) + "wait 0.1\nquit\n";
 
 double Median(std::vector<double> v) {
   if (v.empty()) return -1;

@@ -26,4 +26,17 @@ inline void Add(std::vector<std::string>& names, const std::string& name, lw::Me
   names.push_back(name);
 }
 
+// Registers the stand-in drawn for `name` where it is a few pixels on screen (not a prop
+// of its own, so not noted).
+inline void AddStandIn(const std::string& name, lw::MeshData far) {
+  lw::MeshLibrary::Register(name + std::string(lw::kFarMeshSuffix), std::move(far));
+}
+
+// The mesh, and a clustered stand-in of it in a grid of `cells`.
+inline void AddWithStandIn(std::vector<std::string>& names, const std::string& name,
+                           lw::MeshData mesh, glm::ivec3 cells) {
+  AddStandIn(name, ClusteredStandIn(mesh, cells));
+  Add(names, name, std::move(mesh));
+}
+
 }  // namespace art

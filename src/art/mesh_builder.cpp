@@ -1,6 +1,7 @@
 #include "art/mesh_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
@@ -246,6 +247,52 @@ lw::MeshData MeshBuilder::Build(bool fitUnitCube, const std::string& texture) co
     mesh.ComputeBounds();
   }
   return mesh;
+}
+
+lw::MeshData ClusteredStandIn(const lw::MeshData& mesh, glm::ivec3 cells) {
+  lw::MeshData source = mesh;
+  source.ComputeBounds();
+  cells = glm::max(cells, glm::ivec3(1));
+  const glm::vec3 extent = glm::max(source.max - source.min, glm::vec3(1e-6f));
+  auto cellOf = [&](const glm::vec3& p) {
+    const glm::ivec3 c(glm::floor((p - source.min) / extent * glm::vec3(cells)));
+    const glm::ivec3 k = glm::clamp(c, glm::ivec3(0), cells - 1);
+    return (k.z * cells.y + k.y) * cells.x + k.x;
+  };
+  std::map<int, std::pair<glm::vec3, int>> sums;  // per cell: sum of corners, count
+  for (const lw::Vertex& v : source.vertices) {
+    auto& [sum, n] = sums[cellOf(v.position)];
+    sum += v.position;
+    ++n;
+  }
+  lw::MeshData out;
+  out.texture = source.texture;
+  std::map<std::array<int, 3>, bool> seen;
+  for (std::size_t i = 0; i + 2 < source.vertices.size(); i += 3) {
+    std::array<int, 3> c{};
+    std::array<glm::vec3, 3> p{};
+    for (int k = 0; k < 3; ++k) {
+      c[k] = cellOf(source.vertices[i + k].position);
+      const auto& [sum, n] = sums[c[k]];
+      p[k] = sum / static_cast<float>(n);
+    }
+    if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;
+    const glm::vec3 normal = glm::cross(p[1] - p[0], p[2] - p[0]);
+    const float area = glm::length(normal);
+    if (area < 1e-9f || glm::dot(normal, source.vertices[i].normal) <= 0) continue;
+    // The same three cells in the same turn: one face is enough.
+    const int first = static_cast<int>(std::min_element(c.begin(), c.end()) - c.begin());
+    const std::array<int, 3> key{c[first], c[(first + 1) % 3], c[(first + 2) % 3]};
+    if (!seen.emplace(key, true).second) continue;
+    for (int k = 0; k < 3; ++k) {
+      lw::Vertex v = source.vertices[i + k];
+      v.position = p[k];
+      v.normal = normal / area;
+      out.vertices.push_back(v);
+    }
+  }
+  out.ComputeBounds();
+  return out;
 }
 
 }  // namespace art

@@ -79,6 +79,12 @@ class MeshBuilder {
   std::vector<glm::mat4> stack_{glm::mat4(1.0f)};
 };
 
+// A coarse stand-in for `mesh` (for where it is a few pixels on screen): its corners
+// snapped together in a grid of `cells` over its bounds (each to the mean of those in its
+// cell); faces that collapse, turn over or repeat another are dropped, the rest keep their
+// paint. The result lies within the mesh's bounds.
+lw::MeshData ClusteredStandIn(const lw::MeshData& mesh, glm::ivec3 cells);
+
 // Transforms for Push.
 glm::mat4 At(glm::vec3 position, glm::vec3 eulerDegrees = glm::vec3(0),
              glm::vec3 scale = glm::vec3(1));

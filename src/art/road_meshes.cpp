@@ -114,7 +114,7 @@ void RegisterRoadMeshes(std::vector<std::string>& names) {
   Add(names, "lane_mark", LaneMark());
   Add(names, "road_edge", RoadEdge());
   Add(names, "coin", Coin());
-  Add(names, "coin" + std::string(lw::kFarMeshSuffix), CoinFar());
+  AddStandIn("coin", CoinFar());
   Add(names, "magnet", Magnet());
 }
 

@@ -13,6 +13,10 @@ const Paint kHeadlight = Glow(1.0f, 0.96f, 0.82f);
 const Paint kTaillight = Glow(0.85f, 0.04f, 0.04f);
 const Paint kShadow = Glow(0.03f, 0.03f, 0.035f);
 
+// Far off a vehicle is a few pixels: its stand-in keeps a body, a glass band, lights and
+// wheels at this grid (across, up, along).
+constexpr glm::ivec3 kFarCells{3, 4, 6};
+
 void Shadow(MeshBuilder& b, float width, float length) {
   const float w = width * 0.5f, l = length * 0.5f;
   b.Quad({-w, 0.01f, -l}, {w, 0.01f, -l}, {w, 0.01f, l}, {-w, 0.01f, l}, kShadow, {0, 1, 0});
@@ -177,15 +181,15 @@ lw::MeshData Bus() {
 }  // namespace
 
 void RegisterVehicleMeshes(std::vector<std::string>& names) {
-  Add(names, "car_sedan", Car({}));
-  Add(names, "car", Car({}));
+  AddWithStandIn(names, "car_sedan", Car({}), kFarCells);
+  AddWithStandIn(names, "car", Car({}), kFarCells);
   CarShape hatch;
   hatch.length = 4.0f;
   hatch.width = 1.8f;
   hatch.height = 1.5f;
   hatch.hood = 1.05f;
   hatch.trunk = 0.12f;
-  Add(names, "car_hatchback", Car(hatch));
+  AddWithStandIn(names, "car_hatchback", Car(hatch), kFarCells);
   CarShape pickup;
   pickup.length = 5.2f;
   pickup.width = 2.0f;
@@ -194,10 +198,10 @@ void RegisterVehicleMeshes(std::vector<std::string>& names) {
   pickup.belt = 1.0f;
   pickup.wheel = 0.4f;
   pickup.bed = true;
-  Add(names, "pickup", Car(pickup));
-  Add(names, "van", Van());
-  Add(names, "truck", Truck());
-  Add(names, "bus", Bus());
+  AddWithStandIn(names, "pickup", Car(pickup), kFarCells);
+  AddWithStandIn(names, "van", Van(), kFarCells);
+  AddWithStandIn(names, "truck", Truck(), kFarCells);
+  AddWithStandIn(names, "bus", Bus(), kFarCells);
 }
 
 }  // namespace art

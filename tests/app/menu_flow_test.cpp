@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/headless.h"
+#include "testkit/menu_paths.h"
 #include "testkit/test_world.h"
 
 namespace {
@@ -21,27 +22,6 @@ using lw::testkit::TempFolder;
 
 constexpr int kFirstTimeCash = 1000;  // the menu's one-time starting coins
 constexpr int kFirstRunBonus = 500;   // the VR introduction's bonus
-
-// Through the menu to a ride on the phone screen.
-const char* kToTheRide = R"(
-await scene Menu 10
-await active MainMenu_Panel
-wait 0.3
-press FirtTime_VRMode
-press Btn_Next
-wait 0.3
-press Bike_0
-wait 1.5
-press Mode_0
-wait 0.3
-press ModeNext
-wait 0.3
-press Location_0
-wait 0.5
-press ChoosePhone
-press VRPanelNext
-await scene Level1 20
-)";
 
 // Full throttle, weaving across the lanes until traffic ends the run, then the result
 // panels and back to the menu.
@@ -73,7 +53,8 @@ RunResult RunGame(const TempFolder& data, const std::string& script, double seco
 
 TEST(MenuFlow, FromSplashThroughTheMenuToARideAndBackWithTheRunsCoins) {
   TempFolder data;
-  const RunResult first = RunGame(data, std::string(kToTheRide) + RideUntilTheEnd(), 240);
+  const RunResult first =
+      RunGame(data, std::string(lw::testkit::kMenuToLevel1) + RideUntilTheEnd(), 240);
   ASSERT_EQ(first.exitCode, lw::app::kExitOk) << first.error;
   const auto& s = first.summary;
   EXPECT_EQ(s["scenes"], (nlohmann::ordered_json{"Splash", "Start", "Menu", "Level1", "Menu"}));

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "art/bike_visual.h"
 #include "art/looks.h"
+#include "art/mesh_builder.h"
 #include "art/showcase.h"
 #include "platform/core/engine.h"
 #include "platform/render/mesh_registry.h"
@@ -62,6 +65,54 @@ TEST(ArtMeshes, PropsAreWholeAndFillTheUnitCube) {
   for (const std::string& texture : {"asphalt", "facade", "crate_wood", "corrugated"}) {
     EXPECT_NE(lw::TextureLibrary::Find(texture), nullptr) << texture;
   }
+}
+
+// Far off, traffic and coins are drawn through coarse stand-ins: much lighter, inside the
+// full mesh's bounds, wound like it, and painted only with its own paints.
+TEST(ArtMeshes, StandInsAreLightInsideTheirMeshAndKeepItsPaints) {
+  art::RegisterArt();
+  for (const char* name :
+       {"car", "car_sedan", "car_hatchback", "pickup", "van", "truck", "bus", "coin"}) {
+    SCOPED_TRACE(name);
+    const MeshData* mesh = MeshLibrary::Find(name);
+    const MeshData* far = MeshLibrary::Find(name + std::string(lw::kFarMeshSuffix));
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_NE(far, nullptr);
+    ExpectWhole(*far, std::string(name) + " far");
+    EXPECT_LE(far->TriangleCount() * 4, mesh->TriangleCount());
+    std::set<std::tuple<int, int, int, int, float>> paints;
+    for (const lw::Vertex& v : mesh->vertices)
+      paints.emplace(v.color.x, v.color.y, v.color.z, v.color.w, v.surface);
+    for (const lw::Vertex& v : far->vertices) {
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GE(v.position[axis], mesh->min[axis] - 1e-4f);
+        EXPECT_LE(v.position[axis], mesh->max[axis] + 1e-4f);
+      }
+      EXPECT_TRUE(paints.count(std::make_tuple(int{v.color.x}, int{v.color.y}, int{v.color.z},
+                                               int{v.color.w}, v.surface)));
+    }
+  }
+  const auto props = art::PropMeshNames();
+  EXPECT_EQ(std::count_if(props.begin(), props.end(),
+                          [](const std::string& n) { return n.ends_with(lw::kFarMeshSuffix); }),
+            0)
+      << "stand-ins are not props of their own";
+}
+
+TEST(ArtMeshes, AClusteredStandInDropsWhatFitsInOneCellAndKeepsTheShape) {
+  art::MeshBuilder b;
+  b.Box({0, 0, 0}, {2, 2, 2}, art::Fixed(1, 0, 0));
+  b.Box({0.9f, 0.9f, 0.9f}, {0.05f, 0.05f, 0.05f}, art::Fixed(0, 1, 0));  // a speck
+  const MeshData mesh = b.Build();
+  const MeshData far = art::ClusteredStandIn(mesh, {2, 2, 2});
+  ExpectWhole(far, "box");
+  EXPECT_EQ(far.TriangleCount(), 12u) << "the speck is gone, the box's faces stay";
+  for (const lw::Vertex& v : far.vertices) EXPECT_EQ(v.color.y, 0) << "no speck paint";
+  // The corners moved to their cells' means, inside the box.
+  EXPECT_GT(far.max.x, 0.8f);
+  EXPECT_LE(far.max.x, 1.0f + 1e-5f);
+  // One cell: everything collapses.
+  EXPECT_EQ(art::ClusteredStandIn(mesh, {1, 1, 1}).TriangleCount(), 0u);
 }
 
 // Sprites are painted on a second thread while the meshes build: both must be there when
