@@ -14,13 +14,20 @@
 // Taken at Start rather than Awake: the rider input has read the saved steering mode by
 // then, and a bike made in the same build is fully set up.
 void CameraLean::Start() {
-  InputSystem* input = lw::FindObjectOfType<InputSystem>();
-  isAccel = input && input->steerMode == SteerMode::Accelerometer;
-  if (!isAccel) accelInput = 1.0f;
+  input_ = lw::FindObjectOfType<InputSystem>();
+  TakeSteerMode();
   racer = GetComponentInParent<BikeController>();
 }
 
+void CameraLean::TakeSteerMode() {
+  isAccel = input_ && input_->steerMode == SteerMode::Accelerometer;
+  if (!isAccel) accelInput = 1.0f;
+}
+
 void CameraLean::Update() {
+  // The rider can change the steering mode during the ride (the pause panel): the tilt
+  // must not scale the roll of button or wheel steering, nor be left out of tilt steering.
+  if (input_ && (input_->steerMode == SteerMode::Accelerometer) != isAccel) TakeSteerMode();
   if (isAccel) accelInput = lw::Input::acceleration().x;
   if (!racer || !target) return;
   steerInput = racer->steerInput;

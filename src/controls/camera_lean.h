@@ -1,6 +1,7 @@
 // CameraLean: rolls the camera holder with the rider's steering and pulls it back toward
 // its parent's orientation, so the roll stays bounded. At speed the roll step shrinks to a
-// fixed 0.1 degrees. With tilt steering the step follows the device's sideways tilt.
+// fixed 0.1 degrees. With tilt steering the step follows the device's sideways tilt; a
+// steering mode changed during the ride is followed.
 // Depends on BikeController (steerInput, currentSpeed), InputSystem (steerMode),
 // platform/core and input.
 #pragma once
@@ -13,6 +14,7 @@ namespace lw {
 class Rigidbody;
 }
 class BikeController;
+class InputSystem;
 
 class CameraLean : public lw::Behaviour {
  public:
@@ -29,4 +31,9 @@ class CameraLean : public lw::Behaviour {
  protected:
   void Start() override;
   void Update() override;
+
+ private:
+  void TakeSteerMode();  // isAccel (and accelInput 1 without tilt) from the rider input
+
+  lw::Ref<InputSystem> input_;
 };

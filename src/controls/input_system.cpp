@@ -179,7 +179,11 @@ void SteerHoldButton::Update() {
   if (held_ && InputSystem::instance) InputSystem::instance->Steer(value);
 }
 
-void SteerHoldButton::OnDisable() { held_ = false; }
+void SteerHoldButton::OnDisable() {
+  // Hidden while held: no release will come, so let go here or the steering stays turned.
+  if (held_ && InputSystem::instance) InputSystem::instance->SteerUp();
+  held_ = false;
+}
 
 float SteeringWheelControl::SteerValue() const {
   return maxAngle > 0 ? std::clamp(-angle_ / maxAngle, -1.0f, 1.0f) : 0.0f;
@@ -226,6 +230,7 @@ void SteeringWheelControl::Update() {
 }
 
 void SteeringWheelControl::OnDisable() {
+  if (held_ && InputSystem::instance) InputSystem::instance->SteerUp();
   held_ = false;
   angle_ = 0;
   Apply();

@@ -75,7 +75,7 @@ class SteerHoldButton : public lw::Behaviour,
 
  protected:
   void Update() override;
-  void OnDisable() override;  // hidden while held: no release will come
+  void OnDisable() override;  // hidden while held: lets go (SteerUp), no release will come
 
  private:
   bool held_ = false;
@@ -101,7 +101,7 @@ class SteeringWheelControl : public lw::Behaviour,
 
  protected:
   void Update() override;
-  void OnDisable() override;
+  void OnDisable() override;  // lets go (SteerUp) if held and springs back to straight
 
  private:
   float PointerAngle(glm::vec2 screenPoint) const;  // degrees about the wheel's centre

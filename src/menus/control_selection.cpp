@@ -27,6 +27,9 @@ void controlSelection::SelectThrottleMode(int val) {
 
 void controlSelection::SelectSteerMode(int val) {
   lw::PlayerPrefs::SetInt(PrefKeys::SteerMode, val);
+  // A ride starts by applying the stored "ControllerType" to "SteerMode": without it the
+  // choice made here would give way to the settings dialog's last one.
+  if (val >= 0 && val <= 2) lw::PlayerPrefs::SetInt(PrefKeys::ControllerType, val);
   const int mode = lw::PlayerPrefs::GetInt(PrefKeys::SteerMode, 0);
   if (mode < 0 || mode > 2) return;
   Show(tiltselector, mode == 0);

@@ -21,7 +21,8 @@ class controlSelection : public lw::Behaviour {
 
   // Stores "ThrottleMode" = val and highlights the stored mode (other values: none).
   void SelectThrottleMode(int val);
-  // Stores "SteerMode" = val and highlights the stored mode (other values: none).
+  // Stores "SteerMode" = val and highlights the stored mode (other values: none). A mode
+  // 0..2 is also stored as "ControllerType", which the ride applies when it starts.
   void SelectSteerMode(int val);
   // Stores the slider's value as "SteerSpeed".
   void SetSteerSpeed();

@@ -71,7 +71,7 @@ class BikeController : public lw::Behaviour {
   // Ends the magnet: magnetGo inactive, magnetBool cleared.
   void DisableIt();
 
-  // The distance label for d units travelled: "0.56 KM", "1.3 KM", "12.34 KM".
+  // The distance label for d units travelled, two decimals truncated: "0.56 KM", "1.23 KM".
   static std::string DistanceLabel(float d);
 
  protected:

@@ -13,18 +13,26 @@
 #include "ride/bike_controller.h"
 
 void Wheelie::Start() {
-  InputSystem* input = InputSystem::instance.get();
-  if (!input) input = lw::FindObjectOfType<InputSystem>();
-  if (!input || input->steerMode != SteerMode::Accelerometer) {
+  input_ = InputSystem::instance.get();
+  if (!input_) input_ = lw::FindObjectOfType<InputSystem>();
+  TakeSteerMode();
+  controller = GetComponentInParent<BikeController>();
+}
+
+void Wheelie::TakeSteerMode() {
+  if (!input_ || input_->steerMode != SteerMode::Accelerometer) {
     isAccel = false;
     accelInput = 1;
   } else {
     isAccel = true;
   }
-  controller = GetComponentInParent<BikeController>();
 }
 
 void Wheelie::Update() {
+  // The rider input applies the stored steering mode only after this has started, and
+  // again when the rider changes it during the ride; the tilt must not scale the lean of
+  // button or wheel steering.
+  if (input_ && (input_->steerMode == SteerMode::Accelerometer) != isAccel) TakeSteerMode();
   if (isAccel) accelInput = lw::Input::acceleration().x;
   if (!controller) return;
   steerInput = controller->steerInput;

@@ -9,6 +9,7 @@
 #include "platform/core/transform.h"
 
 class BikeController;
+class InputSystem;
 
 class Wheelie : public lw::Behaviour {
  public:
@@ -30,4 +31,9 @@ class Wheelie : public lw::Behaviour {
  protected:
   void Start() override;
   void Update() override;
+
+ private:
+  void TakeSteerMode();  // isAccel (and accelInput 1 without tilt) from the rider input
+
+  lw::Ref<InputSystem> input_;
 };

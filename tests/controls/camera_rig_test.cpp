@@ -137,6 +137,34 @@ TEST_F(RigTest, LeanWithTiltSteeringScalesTheStepByTheTilt) {
   EXPECT_NEAR(RollOf(holder->transform()), 0.15f * (1 - 3.0f / 60), 1e-3);
 }
 
+TEST_F(RigTest, LeanFollowsASteeringModeChangedDuringTheRide) {
+  auto& e = engine();
+  e.BeginBuild();
+  auto* input = e.CreateGameObject("Input")->AddComponent<InputSystem>();  // tilt at first
+  lw::GameObject* bikeGo = e.CreateGameObject("Bike");
+  auto* bike = bikeGo->AddComponent<HeldBike>();
+  lw::GameObject* holder = e.CreateGameObject("Holder", bikeGo->transform());
+  auto* lean = bikeGo->AddComponent<CameraLean>();
+  lean->target = holder->transform();
+  e.EndBuild();
+  world.input().SetAcceleration(0, 0, 0);  // the phone held level
+  world.Step();
+  ASSERT_TRUE(lean->isAccel);
+  // Switched to buttons (as the pause panel does): the level phone must not stop the roll.
+  input->steerMode = SteerMode::Buttons;
+  bike->steerInput = -1;
+  world.Step();
+  EXPECT_FALSE(lean->isAccel);
+  EXPECT_FLOAT_EQ(lean->accelInput, 1);
+  EXPECT_GT(RollOf(holder->transform()), 0.2f);
+  // And back to tilt: the tilt counts again.
+  input->steerMode = SteerMode::Accelerometer;
+  world.input().SetAcceleration(-0.5f, 0, 0);
+  world.Step();
+  EXPECT_TRUE(lean->isAccel);
+  EXPECT_FLOAT_EQ(lean->accelInput, -0.5f);
+}
+
 TEST_F(RigTest, LeanReturnsToTheParentsOrientationNotTheWorlds) {
   auto& e = engine();
   e.BeginBuild();

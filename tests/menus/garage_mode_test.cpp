@@ -316,9 +316,11 @@ TEST_F(ControlSelectionTest, OpeningThePanelResetsBothModes) {
   lw::PlayerPrefs::SetInt("ThrottleMode", 1);
   lw::PlayerPrefs::SetInt("SteerMode", 2);
   lw::PlayerPrefs::SetFloat("SteerSpeed", 14);
+  lw::PlayerPrefs::SetInt("ControllerType", 2);
   MakeControls();
   EXPECT_EQ(Stored("ThrottleMode"), 0);
   EXPECT_EQ(Stored("SteerMode"), 0);
+  EXPECT_EQ(Stored("ControllerType"), 0) << "the ride steers as the panel shows";
   EXPECT_FLOAT_EQ(slider->value(), 14);
   EXPECT_EQ(Shown(), (std::vector<bool>{true, false, true, false, false}));
 }
@@ -329,12 +331,15 @@ TEST_F(ControlSelectionTest, ChoicesAreStoredAndHighlighted) {
   controls->SelectSteerMode(2);
   EXPECT_EQ(Stored("ThrottleMode"), 1);
   EXPECT_EQ(Stored("SteerMode"), 2);
+  // The ride applies "ControllerType" at its start, so the choice must reach it too.
+  EXPECT_EQ(Stored("ControllerType"), 2);
   EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false, false, true}));
-  // Other values are stored but change no highlight.
+  // Other values are stored but change no highlight (nor the ride's steering type).
   controls->SelectThrottleMode(7);
   controls->SelectSteerMode(5);
   EXPECT_EQ(Stored("ThrottleMode"), 7);
   EXPECT_EQ(Stored("SteerMode"), 5);
+  EXPECT_EQ(Stored("ControllerType"), 2);
   EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false, false, true}));
 
   slider->SetValue(21.5f);

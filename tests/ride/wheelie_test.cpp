@@ -16,6 +16,8 @@ namespace {
 class WheelieTest : public ::testing::Test {
  protected:
   void Build(SteerMode mode) {
+    // The rider input applies the stored mode at the end of its first frame.
+    world.store().SetInt("SteerMode", static_cast<int>(mode));
     auto& engine = world.engine();
     engine.BeginBuild();
     input = engine.CreateGameObject("GamePlayManager")->AddComponent<InputSystem>();
