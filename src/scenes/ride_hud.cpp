@@ -14,6 +14,7 @@
 #include "platform/store/store.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
+#include "promotion/rating_panel.h"
 #include "rewards/reward_panels.h"
 #include "ride/game_play_manager.h"
 #include "scenes/scene_sounds.h"
@@ -407,8 +408,8 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   lw::Text* total = WalletLine(finish.box, -20);
   ResultButtons(m, finish.box);
 
-  lw::GameObject* rateUs = Node("RateUsDialog", ui, false);
-  if (tuning.ratingPanel) m->RateUsDialouge = rateUs;
+  // Every third result waits behind the rating panel, which shows it when it closes.
+  if (tuning.ratingPanel) m->RateUsDialouge = promotion::BuildRatingPanel(ui);
 
   // The pause panel covers everything of the ride (it can open over a result).
   BuildPauseMenu(m, input, ui);

@@ -39,9 +39,8 @@ struct RideHudTuning {
   float ChanceTime = 3;             // seconds of the revive countdown
   std::vector<std::string> GameplayUTMLink;
   bool useKeyboard = false;  // rider input: keys drive and the on-screen controls hide
-  // Hand the rating panel to the run manager. Off until the panel can close itself, since
-  // a panel that never closes would hold back the payment of every third run.
-  bool ratingPanel = false;
+  // Build the rating panel and hand it to the run manager (it asks on every third run end).
+  bool ratingPanel = true;
   // Weather templates by prefab name; empty or unregistered names make no effect.
   std::string rainPrefab;
   std::string snowPrefab;

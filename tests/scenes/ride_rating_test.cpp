@@ -1,0 +1,65 @@
+// The ride scene's rating prompt: the third run end of a program run asks for a rating
+// instead of showing the result, and the result (with its payment) follows when the
+// panel closes; rating once stops the prompts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "menus/pref_keys.h"
+#include "platform/core/game_object.h"
+#include "platform/store/store.h"
+#include "platform/ui/ui_elements.h"
+#include "ride/game_play_manager.h"
+#include "ride_scene_fixture.h"
+
+namespace {
+
+using ridetest::RideScene;
+
+lw::Button* ButtonNamed(lw::GameObject* root, const std::string& name) {
+  for (lw::Button* b : root->GetComponentsInChildren<lw::Button>(true)) {
+    if (b->gameObject()->name == name) return b;
+  }
+  return nullptr;
+}
+
+TEST(RideRating, TheThirdRunEndAsksAndTheResultFollowsWhenThePanelCloses) {
+  struct Case {
+    const char* button;  // how the panel is left
+    int rateUsDone;      // stored afterwards
+  };
+  for (const Case& c : {Case{"RateClose", 0}, Case{"RateNow", 1}}) {
+    SCOPED_TRACE(c.button);
+    GamePlayManager::isRateusShow = 2;  // two run ends earlier in this program run
+    RideScene ride("Level1", false);
+    ASSERT_TRUE(ride.loaded());
+    ride.world().Step(5);
+    auto* m = lw::FindObjectOfType<GamePlayManager>();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->RateUsDialouge) << "the scene hands its rating panel to the run manager";
+    GamePlayManager::CurrentScore = 40;
+    const int wallet = lw::PlayerPrefs::GetInt(PrefKeys::TotalCurrency, 0);
+    m->EndGame();
+    ride.world().Step();
+    EXPECT_TRUE(m->RateUsDialouge->activeSelf());
+    EXPECT_FALSE(m->DoubleCoin->activeSelf()) << "the result waits for the rating";
+
+    if (std::string(c.button) == "RateNow") {
+      lw::Button* star = ButtonNamed(m->RateUsDialouge.get(), "Star_5");
+      ASSERT_NE(star, nullptr);
+      star->onClick.Invoke();
+      ride.world().Step();
+    }
+    lw::Button* leave = ButtonNamed(m->RateUsDialouge.get(), c.button);
+    ASSERT_NE(leave, nullptr);
+    leave->onClick.Invoke();
+    ride.world().Step(2);
+    EXPECT_FALSE(m->RateUsDialouge->activeSelf());
+    EXPECT_TRUE(m->DoubleCoin->activeSelf()) << "the result (the double-coin offer) shows";
+    EXPECT_EQ(lw::PlayerPrefs::GetInt(PrefKeys::TotalCurrency, 0), wallet + 40);
+    EXPECT_EQ(lw::PlayerPrefs::GetInt(PrefKeys::RateUsDone, 0), c.rateUsDone);
+  }
+  GamePlayManager::isRateusShow = 0;
+}
+
+}  // namespace
