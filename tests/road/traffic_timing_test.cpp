@@ -19,6 +19,7 @@
 #include "road/traffic_car_two.h"
 #include "road/traffic_vehicle_spawner.h"
 #include "testkit/test_world.h"
+#include "traffic_car_fixture.h"
 
 namespace {
 
@@ -86,46 +87,7 @@ TEST_F(FastSpawnerTest, FastBikeGetsAtMostOneVehiclePerFrameFarAhead) {
 
 // --- Traffic vehicles ----------------------------------------------------------------
 
-class VehicleTimingTest : public ::testing::Test {
- protected:
-  VehicleTimingTest() { world.engine().AddSystem(&physics); }
-
-  // A parked-or-driving vehicle at `position` heading +z, its sensor point just ahead.
-  TrafficCarTwo* MakeCar(glm::vec3 position, bool active) {
-    world.engine().BeginBuild();
-    lw::GameObject* go = lw::NewGameObject("Car");
-    go->tag = "Traffic Car";
-    go->transform()->SetPosition(position);
-    auto* body = go->AddComponent<lw::Rigidbody>();
-    body->mass = 1000;
-    body->drag = 1;
-    body->useGravity = false;
-    body->constraints =
-        lw::RigidbodyConstraints::FreezeRotation | lw::RigidbodyConstraints::FreezePositionY;
-    go->AddComponent<lw::BoxCollider>()->size = {2, 1.5f, 4};
-    lw::GameObject* spot = lw::NewGameObject("RaycastSpot", go->transform());
-    spot->transform()->SetLocalPosition({0, 0, 2.3f});
-    auto* car = go->AddComponent<TrafficCarTwo>();
-    car->moveSpeed = 40;
-    car->isActive = active;
-    car->raycastSpot = spot->transform();
-    car->raycastUpdate = 0.1f;
-    world.engine().EndBuild();
-    return car;
-  }
-
-  lw::GameObject* MakeBlock(glm::vec3 position) {
-    world.engine().BeginBuild();
-    lw::GameObject* go = lw::NewGameObject("Block");
-    go->transform()->SetPosition(position);
-    go->AddComponent<lw::BoxCollider>()->size = {4, 4, 2};
-    world.engine().EndBuild();
-    return go;
-  }
-
-  lw::PhysicsWorld physics;  // made first, so it outlives the engine's colliders
-  lw::testkit::TestWorld world;
-};
+class VehicleTimingTest : public roadtest::TrafficCarTest {};
 
 // One sensor ray moves moveSpeed and the drag by clamp(frame time x 10) of the way: a
 // sixth at 60 frames per second, half at 20, the whole way in frames of 0.1 s or more.
@@ -138,8 +100,8 @@ TEST_F(VehicleTimingTest, SensorStepGrowsWithFrameTimeUpToTheWholeWay) {
   float x = 0;
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.frame);
-    TrafficCarTwo* car = MakeCar({x, 0, 0}, /*active=*/false);
-    lw::GameObject* block = MakeBlock({x, 0, 2.3f + 12});  // its origin 12 from the spot
+    TrafficCarTwo* car = MakeCar({x, 0, 0}, 0, 40, /*active=*/false);
+    lw::GameObject* block = MakeBlock({x, 0, 2.3f + 12}, {4, 4, 2});  // its origin 12 from the spot
     x += 20;
     for (int i = 0; i < 30 && car->moveSpeed == 40; ++i) world.engine().Frame(c.frame);
     ASSERT_NE(car->moveSpeed, 40);
@@ -157,7 +119,7 @@ TEST_F(VehicleTimingTest, ParkedVehicleNeitherDrivesNorDrifts) {
   for (bool right : {true, false}) {
     SCOPED_TRACE(right ? "right" : "left");
     const glm::vec3 start = right ? glm::vec3(0, 0, 0) : glm::vec3(20, 0, 0);  // line at 10
-    TrafficCarTwo* car = MakeCar(start, /*active=*/false);
+    TrafficCarTwo* car = MakeCar(start, 0, 40, /*active=*/false);
     car->moveRight = right;
     car->moveLeft = !right;
     world.StepSeconds(1);
