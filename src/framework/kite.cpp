@@ -1,14 +1,18 @@
 #include "framework/kite.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/physics/rigidbody.h"
 
 lw::Transform* Kite::thisTrans() {
   if (!thisTrans_P) thisTrans_P = transform();
   return thisTrans_P.get();
 }
 
-// The engine has no physics bodies yet, so there is none to find and this reads empty.
-lw::Rigidbody* Kite::rigidBody() { return rigidBody_P.get(); }
+lw::Rigidbody* Kite::rigidBody() {
+  if (!rigidBody_P) rigidBody_P = GetComponent<lw::Rigidbody>();
+  return rigidBody_P.get();
+}
 
 void Kite::OnEnable() { KiteEvents::Subscribe(KiteButton::buttonDown, this, &Kite::OnButtonClick); }
 

@@ -6,7 +6,7 @@
 // A derived class that has activation steps of its own overrides OnEnable/OnDisable and
 // calls Kite::OnEnable() / Kite::OnDisable() from them, or it receives no presses:
 //   void OnEnable() override { Kite::OnEnable(); ... }
-// Depends on kite_events.h, kite_button.h and platform/core.
+// Depends on kite_events.h, kite_button.h, platform/core and platform/physics (Rigidbody).
 #pragma once
 
 #include <string>

@@ -50,4 +50,6 @@ inline constexpr const char* QuitPanelNormal = "QuitPanelNormal";
 inline constexpr const char* PrivacyPanel = "PrivacyPanel";
 inline constexpr const char* GameModePanel = "GameModePanel";
 inline constexpr const char* GamePadDialogue = "GamePadDialogue";
+// The VR choice panel's "next" asks for the gamepad dialogue under this name.
+inline constexpr const char* GamePadStatusPanel = "GamePadStatusPanel";
 }  // namespace PanelTween

@@ -24,8 +24,10 @@ class TotalCurrency : public lw::Behaviour {
   static inline float lerp = 0;                 // progress of the count, in durations
   static inline float duration = 1.5f;          // length of a count in seconds
 
-  void AddCurrency(int AddingCurrency);  // stored balance + amount, then UpdateCurrency
-  // Plays "CoinIncrement", stores balance − amount, then UpdateCurrency.
+  // Stored balance + amount, then UpdateCurrency. A sum past the 32-bit range is held at
+  // its end (with a warning) instead of wrapping; a negative balance is kept as it is.
+  void AddCurrency(int AddingCurrency);
+  // Plays "CoinIncrement", stores balance − amount (held the same way), then UpdateCurrency.
   void SubtractCurrency(int SubtractingCurrency);
   void UpdateCurrency();  // label = stored balance
   int getCurrencyCount();

@@ -41,6 +41,9 @@ void RewardedVideoTimeManager::Start() {
   }
   if (ts.count() > delayTime) {
     rem_time = 0;
+    // A wait left running when the menu went (its routine went with it) is over by now;
+    // left as it was, free coins would stay locked until the program restarts.
+    if (!Timerstop || !AdManager::CanWatchedReward) stopRewardTimer();
     return;
   }
   rem_time = static_cast<float>(delayTime - ts.count());

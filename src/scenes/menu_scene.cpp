@@ -180,6 +180,7 @@ void BuildGarage(MenuBuild& b) {
   AddMenuTween(b.tweens, PanelTween::LocationSelectionPanel, b.garage.locationPanel);
   AddMenuTween(b.tweens, PanelTween::GameModePanel, b.garage.vrPanel);
   AddMenuTween(b.tweens, PanelTween::GamePadDialogue, b.garage.gamePadDialogue);
+  AddMenuTween(b.tweens, PanelTween::GamePadStatusPanel, b.garage.gamePadDialogue);
 }
 
 // Settings: music, sound and steering choices, volumes, toggles, resolution, quality and

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "framework/kite_events.h"
 #include "framework/kite_tweener.h"
 #include "menu_fixture.h"
 #include "platform/input/key_code.h"
@@ -194,6 +196,30 @@ TEST_F(MenuSceneTest, APanelSlidesInWhenItIsShown) {
   EXPECT_LT(rect->anchoredPosition.x, start);
   world.StepSeconds(0.5);
   EXPECT_NEAR(rect->anchoredPosition.x, 0.0f, 1e-3f);
+}
+
+// The gamepad dialogue's slide plays under both names the menus ask for it by (the back
+// navigation's and the VR choice panel's "next").
+TEST_F(MenuSceneTest, TheGamePadDialoguePlaysItsSlideUnderBothOfItsNames) {
+  Open();
+  lw::GameObject* dialogue = nullptr;
+  for (lw::GameObject* root : world.engine().activeScene().GetRootGameObjects()) {
+    for (lw::Transform* t : root->GetComponentsInChildren<lw::Transform>(true)) {
+      if (t->gameObject()->name == "GamePadPanel") dialogue = t->gameObject();
+    }
+  }
+  ASSERT_NE(dialogue, nullptr);
+  dialogue->SetActive(true);
+  world.StepSeconds(1);
+  auto* rect = lw::RectTransform::Of(dialogue);
+  for (const char* name : {"GamePadDialogue", "GamePadStatusPanel"}) {
+    SCOPED_TRACE(name);
+    const float before = rect->anchoredPosition.x;
+    KiteEvents::Raise(KiteEvents::PlayMenuTween, name);
+    world.StepSeconds(0.05);
+    EXPECT_GT(std::abs(rect->anchoredPosition.x - before), 1.0f) << "its slide plays";
+    world.StepSeconds(1);
+  }
 }
 
 TEST_F(MenuSceneTest, BuyingEveryBikeCountsUpThenUnlocksAll) {
