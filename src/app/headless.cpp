@@ -10,23 +10,24 @@
 #include "app/autopilot.h"
 #include "app/ride_report.h"
 #include "app/script.h"
+#include "menus/first_run.h"
+#include "menus/pref_keys.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/data_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
-#include "platform/audio/audio_system.h"
 #include "platform/input/scripted_input.h"
-#include "platform/render/null_renderer.h"
-#include "platform/render/renderer.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/null_renderer.h"
+#include "platform/render/quality.h"
+#include "platform/render/renderer.h"
 #include "platform/services/analytics.h"
 #include "platform/services/os.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_system.h"
-#include "menus/first_run.h"
-#include "menus/pref_keys.h"
 #include "scenes/build_order.h"
 
 namespace lw::app {
@@ -83,6 +84,13 @@ void StartRideDefaults(const std::string& scene, bool vr) {
   WriteFirstRunDefaults();
   if (!vr) PlayerPrefs::SetInt(PrefKeys::VrMode, 0);
   Log::Info("first start straight into a ride: wrote the first-run settings");
+}
+
+// The quality level the settings menu saved takes effect at every start (the menu only
+// applies a new choice); a stored level out of range is clamped with a warning.
+void ApplySavedQuality() {
+  if (!PlayerPrefs::HasKey(PrefKeys::Quality)) return;
+  QualitySettings::SetQualityLevel(PlayerPrefs::GetInt(PrefKeys::Quality, 0));
 }
 
 }  // namespace
@@ -156,6 +164,7 @@ RunResult RunHeadless(const RunOptions& options) {
   RideReport ride;
   PlayerPrefs::Install(store.get());
   StartRideDefaults(scene, options.vr);
+  ApplySavedQuality();
   std::unique_ptr<AudioSystem> audio = AudioSystem::Create({.headless = !options.frontend});
   Input::Install(&input);
   auto engine = std::make_unique<Engine>();

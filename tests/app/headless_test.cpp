@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/quality.h"
+#include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
 #include "testkit/test_world.h"
 
@@ -194,6 +197,31 @@ TEST(HeadlessRun, TheStoreListsKeysWrittenInThisRunWithFinalValuesAndNullForEras
       (ordered_json{{"Farewell", "bye"}, {"Gone", nullptr}, {"Kept", 5}, {"Untouched", nullptr}}));
   EXPECT_EQ(r.summary["log_errors"], 1);
   EXPECT_EQ(r.summary["frames"], 30);
+}
+
+// The settings menu applies a quality choice when it is made; a later start applies the
+// saved one (it used to stay at the default while the menu's label showed the choice).
+TEST(HeadlessRun, TheSavedQualityLevelTakesEffectAtStart) {
+  struct Case {
+    std::optional<int> saved;
+    int level;
+    bool warned;
+  };
+  for (const Case& c : {Case{std::nullopt, lw::QualitySettings::kDefaultLevel, false},
+                        Case{5, 5, false}, Case{0, 0, false}, Case{9, 5, true}}) {
+    SCOPED_TRACE(c.saved ? std::to_string(*c.saved) : "none");
+    lw::QualitySettings::Reset();
+    TempFolder data;
+    if (c.saved) {
+      lw::Store store(std::make_unique<lw::SqliteStore>(data / lw::kStoreFileName));
+      store.SetInt("Quality", *c.saved);
+    }
+    lw::testkit::LogCapture log;
+    ASSERT_EQ(RunDemo(data, "", 0.1).exitCode, 0);
+    EXPECT_EQ(lw::QualitySettings::GetQualityLevel(), c.level);
+    EXPECT_EQ(log.Contains("quality: there is no level 9", lw::LogLevel::Warning), c.warned);
+  }
+  lw::QualitySettings::Reset();
 }
 
 TEST(HeadlessRun, ZeroSecondsRunsNoFrameAndBadLengthsAreRefused) {
