@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "framework/kite_button.h"
 #include "framework/kite_events.h"
+#include "menus/game_play_mode_selection.h"
 #include "menus/main_menu.h"
 #include "menus/menu_back_button.h"
 #include "menus/menus.h"
@@ -19,6 +21,7 @@
 #include "platform/core/game_object.h"
 #include "platform/services/analytics.h"
 #include "platform/services/os.h"
+#include "platform/ui/ui_elements.h"
 #include "testkit/test_world.h"
 
 namespace menutest {
@@ -75,5 +78,50 @@ class MenuWorld : public ::testing::Test {
 
   lw::testkit::TestWorld world;
 };
+
+// A menu's panels as plain objects ("main", "garage", "mode", "location", "store",
+// "settings", "quit", "privacy", "vr" with its GamePlayModeSelection, "gamepad",
+// "backBtn", "offer", plus `extra` names) and its four scroll bars, wired into a new
+// MainMenu and MenuBackButton. Call inside a build.
+struct MenuPanels {
+  MainMenu* menu = nullptr;
+  MenuBackButton* back = nullptr;
+  std::map<std::string, lw::GameObject*> panels;
+  std::map<std::string, lw::Scrollbar*> scrolls;
+};
+
+inline MenuPanels MakeMenuPanels(const std::vector<std::string>& extra = {}) {
+  MenuPanels m;
+  lw::GameObject* manager = lw::NewGameObject("MenuManager");
+  m.menu = manager->AddComponent<MainMenu>();
+  m.back = manager->AddComponent<MenuBackButton>();
+  std::vector<std::string> names = {"main", "garage",  "mode", "location", "store",   "settings",
+                                    "quit", "privacy", "vr",   "gamepad",  "backBtn", "offer"};
+  names.insert(names.end(), extra.begin(), extra.end());
+  for (const std::string& name : names) m.panels[name] = lw::NewGameObject(name);
+  MainMenu* menu = m.menu;
+  menu->MainMenu_Panel = m.panels["main"];
+  menu->CarSelectionPanel = m.panels["garage"];
+  menu->GameModeSelectionPanel = m.panels["mode"];
+  menu->LocationSelectionPanel = m.panels["location"];
+  menu->CoinStorePanel = m.panels["store"];
+  menu->SettingPanel = m.panels["settings"];
+  menu->QuitPanel_Normal = m.panels["quit"];
+  menu->PrivacyPanel = m.panels["privacy"];
+  menu->backBtnSetting = m.panels["backBtn"];
+  menu->Reward_Offer = m.panels["offer"];
+  auto* choice = m.panels["vr"]->AddComponent<GamePlayModeSelection>();
+  choice->gameModeGo = m.panels["vr"];
+  choice->GamePadDialogue = m.panels["gamepad"];
+  for (const char* name : {"store", "garage", "mode", "location"}) {
+    m.scrolls[name] =
+        lw::NewGameObject(std::string(name) + "Scroll")->AddComponent<lw::Scrollbar>();
+  }
+  m.back->StoreScroll = m.scrolls["store"];
+  m.back->CarSelectionScroll = m.scrolls["garage"];
+  m.back->GameModeScroll = m.scrolls["mode"];
+  m.back->LevelTypeScroll = m.scrolls["location"];
+  return m;
+}
 
 }  // namespace menutest

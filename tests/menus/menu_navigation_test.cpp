@@ -31,40 +31,16 @@ class MenuNavigationTest : public menutest::MenuWorld {
 
   void MakeMenu() {
     Build([&] {
-      lw::GameObject* manager = lw::NewGameObject("MenuManager");
-      menu = manager->AddComponent<MainMenu>();
-      back = manager->AddComponent<MenuBackButton>();
+      menutest::MenuPanels m = menutest::MakeMenuPanels({"vrIntro", "bonus"});
+      menu = m.menu;
+      back = m.back;
+      panels = m.panels;
+      scrolls = m.scrolls;
       menu->Download_Bouns_Coins = 300;
       menu->developerPageUrl = "https://dev.example";
       menu->storeAppUrlPrefix = "https://store.example?id=";
-      for (const char* name :
-           {"main", "garage", "mode", "location", "store", "settings", "quit", "privacy", "vr",
-            "gamepad", "backBtn", "vrIntro", "bonus", "offer"}) {
-        panels[name] = lw::NewGameObject(name);
-      }
-      menu->MainMenu_Panel = panels["main"];
-      menu->CarSelectionPanel = panels["garage"];
-      menu->GameModeSelectionPanel = panels["mode"];
-      menu->LocationSelectionPanel = panels["location"];
-      menu->CoinStorePanel = panels["store"];
-      menu->SettingPanel = panels["settings"];
-      menu->QuitPanel_Normal = panels["quit"];
-      menu->PrivacyPanel = panels["privacy"];
-      menu->backBtnSetting = panels["backBtn"];
       menu->FirstTime_VR_Mode = panels["vrIntro"];
       menu->FirstTime_Bouns = panels["bonus"];
-      menu->Reward_Offer = panels["offer"];
-      auto* choice = panels["vr"]->AddComponent<GamePlayModeSelection>();
-      choice->gameModeGo = panels["vr"];
-      choice->GamePadDialogue = panels["gamepad"];
-      for (const char* name : {"store", "garage", "mode", "location"}) {
-        scrolls[name] =
-            lw::NewGameObject(std::string(name) + "Scroll")->AddComponent<lw::Scrollbar>();
-      }
-      back->StoreScroll = scrolls["store"];
-      back->CarSelectionScroll = scrolls["garage"];
-      back->GameModeScroll = scrolls["mode"];
-      back->LevelTypeScroll = scrolls["location"];
       lw::NewGameObject("QuitPanel")->AddComponent<ExitGame>()->Quit_Promo_link1 =
           "https://promo.example/1";
     });

@@ -55,35 +55,12 @@ class ReviewMenusTest : public menutest::MenuWorld {
   // menu starts; `withAds` adds an ad service object.
   void MakeMenu(bool withAds = false) {
     Build([&] {
-      lw::GameObject* manager = lw::NewGameObject("MenuManager");
-      menu = manager->AddComponent<MainMenu>();
-      back = manager->AddComponent<MenuBackButton>();
-      for (const char* name : {"main", "garage", "mode", "location", "store", "settings", "quit",
-                               "privacy", "vr", "gamepad", "backBtn", "offer", "promo"}) {
-        panels[name] = lw::NewGameObject(name);
-      }
-      menu->MainMenu_Panel = panels["main"];
-      menu->CarSelectionPanel = panels["garage"];
-      menu->GameModeSelectionPanel = panels["mode"];
-      menu->LocationSelectionPanel = panels["location"];
-      menu->CoinStorePanel = panels["store"];
-      menu->SettingPanel = panels["settings"];
-      menu->QuitPanel_Normal = panels["quit"];
-      menu->PrivacyPanel = panels["privacy"];
-      menu->backBtnSetting = panels["backBtn"];
-      menu->Reward_Offer = panels["offer"];
+      menutest::MenuPanels m = menutest::MakeMenuPanels({"promo"});
+      menu = m.menu;
+      back = m.back;
+      panels = m.panels;
+      scrolls = m.scrolls;
       menu->MenuPopUpPromotion = panels["promo"];
-      auto* choice = panels["vr"]->AddComponent<GamePlayModeSelection>();
-      choice->gameModeGo = panels["vr"];
-      choice->GamePadDialogue = panels["gamepad"];
-      for (const char* name : {"store", "garage", "mode", "location"}) {
-        scrolls[name] =
-            lw::NewGameObject(std::string(name) + "Scroll")->AddComponent<lw::Scrollbar>();
-      }
-      back->StoreScroll = scrolls["store"];
-      back->CarSelectionScroll = scrolls["garage"];
-      back->GameModeScroll = scrolls["mode"];
-      back->LevelTypeScroll = scrolls["location"];
       exitGame = lw::NewGameObject("QuitButtons")->AddComponent<ExitGame>();
       exitGame->Quit_Promo_link1 = "https://promo.example/1";
       exitGame->Quit_Promo_link2 = "https://promo.example/2";
