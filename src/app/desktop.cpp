@@ -89,10 +89,7 @@ DesktopStage::DesktopStage(const WindowOptions& window, const std::string& first
   renderer_ = std::move(renderer);
 }
 
-DesktopStage::~DesktopStage() {
-  renderer_.reset();
-  window_.reset();
-}
+DesktopStage::~DesktopStage() = default;  // here, where GlRenderer is complete
 
 std::optional<RunResult> RunDesktop(const DesktopOptions& options, std::string& why) {
   DesktopStage stage(options.window, options.run.scene);

@@ -1,16 +1,13 @@
 #include "art/sounds.h"
 
 #include <algorithm>
-#include <exception>
 #include <functional>
-#include <future>
-#include <map>
-#include <mutex>
 #include <tuple>
 
 #include "art/sound_music.h"
 #include "art/sound_synth.h"
 #include "platform/core/log.h"
+#include "platform/core/once_map.h"
 
 namespace lw::art {
 namespace {
@@ -501,32 +498,9 @@ AudioClip Sound(std::string_view name) {
     Log::Warning("sounds: there is no sound named \"" + std::string(name) + "\"");
     return nullptr;
   }
-  // Each sound is made once, outside the lock: threads asking for different sounds make
-  // them side by side, and one asking for a sound being made waits for it.
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_future<AudioClip>, std::less<>> cache;
-  std::promise<AudioClip> making;
-  std::shared_future<AudioClip> clip;
-  bool mine = false;
-  {
-    std::lock_guard lock(mutex);
-    if (auto it = cache.find(name); it != cache.end()) {
-      clip = it->second;
-    } else {
-      clip = making.get_future().share();
-      cache.emplace(std::string(name), clip);
-      mine = true;
-    }
-  }
-  if (mine) {
-    try {
-      making.set_value(SynthesizeSound(name));
-    } catch (...) {
-      making.set_exception(std::current_exception());
-      throw;
-    }
-  }
-  return clip.get();
+  // Made once; threads asking for different sounds make them side by side.
+  static OnceMap<std::string, AudioClip> cache;
+  return cache.Get(name, [name] { return SynthesizeSound(name); });
 }
 
 }  // namespace lw::art

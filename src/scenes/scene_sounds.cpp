@@ -3,16 +3,13 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <exception>
-#include <future>
 #include <iterator>
-#include <map>
-#include <mutex>
 #include <thread>
 #include <tuple>
 #include <vector>
 
 #include "art/sounds.h"
+#include "platform/core/once_map.h"
 #include "scenes/ride_hud.h"
 
 namespace scenes {
@@ -50,34 +47,10 @@ lw::AudioClip Make(const std::string& clipName, std::string_view sound, float ma
 }  // namespace
 
 lw::AudioClip SceneSound(const std::string& clipName, std::string_view sound, float maxSeconds) {
-  // Made once per key, outside the lock (as art::Sound does), so a second thread can make
-  // another one meanwhile.
-  static std::mutex mutex;
-  static std::map<std::tuple<std::string, std::string, float>, std::shared_future<lw::AudioClip>>
-      made;
-  std::promise<lw::AudioClip> making;
-  std::shared_future<lw::AudioClip> clip;
-  bool mine = false;
-  {
-    const std::scoped_lock lock(mutex);
-    auto key = std::make_tuple(clipName, std::string(sound), maxSeconds);
-    if (auto it = made.find(key); it != made.end()) {
-      clip = it->second;
-    } else {
-      clip = making.get_future().share();
-      made.emplace(std::move(key), clip);
-      mine = true;
-    }
-  }
-  if (mine) {
-    try {
-      making.set_value(Make(clipName, sound, maxSeconds));
-    } catch (...) {
-      making.set_exception(std::current_exception());
-      throw;
-    }
-  }
-  return clip.get();
+  // Made once per key; a second thread can make another one meanwhile.
+  static lw::OnceMap<std::tuple<std::string, std::string, float>, lw::AudioClip> made;
+  return made.Get(std::make_tuple(clipName, std::string(sound), maxSeconds),
+                  [&] { return Make(clipName, sound, maxSeconds); });
 }
 
 namespace {
