@@ -2,7 +2,9 @@
 
 #include "menus/game_play_mode_selection.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "rewards/ad_manager.h"
+#include "rewards/gdpr_script.h"
 #include "rewards/reward_events.h"
 
 namespace MenuServices {
@@ -17,6 +19,16 @@ void RaiseRewardVideoCheck() { KiteEvents::Raise(RewardEvents::CheckIfRewaredVid
 
 void ShowRewardedVideo(const std::string& rewardKind) {
   if (AdManager* ads = AdManager::Instance()) ads->RewardedAdShowMultiple(rewardKind);
+}
+
+void ShowConsentForm() {
+  AdManager* ads = AdManager::Instance();
+  GDPRScript* consent = ads ? ads->GetComponent<GDPRScript>() : nullptr;
+  if (!consent) {
+    lw::Log::Warning("consent form: no consent flow is running");
+    return;
+  }
+  consent->ShowPrivacyOptions();
 }
 
 lw::GameObject* VrChoicePanel() {

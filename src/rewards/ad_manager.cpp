@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/services/consent.h"
 #include "platform/services/os.h"
 #include "rewards/reward_events.h"
 #include "rewards/rewarded_video_time_manager.h"
@@ -91,8 +92,10 @@ void AdManager::RequestRewardedVideo() {
     rewardBasedVideo.reset();
   }
   const int serial = ++videoSerial_;
+  // The default request carries the user's consent answer.
+  lastRequest_ = lw::DefaultAdRequest();
   lw::AdServices::Rewarded().Load(
-      Trimmed(rewardedAdsId),
+      Trimmed(rewardedAdsId), lastRequest_,
       [serial](std::shared_ptr<lw::RewardedAd> ad, std::optional<lw::AdError> error) {
         OnMainThread([serial, ad = std::move(ad), error](AdManager& manager) mutable {
           manager.OnVideoLoaded(serial, std::move(ad), error.has_value(),
@@ -120,6 +123,13 @@ void AdManager::OnVideoLoaded(int serial, std::shared_ptr<lw::RewardedAd> ad, bo
   rewardBasedVideo = std::move(ad);
   // The menu's free-coins buttons show the new video without waiting for the next visit.
   UpdateRewardVieoAvailableStatus();
+}
+
+void AdManager::OnConsentAnswered() {
+  // A video asked for under the old answer is swapped for one under the new answer.
+  if (!isAdServiceInitialized || lw::DefaultAdRequest() == lastRequest_) return;
+  lw::Log::Info("consent changed: requesting a rewarded video again");
+  RequestRewardedVideo();
 }
 
 bool AdManager::NetworkStatsCheck() { return lw::OS::InternetReachable(); }

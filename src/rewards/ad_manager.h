@@ -34,8 +34,11 @@ class AdManager : public lw::Behaviour {
   void RewardedAdShowMultiple(std::string callerName);
   void UpdateRewardVieoAvailableStatus();  // refreshes isVideoAvailableToShow
   void GiveReward();                       // grants rewardCallerName's reward
-  // Destroys the held video and loads a new one for rewardedAdsId (trimmed).
+  // Destroys the held video and loads a new one for rewardedAdsId (trimmed), with a
+  // default request (it carries the consent answer).
   void RequestRewardedVideo();
+  // The consent form was answered: loads again when the answer changes the request.
+  void OnConsentAnswered();
 
   // Back to the program-start values (tests; a new run of the program).
   static void ResetStatics();
@@ -54,4 +57,5 @@ class AdManager : public lw::Behaviour {
 
   int videoSerial_ = 0;            // the load whose video is held; older reports are stale
   bool shownVideoEarned_ = false;  // the video on show has earned its reward
+  lw::AdRequest lastRequest_;      // the request of the last load
 };

@@ -2,6 +2,7 @@
 #include "rewards/gdpr_script.h"
 
 #include "platform/core/log.h"
+#include "rewards/ad_manager.h"
 
 namespace {
 
@@ -29,24 +30,37 @@ void GDPRScript::OnConsentInfoUpdated(std::optional<lw::AdError> error) {
   if (lw::ConsentInformation::IsConsentFormAvailable()) LoadConsentForm();
 }
 
-void GDPRScript::LoadConsentForm() {
+void GDPRScript::ShowPrivacyOptions() {
+  if (!lw::ConsentInformation::IsConsentFormAvailable()) {
+    lw::Log::Warning("consent form: not available (no consent information yet)");
+    return;
+  }
+  LoadConsentForm(true);
+}
+
+void GDPRScript::LoadConsentForm(bool always) {
   lw::Ref<GDPRScript> self = this;
   lw::ConsentInformation::LoadForm(
-      [self](std::shared_ptr<lw::ConsentForm> form, std::optional<lw::AdError> error) {
+      [self, always](std::shared_ptr<lw::ConsentForm> form, std::optional<lw::AdError> error) {
         if (!self) return;
         if (error) {
           lw::Log::Warning("consent form: " + Describe(*error));
           return;
         }
         self->_consentForm = std::move(form);
-        if (lw::ConsentInformation::Status() != lw::ConsentStatus::Required) return;
-        self->_consentForm->Show([self](std::optional<lw::AdError> dismissError) {
-          if (!self) return;
-          if (dismissError) {
-            lw::Log::Warning("consent form: " + Describe(*dismissError));
-            return;
-          }
-          self->LoadConsentForm();
+        if (!always && lw::ConsentInformation::Status() != lw::ConsentStatus::Required) return;
+        self->_consentForm->Show([self, always](std::optional<lw::AdError> dismissError) {
+          if (self) self->OnFormDismissed(std::move(dismissError), always);
         });
       });
+}
+
+void GDPRScript::OnFormDismissed(std::optional<lw::AdError> error, bool always) {
+  if (error) {
+    lw::Log::Warning("consent form: " + Describe(*error));
+    return;
+  }
+  if (AdManager* ads = AdManager::Instance()) ads->OnConsentAnswered();
+  // Asked for from the settings: one answer is all that was wanted.
+  if (!always) LoadConsentForm();
 }

@@ -13,6 +13,7 @@
 #include "menus/exit_game.h"
 #include "menus/main_menu.h"
 #include "menus/menu_back_button.h"
+#include "menus/menu_services.h"
 #include "menus/menus.h"
 #include "menus/setting_dialog.h"
 #include "menus/settings_loader.h"
@@ -265,11 +266,16 @@ void BuildSettings(MenuBuild& b) {
 
   lw::GameObject* privacy = ui::Panel("PrivacyPanel", b.canvas, kPopupGrey, false);
   lw::Transform* pp = privacy->transform();
-  ui::Label(
-      "PrivacyText", pp,
-      "Leanway keeps your progress on this device only. Analytics events carry no personal data.",
-      kCentre, {0, 80}, {900, 200}, 26);
-  ui::MenuButton("GDPR_Yes", pp, "AGREE", kCentre, {-150, -120}, {240, 64});
+  ui::Label("PrivacyText", pp,
+            "Leanway keeps your progress on this device only. Analytics events carry no "
+            "personal data. Reward videos come from an advertising partner: AD CHOICES sets "
+            "whether they may be chosen from data about this device.",
+            kCentre, {0, 110}, {900, 200}, 26);
+  // The consent form's "you can change this later in the settings" leads here.
+  ui::MenuButton("Btn_AdChoices", pp, "AD CHOICES", kCentre, {0, -20}, {300, 64},
+                 [] { MenuServices::ShowConsentForm(); });
+  // Closes the panel; "OK", so it is not taken for an answer about ads.
+  ui::MenuButton("GDPR_Yes", pp, "OK", kCentre, {-150, -120}, {240, 64});
   lw::Button* policyBack =
       ui::MenuButton("P.Policy_Panel", pp, "BACK", kCentre, {150, -120}, {240, 64});
   b.mainMenu->PrivacyPanel = privacy;

@@ -3,12 +3,8 @@
 #include "menus/splash_screen.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/services/config.h"
 #include "platform/ui/ui_elements.h"
-#include "rewards/ad_manager.h"
-#include "rewards/ads_ids_initialize.h"
-#include "rewards/gdpr_script.h"
-#include "rewards/initialize_online_services.h"
+#include "rewards/reward_panels.h"
 #include "scenes/menu_scene_ui.h"
 
 namespace scenes {
@@ -28,14 +24,9 @@ std::vector<lw::SceneStep> SplashSceneSteps() {
                                  {0.95f, 0.6f, 0.1f, 1});
     bar->filled = true;
     bar->fillMethod = lw::FillMethod::Horizontal;
-    // The ad service starts here and lives for the whole program; the unit id goes in
-    // before the service can report that it has started.
-    lw::GameObject* setup = lw::NewGameObject("AdsSetup");
-    setup->AddComponent<adsIdsInitialize>()->RewardedAdUnitId =
-        lw::ProductConfig::Get().ads.rewardedAdUnitId;
-    setup->AddComponent<GDPRScript>();
-    setup->AddComponent<InitializeOnlineServices>();
-    lw::NewGameObject("AdManager")->AddComponent<AdManager>();
+    // The ad service starts here and lives for the whole program, with the consent flow
+    // on its object: the splash is replaced a frame later, long before the form answers.
+    rewards::BuildAdService();
 
     lw::GameObject* loader = lw::NewGameObject("SplashScreen");
     loader->AddComponent<SplashScreen>()->LoadingBar = bar;

@@ -34,7 +34,7 @@ using S = MenuStates;
 class SilentAds : public lw::RewardedVideoProvider {
  public:
   void Start(std::function<void()>) override {}
-  void Load(const std::string&, LoadDone) override {}
+  void Load(const std::string&, const lw::AdRequest&, LoadDone) override {}
 };
 
 class ReviewMenusTest : public menutest::MenuWorld {

@@ -46,7 +46,7 @@ class ServicesProviderTest : public ::testing::Test {
   std::shared_ptr<LoadResult> Load(const std::string& id) {
     auto result = std::make_shared<LoadResult>();
     lw::LocalRewardedVideoProvider* p = provider.get();
-    provider->Load(id,
+    provider->Load(id, lw::AdRequest{},
                    [result, p](std::shared_ptr<lw::RewardedAd> ad, std::optional<lw::AdError> e) {
                      const bool mine = p->OnProviderThread();
                      lw::MainThread::Post([result, mine, ad, e] {

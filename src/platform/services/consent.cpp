@@ -4,7 +4,9 @@
 #include "platform/core/dispatcher.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/store/store.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
 
@@ -13,7 +15,7 @@ namespace {
 
 struct ConsentState {
   bool updated = false;
-  std::optional<ConsentStatus> answered;  // the user's answer on a form
+  ConsentChoice answered = ConsentChoice::None;  // the user's answer on a form this run
   int shown = 0;
 };
 
@@ -38,25 +40,30 @@ class LocalConsentForm : public ConsentForm {
     ui_build::AddImage(ui_build::Node("ConsentShade", r), "", {0.05f, 0.05f, 0.08f, 0.95f});
     ui_build::Label("ConsentTitle", r, "Your privacy", 34, ui_build::kCentre, {0, 150}, {600, 50});
     ui_build::Label("ConsentText", r,
-                    "We show opt-in videos for rewards. Our advertising partner may use data\n"
+                    "We show opt-in videos for rewards. Our advertising partner may use data "
                     "about this device to choose them. You can change this later in the settings.",
                     18, ui_build::kCentre, {0, 60}, {640, 110});
     Ref<GameObject> form = root;
-    auto answer = [form, dismissed](const char*) {
+    auto answer = [form, dismissed](ConsentChoice choice) {
       if (!form) return;  // answered already
-      S().answered = ConsentStatus::Obtained;
+      S().answered = choice;
+      if (PlayerPrefs::Current()) {
+        PlayerPrefs::SetInt(kConsentChoiceKey, static_cast<int>(choice));
+      }
+      Log::Info(std::string("consent: the user ") +
+                (choice == ConsentChoice::Agreed ? "agreed" : "declined"));
       lw::Destroy(form.get());
       MainThread::Post([dismissed] { dismissed(std::nullopt); });
     };
-    auto button = [&](const char* name, const char* text, float x) {
+    auto button = [&](const char* name, const char* text, float x, ConsentChoice choice) {
       GameObject* go = ui_build::Placed(name, r, ui_build::kCentre, {x, -90}, {220, 60});
       Button* b = ui_build::AddButton(go, "", {0.2f, 0.45f, 0.8f, 1});
       ui_build::Label(std::string(name) + "Label", go->transform(), text, 22, ui_build::kCentre,
                       {0, 0}, {220, 60});
-      b->onClick.AddListener([answer, name] { answer(name); });
+      b->onClick.AddListener([answer, choice] { answer(choice); });
     };
-    button(kConsentAgreeName, "Agree", -130);
-    button(kConsentDeclineName, "Decline", 130);
+    button(kConsentAgreeName, "Agree", -130, ConsentChoice::Agreed);
+    button(kConsentDeclineName, "Decline", 130, ConsentChoice::Declined);
     engine.DontDestroyOnLoad(root);
     engine.EndBuild();
   }
@@ -94,12 +101,34 @@ void ConsentInformation::LoadForm(FormLoaded done) {
 
 ConsentStatus ConsentInformation::Status() {
   if (!S().updated) return ConsentStatus::Unknown;
-  if (S().answered) return *S().answered;
-  return ProductConfig::Get().services.consentStatus;
+  const ConsentStatus status = ProductConfig::Get().services.consentStatus;
+  if (status == ConsentStatus::Required && Choice() != ConsentChoice::None) {
+    return ConsentStatus::Obtained;
+  }
+  return status;
+}
+
+ConsentChoice ConsentInformation::Choice() {
+  if (S().answered != ConsentChoice::None) return S().answered;
+  if (!PlayerPrefs::Current() || !PlayerPrefs::HasKey(kConsentChoiceKey)) return ConsentChoice::None;
+  const int stored = PlayerPrefs::GetInt(kConsentChoiceKey, 0);
+  if (stored == static_cast<int>(ConsentChoice::Agreed)) return ConsentChoice::Agreed;
+  if (stored == static_cast<int>(ConsentChoice::Declined)) return ConsentChoice::Declined;
+  Log::Warning("consent: stored answer " + std::to_string(stored) + " unknown, asking again");
+  return ConsentChoice::None;
 }
 
 int ConsentInformation::formsShown() { return S().shown; }
 
 void ConsentInformation::Reset() { S() = ConsentState{}; }
+
+AdRequest DefaultAdRequest() {
+  AdRequest request;
+  const ConsentChoice choice = ConsentInformation::Choice();
+  const bool noConsentNeeded = ConsentInformation::Status() == ConsentStatus::NotRequired;
+  request.nonPersonalizedAds =
+      !(choice == ConsentChoice::Agreed || (choice == ConsentChoice::None && noConsentNeeded));
+  return request;
+}
 
 }  // namespace lw

@@ -113,8 +113,10 @@ void LocalRewardedVideoProvider::Start(std::function<void()> done) {
   });
 }
 
-void LocalRewardedVideoProvider::Load(const std::string& adUnitId, LoadDone done) {
+void LocalRewardedVideoProvider::Load(const std::string& adUnitId, const AdRequest& request,
+                                      LoadDone done) {
   ++loads_;
+  requests_.push_back(request);
   std::optional<AdError> error;
   if (adUnitId.empty() || HasSurroundingSpace(adUnitId)) {
     error = AdError{kAdErrorInvalidRequest, "invalid ad unit id '" + adUnitId + "'"};

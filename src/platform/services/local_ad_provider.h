@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/services/config.h"
 #include "platform/services/rewarded_video.h"
@@ -30,11 +31,13 @@ class LocalRewardedVideoProvider : public RewardedVideoProvider {
   ~LocalRewardedVideoProvider() override;
 
   void Start(std::function<void()> done) override;
-  void Load(const std::string& adUnitId, LoadDone done) override;
+  void Load(const std::string& adUnitId, const AdRequest& request, LoadDone done) override;
 
   const ServiceSettings& settings() const { return settings_; }
   ServiceSettings& settings() { return settings_; }  // takes effect from the next call
   int loadsRequested() const { return loads_; }
+  // Every load's request, in order (main thread, as the loads are asked for).
+  const std::vector<AdRequest>& requests() const { return requests_; }
   // True while called from this provider's thread (tests check where reports arrive).
   bool OnProviderThread() const { return thread_->IsServiceThread(); }
   std::size_t PendingCount() const { return thread_->PendingCount(); }
@@ -43,6 +46,7 @@ class LocalRewardedVideoProvider : public RewardedVideoProvider {
   ServiceSettings settings_;
   std::shared_ptr<ServiceThread> thread_;
   int loads_ = 0;
+  std::vector<AdRequest> requests_;
   int cardIndex_ = 0;
 };
 

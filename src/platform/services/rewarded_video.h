@@ -8,7 +8,7 @@
 // thread with MainThread::Post before it touches game state, and must not block.
 //
 //   provider.Start([] { lw::MainThread::Post([] { /* started */ }); });
-//   provider.Load(unitId, [](std::shared_ptr<lw::RewardedAd> ad, std::optional<lw::AdError> e) {
+//   provider.Load(unitId, lw::DefaultAdRequest(), [](std::shared_ptr<lw::RewardedAd> ad, std::optional<lw::AdError> e) {
 //     lw::MainThread::Post([ad, e] { ... });
 //   });
 //
@@ -25,6 +25,12 @@ namespace lw {
 struct AdError {
   int code = 0;
   std::string message;
+};
+
+// What one load asks for. Built by DefaultAdRequest (consent.h) from the consent answer.
+struct AdRequest {
+  bool nonPersonalizedAds = true;  // limited ads, nothing chosen from data about the user
+  bool operator==(const AdRequest&) const = default;
 };
 
 struct AdReward {
@@ -62,7 +68,7 @@ class RewardedVideoProvider {
   // Starts the service; `done` reports completion (whatever the outcome).
   virtual void Start(std::function<void()> done) = 0;
   // Loads one video for an ad unit id; `done` gets the ad, or no ad and an error.
-  virtual void Load(const std::string& adUnitId, LoadDone done) = 0;
+  virtual void Load(const std::string& adUnitId, const AdRequest& request, LoadDone done) = 0;
 };
 
 class AdServices {
