@@ -8,6 +8,8 @@
 
 #include "art/sprites.h"
 #include "controls/input_system.h"
+#include "controls/lens_frame.h"
+#include "menus/pref_keys.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -189,21 +191,22 @@ void BuildPhoneInterface(GamePlayManager* m, InputSystem* input, lw::Transform* 
   }
 }
 
-// The VR interface: the same display in each half of the screen; the clock shows only
-// here in VR.
+// One eye's overlay, kept on that eye's lens circle (a square of 560 units across).
+lw::Transform* LensEye(const std::string& name, int eye, lw::Transform* parent) {
+  lw::GameObject* frame = Node(name, parent);
+  frame->AddComponent<LensFrame>()->eye = eye;
+  return frame->transform();
+}
+
+// The VR interface: the same display in each eye; the clock shows only here in VR.
 void BuildVrInterface(GamePlayManager* m, lw::Transform* canvas) {
   lw::GameObject* vr = Node("VrGameController", canvas, false);
   m->vrGameControllerGO = vr;
-  const struct {
-    const char* name;
-    float from, to;
-  } eyes[] = {{"LeftEye", 0, 0.5f}, {"RightEye", 0.5f, 1}};
   for (int e = 0; e < 2; ++e) {
-    lw::GameObject* eye = Node(eyes[e].name, vr->transform());
-    lw::RectTransform::Of(eye)->SetAnchors({eyes[e].from, 0}, {eyes[e].to, 1});
-    lw::RectTransform::Of(eye)->sizeDelta = {0, 0};
-    // Kept toward the middle of each eye, where a viewer's lens shows it sharp.
-    lw::GameObject* box = Placed("Display", eye->transform(), kCentre, {0, -150}, {300, 140});
+    lw::Transform* eye = LensEye(e == 0 ? "LeftEye" : "RightEye", e, vr->transform());
+    // Below the lens centre and well inside its circle, at the same place in both eyes so
+    // the two images fuse; the view ahead stays clear.
+    lw::GameObject* box = Placed("Display", eye, kCentre, {0, -135}, {300, 140});
     AddImage(box, "panel", kPanelColor, false);
     Picture("Coin", box->transform(), "coin", kTopLeft, {12, -8}, {36, 36});
     lw::Text* score = Label("Score", box->transform(), "0", 30, kTopRight, {-12, -6}, {200, 40},
@@ -342,8 +345,20 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   BuildPhoneInterface(m, input, ui);
   BuildVrInterface(m, ui);
 
+  // The crash tint: the whole screen, or in VR only the lens circles (the black around
+  // them stays black). The view mode is chosen when the ride is built.
+  constexpr vec4 kCrashTint{0.85f, 0.05f, 0.05f, 0.45f};
   lw::GameObject* health = Node("HealthImage", ui, false);
-  AddImage(health, "", {0.85f, 0.05f, 0.05f, 0.45f}, false);
+  if (lw::PlayerPrefs::GetInt(PrefKeys::VrMode, 0) == 1) {
+    for (int e = 0; e < 2; ++e) {
+      lw::Transform* eye = LensEye(e == 0 ? "LeftEye" : "RightEye", e, health->transform());
+      // The sprite's disc fades out over its outermost texel, 1/64 inside its square:
+      // this size ends the fade on the lens's edge.
+      AddImage(Placed("Tint", eye, kCentre, {0, 0}, {569, 569}), "circle", kCrashTint, false);
+    }
+  } else {
+    AddImage(health, "", kCrashTint, false);
+  }
   m->healthImage = health;
 
   // Result of a run that earned nothing.
@@ -357,10 +372,11 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   // The VR result: both eyes; the run restarts by itself.
   lw::GameObject* vrEnd = Node("EndDialogVR", ui, false);
   m->endDialog_VR = vrEnd;
-  for (const auto& [name, x] : {std::pair{"LeftEye", 0.25f}, std::pair{"RightEye", 0.75f}}) {
-    lw::GameObject* box = Placed(name, vrEnd->transform(), {x, 0.5f}, {0, 0}, {420, 160});
+  for (int e = 0; e < 2; ++e) {
+    lw::Transform* eye = LensEye(e == 0 ? "LeftEye" : "RightEye", e, vrEnd->transform());
+    lw::GameObject* box = Placed("Box", eye, kCentre, {0, 0}, {400, 120});
     AddImage(box, "panel", kPanelColor, false);
-    Label("Message", box->transform(), "RIDE OVER", 44, kCentre, {0, 0}, {400, 80}, kHudText);
+    Label("Message", box->transform(), "RIDE OVER", 44, kCentre, {0, 0}, {380, 80}, kHudText);
   }
 
   // Revive offer: the countdown ring round the rider's badge, watch and decline.

@@ -350,15 +350,21 @@ uniform float _centerY;
 out vec4 fragColor;
 void main() {
   // Barrel pre-distortion: sample further out the further from the lens centre, so the
-  // viewer's pincushion lens straightens the picture again.
+  // viewer's pincushion lens straightens the picture again. Radii are measured in the
+  // image's own proportions (its shorter side is 1), so a round lens sees a round picture.
+  vec2 size = vec2(textureSize(_MainTex, 0));
+  vec2 unit = size / min(size.x, size.y);
   vec2 c = vec2(_centerX, _centerY);
-  vec2 d = vUv - c;
-  float r2 = dot(d, d);
-  float f = 1.0 + r2 * (_k + _kcube * sqrt(r2));
-  vec2 uv = c + d * f;
-  // Black outside the image, without a branch (every pixel would pay for both sides).
+  vec2 d = (vUv - c) * unit;
+  float r = length(d);
+  float f = 1.0 + r * r * (_k + _kcube * r);
+  vec2 uv = c + d * f / unit;
+  // Black outside the lens circle (where the sample would leave the circle that spans
+  // the shorter side) and outside the image, without a branch (every pixel would pay
+  // for both sides).
   vec2 inside = step(vec2(0.0), uv) * step(uv, vec2(1.0));
-  fragColor = vec4(texture(_MainTex, uv).rgb * (inside.x * inside.y), 1.0);
+  float lens = step(max(r, r * f), 0.5);
+  fragColor = vec4(texture(_MainTex, uv).rgb * (inside.x * inside.y * lens), 1.0);
 }
 )";
 

@@ -44,4 +44,8 @@ class Graphics {
 // A "LensCorrection" material with these strengths (the viewer's barrel pre-distortion).
 std::shared_ptr<Material> MakeLensCorrectionMaterial(float k = 0.55f, float kcube = 0.55f);
 
+// The radius of the circle a "LensCorrection" image shows its picture in, as a fraction of
+// the image's shorter side (0.435 with the default strengths; 0.5 without distortion).
+float LensVisibleRadius(float k = 0.55f, float kcube = 0.55f);
+
 }  // namespace lw

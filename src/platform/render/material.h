@@ -5,8 +5,11 @@
 //   "Copy"            the image unchanged
 //   "LensCorrection"  radial pre-distortion for a head-mounted viewer's lens: the output at
 //                     uv samples the image at c + (uv - c) * f, f = 1 + r^2 (_k + _kcube r),
-//                     r = |uv - c|, c = (_centerX, _centerY); black where that falls
-//                     outside the image. _k 0.55, _kcube 0.55, _centerX/_centerY 0.5
+//                     c = (_centerX, _centerY), r = |uv - c| measured in the image's own
+//                     proportions (its shorter side is 1), so the lens area is a circle;
+//                     black where r * f passes 0.5 (the lens circle, see
+//                     LensVisibleRadius) or the sample falls outside the image.
+//                     _k 0.55, _kcube 0.55, _centerX/_centerY 0.5
 //   "Vignette"        darkens towards the corners: _strength 0.5, _radius 0.75, towards
 //                     the colour _Color (black unless set)
 //

@@ -1,0 +1,24 @@
+// LensFrame: keeps a screen overlay on one eye's lens in VR mode. Its rect is a square of
+// `size` canvas units centred on the eye's lens centre, scaled so that it spans exactly
+// the lens circle, whatever the screen: children laid out inside the circle of diameter
+// `size` are seen, centred, through the viewer's lens, and never fall on the black
+// around it. The eye comes from the live ModeManager's eye cameras (their viewports and
+// lens strengths; the halves of the screen with the usual strengths without one). Its
+// parent spans the whole screen. Depends on ModeManager, NewLensCorrection,
+// platform/core, render, ui.
+#pragma once
+
+#include "platform/core/component.h"
+
+class LensFrame : public lw::Behaviour {
+ public:
+  int eye = 0;        // 0: left (camera1), 1: right (camera2)
+  float size = 560;   // the lens circle's diameter in the children's units
+
+ protected:
+  void OnEnable() override;
+  void LateUpdate() override;
+
+ private:
+  void Fit();
+};
