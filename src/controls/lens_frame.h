@@ -12,8 +12,8 @@
 
 class LensFrame : public lw::Behaviour {
  public:
-  int eye = 0;        // 0: left (camera1), 1: right (camera2)
-  float size = 560;   // the lens circle's diameter in the children's units
+  int eye = 0;       // 0: left (camera1), 1: right (camera2)
+  float size = 560;  // the lens circle's diameter in the children's units
 
  protected:
   void OnEnable() override;

@@ -149,6 +149,45 @@ TEST_F(RenderGl, LensCorrectionBlacksOutTheCornersAndKeepsTheCentre) {
   EXPECT_GT(Difference(corrected, plain), 4.0);
 }
 
+// A flat white picture through the lens: what is lit is the lens circle, round in pixels
+// whatever the eye's proportions, of the radius LensVisibleRadius gives.
+TEST_F(RenderGl, TheLensShowsItsPictureInACircleOfItsVisibleRadius) {
+  struct Case {
+    Rect eye;  // a tall half, the whole landscape frame, a narrow strip
+    float k, kcube;
+  };
+  for (const Case& c : {Case{{0, 0, 0.5f, 1}, 0.55f, 0.55f}, Case{{0, 0, 1, 1}, 0.55f, 0.55f},
+                        Case{{0, 0, 0.5f, 1}, 0.2f, 0.0f}, Case{{0, 0, 0.25f, 1}, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << "eye width " << c.eye.width << " k " << c.k);
+    Start([c] {
+      RenderSettings::Reset();
+      RenderSettings::current().skybox = false;
+      Camera* camera = AddCamera("Eye", {0, 0, 0}, {0, 0, 0}, c.eye);
+      camera->backgroundColor = {1, 1, 1, 1};
+      camera->gameObject()->AddComponent<MaterialEffect>()->material =
+          MakeLensCorrectionMaterial(c.k, c.kcube);
+    });
+    const PixelImage image = Frame();
+    const int w = static_cast<int>(c.eye.width * kWidth), h = kHeight;
+    int minX = w, maxX = -1, minY = h, maxY = -1;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (PixelAt(image, x, y).x < 128) continue;
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+      }
+    }
+    const float diameter = 2 * LensVisibleRadius(c.k, c.kcube) * std::min(w, h);
+    EXPECT_NEAR(maxX - minX + 1, diameter, 2);
+    EXPECT_NEAR(maxY - minY + 1, diameter, 2);
+    EXPECT_NEAR((minX + maxX + 1) * 0.5f, w * 0.5f, 1);
+    EXPECT_NEAR((minY + maxY + 1) * 0.5f, h * 0.5f, 1);
+  }
+  EXPECT_NEAR(LensVisibleRadius(), 0.435f, 0.001f);
+  EXPECT_FLOAT_EQ(LensVisibleRadius(0, 0), 0.5f)
+      << "no distortion: the circle the shorter side spans";
+}
+
 TEST_F(RenderGl, ACaptureAtTwiceTheSizeIsTwiceTheSizeAndShowsTheSameFrame) {
   Start(Street);
   const PixelImage one = Frame();

@@ -51,8 +51,10 @@ struct Eye {
 
 Eye EyeOf(int e) {
   const int half = kWidth / 2;
-  return {e * half, {e * half + half * 0.5f, kHeight * 0.5f},
-          lw::LensVisibleRadius() * std::min(half, kHeight), e == 0 ? "left eye" : "right eye"};
+  return {e * half,
+          {e * half + half * 0.5f, kHeight * 0.5f},
+          lw::LensVisibleRadius() * std::min(half, kHeight),
+          e == 0 ? "left eye" : "right eye"};
 }
 
 int Brightest(glm::ivec3 p) { return std::max({p.x, p.y, p.z}); }
