@@ -70,6 +70,10 @@ void InputSystem::UpdateSettings() {
     }
   }
 
+  ShowControls();
+}
+
+void InputSystem::ShowControls() {
   if (useKeyboard) {
     SetActive(controlsParent, false);
     return;

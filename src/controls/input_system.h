@@ -43,6 +43,9 @@ class InputSystem : public lw::Behaviour {
 
   // Reloads the modes from the saved state and shows the matching control set.
   void UpdateSettings();
+  // Shows the on-screen controls of the current modes (none with the keyboard); crash
+  // handling brings them back with this after the rider was down.
+  void ShowControls();
   void Throttle(bool state);  // throttle control held (true) or released
   void Brake(bool state);     // brake control held (true) or released
   // Eases steerInput toward value (negative = left); ignored with tilt steering.

@@ -109,7 +109,8 @@ lw::Routine CollisionController::CrashRoutine() {
   if (SoundOn() && collisionSource) collisionSource->PlayOneShot(collisionSound);
   if (inputSystem) SetActive(inputSystem->controlsParent, false);
   co_await lw::Seconds(respawnTime);
-  if (inputSystem) SetActive(inputSystem->controlsParent, true);
+  // Back as the modes show them: a keyboard ride has none, not the bare horn and lift.
+  if (inputSystem) inputSystem->ShowControls();
   if (!manager) {
     lw::Log::Warning("CollisionController: no run manager to decide what follows the crash");
     co_return;

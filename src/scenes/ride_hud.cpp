@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "art/sprites.h"
+#include "controls/control_choice.h"
 #include "controls/input_system.h"
 #include "controls/lens_frame.h"
 #include "menus/pref_keys.h"
@@ -260,28 +261,25 @@ void BuildPauseMenu(GamePlayManager* m, InputSystem* input, lw::Transform* canva
   } choices[] = {{"TiltIcon", Caption("TILT", "arrow", 30), -150},
                  {"ArrowIcon", Caption("ARROWS", "arrow"), -50},
                  {"SteeringIcon", Caption("WHEEL", "steer"), 50}};
+  // One choice of four: the three steering modes or the keys (a desktop with a mouse, a
+  // phone with a keyboard).
+  auto* controlChoice = pause.root->AddComponent<ControlChoice>();
+  controlChoice->run = m;
+  controlChoice->rider = input;
+  const lw::Ref<ControlChoice> picker = controlChoice;
   lw::Image* icons[3] = {};
   for (int type = 0; type < 3; ++type) {
     auto [b, check] = choice(choices[type].name, choices[type].face, choices[type].x);
     icons[type] = check;
-    OnClick(b, run, [type](GamePlayManager& g) { g.ControllerTypeSet(type); });
+    OnClick(b, picker, [type](ControlChoice& c) { c.PickSteering(type); });
   }
   m->TiltImg = icons[0];
   m->ArrowImg = icons[1];
   m->SteeringImg = icons[2];
-
-  // Keys or the on-screen controls (a desktop with a mouse, a phone with a keyboard).
   auto [keys, keysCheck] = choice("KeysToggle", Caption("KEYS"), 150);
   keysCheck->sprite = input->useKeyboard ? m->Control_On : m->Control_Off;
-  const lw::Ref<InputSystem> rider = input;
-  const lw::Ref<lw::Image> mark = keysCheck;
-  const lw::Sprite on = m->Control_On, off = m->Control_Off;
-  keys->onClick.AddListener([run, rider, mark, on, off] {
-    if (!run || !rider) return;
-    rider->useKeyboard = !rider->useKeyboard;
-    if (mark) mark->sprite = rider->useKeyboard ? on : off;
-    run->SetUseKeyboard();
-  });
+  controlChoice->keysMark = keysCheck;
+  OnClick(keys, picker, [](ControlChoice& c) { c.ToggleKeys(); });
 }
 
 // Retry and menu side by side at the bottom of a result box.
