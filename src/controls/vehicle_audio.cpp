@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "menus/pref_keys.h"
+#include "menus/settings_loader.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/store/store.h"
@@ -34,9 +35,11 @@ void VehicleAudio::Start() {
   source->loop = true;
   engineSource = source;
   if (lw::PlayerPrefs::GetInt(PrefKeys::Sounds, 0) == PrefKeys::kSoundOn) source->Play();
-  // A low effects volume leaves nothing for the engine: silence, not a negative gain.
+  // A low effects volume leaves nothing for the engine: silence, not a negative gain. The
+  // ENGINE slider scales what is left.
   source->volume =
-      std::max(0.0f, lw::PlayerPrefs::GetFloat(PrefKeys::FXVolume, 0.0f) - kFxVolumeOffset);
+      std::max(0.0f, lw::PlayerPrefs::GetFloat(PrefKeys::FXVolume, 0.0f) - kFxVolumeOffset) *
+      StoredEngineVolume();
   source->spatialBlend = kSpatialBlend;
 
   StartCoroutine(GearChanging(), "GearChanging");

@@ -2,9 +2,9 @@
 // 0.01 s) follows the bike's speed through totalGears bands of nextGearSpeed; the revs
 // climb within each gear and fall at every upshift, and the engine loop's pitch follows
 // them while the throttle is held (idle pitch when released). It also holds the horn clip
-// the rider input plays. The run manager and crash handling set engineSource's volume
-// (through SetBikeEngineVolume). Depends on BikeController (same object), platform/
-// (audio, store).
+// the rider input plays. Its volume is "FXVolume" - 0.25 times the ENGINE slider's share;
+// the run manager and crash handling set it later (through SetBikeEngineVolume). Depends
+// on BikeController (same object), menus/settings_loader.h, platform/ (audio, store).
 #pragma once
 
 #include "platform/audio/audio.h"

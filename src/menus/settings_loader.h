@@ -1,5 +1,6 @@
 // Applies the stored music volume and music switch to the music source when its scene
-// starts. Depends on pref_keys.h and platform (audio, store).
+// starts (the menu's music and the ride's), and reads the engine's volume setting for the
+// engine sound. Depends on pref_keys.h and platform (audio, store).
 #pragma once
 
 #include "platform/audio/audio.h"
@@ -14,3 +15,7 @@ class SettingsLoader : public lw::Behaviour {
  protected:
   void Start() override;
 };
+
+// The ENGINE slider's share of the engine sound's volume, 0..1: the stored "EngineVolume",
+// full (1) while the player has never moved the slider.
+float StoredEngineVolume();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/pref_keys.h"
+#include "menus/settings_loader.h"
 #include "platform/render/quality.h"
 #include "platform/store/store.h"
 
@@ -54,7 +55,8 @@ void SettingsMenu::Start() {
   if (coinAudio) coinAudio->SetIsOnWithoutNotify(PlayerPrefs::GetInt(K::CoinAudio, 0) == K::kOn);
   SetLabel(currentResolution, ResolutionLabel(PlayerPrefs::GetInt(K::Resolution, 0)));
   SetLabel(currentQuality, QualityLabel(PlayerPrefs::GetInt(K::Quality, 0)));
-  if (engineVolume) engineVolume->SetValueWithoutNotify(PlayerPrefs::GetFloat(K::EngineVolume));
+  // The engine slider shows the share the engine really plays at (full until first moved).
+  if (engineVolume) engineVolume->SetValueWithoutNotify(StoredEngineVolume());
   if (musicVolume) musicVolume->SetValueWithoutNotify(PlayerPrefs::GetFloat(K::MusicVolume));
 }
 

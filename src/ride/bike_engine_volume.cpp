@@ -4,12 +4,14 @@
 #include <algorithm>
 
 #include "controls/vehicle_audio.h"
+#include "menus/settings_loader.h"
 #include "platform/core/game_object.h"
 
 void SetBikeEngineVolume(lw::GameObject* bike, float volume) {
   if (!bike) return;
   auto* audio = bike->GetComponent<VehicleAudio>();
   if (!audio || !audio->engineSource) return;
-  // Callers pass "FXVolume" - 0.25, which goes below zero for quiet settings.
-  audio->engineSource->volume = std::max(0.0f, volume);
+  // Callers pass "FXVolume" - 0.25, which goes below zero for quiet settings; the ENGINE
+  // slider scales the rest.
+  audio->engineSource->volume = std::max(0.0f, volume) * StoredEngineVolume();
 }

@@ -8,6 +8,7 @@ namespace lw {
 class GameObject;
 }
 
-// Sets the engine source's volume of the bike on `bike`; volumes below 0 give silence.
+// Sets the engine source's volume of the bike on `bike` to `volume` times the ENGINE
+// slider's share (StoredEngineVolume); volumes below 0 give silence.
 // Nothing when bike is null, has no VehicleAudio or its source is not made yet.
 void SetBikeEngineVolume(lw::GameObject* bike, float volume);

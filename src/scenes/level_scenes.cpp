@@ -18,8 +18,9 @@ lw::Prefab WeatherPrefab(const LevelTuning& tuning) {
   const bool rain = look.weather == art::Weather::Rain;
   const float height = tuning.weatherHeight;
   const float rate = tuning.weatherRate;
+  const float volume = tuning.rainVolume;
   const int location = tuning.location;
-  return {rain ? "Rain" : "Snow", [location, rain, height, rate] {
+  return {rain ? "Rain" : "Snow", [location, rain, height, rate, volume] {
             lw::GameObject* go = art::BuildWeather(art::Look(location));
             go->transform()->SetPosition({0, height, 0});
             if (rate > 0) go->GetComponent<lw::ParticleSystem>()->emissionRate = rate;
@@ -30,6 +31,7 @@ lw::Prefab WeatherPrefab(const LevelTuning& tuning) {
               sound->loop = true;
               sound->playOnAwake = false;
               sound->spatialBlend = 0;
+              sound->volume = volume;
               go->AddComponent<RainSoundPlay>();
             }
             return go;

@@ -36,6 +36,7 @@ struct LevelTuning {
   CameraRigTuning camera;    // given to every bike
   float weatherHeight = 12;  // the weather effect's centre above the road
   float weatherRate = 0;     // particles per second; 0: the look's own rate
+  float rainVolume = 0.05f;  // the rain's bed under the engine (which plays at 0.05 at first)
 };
 
 LevelTuning Level1Tuning();  // rainy city at dusk

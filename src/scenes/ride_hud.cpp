@@ -11,6 +11,7 @@
 #include "controls/input_system.h"
 #include "controls/lens_frame.h"
 #include "menus/pref_keys.h"
+#include "menus/settings_loader.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -327,7 +328,7 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   m->GameplayUTMLink = tuning.GameplayUTMLink;
   m->timeDownSound = scenes::SceneSound("TimeDown", "ClockTick");
   m->windSound = scenes::SceneSound("Wind", "Wind", tuning.windClipSeconds);
-  m->coinCollect = scenes::SceneSound("CoinCollect", "Coin");
+  m->coinCollect = scenes::SceneSound("CoinCollect", "Coin", 0, tuning.coinLevel);
   m->rainGo = Weather(tuning.rainPrefab);
   m->snowGo = Weather(tuning.snowPrefab);
   auto* input = root->AddComponent<InputSystem>();
@@ -448,12 +449,14 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   offerParts.cancel = cancel;
   rewards::AttachDoubleCoinOffer(offerParts);
 
-  // Ride music: enabled by the run start when music is on.
+  // Ride music: enabled by the run start when music is on; its loader applies the stored
+  // music volume, as the menu's does.
   lw::GameObject* music = lw::NewGameObject("AudioGamePlay", r);
   auto* musicSource = music->AddComponent<lw::AudioSource>();
-  musicSource->clip = scenes::SceneSound("RideMusic", "GamePlayBgMusic");
+  musicSource->clip = scenes::SceneSound("RideMusic", "GamePlayBgMusic", 0, tuning.musicLevel);
   musicSource->loop = true;
   musicSource->SetEnabled(false);
+  music->AddComponent<SettingsLoader>()->musicSource = musicSource;
   m->audioGamePlay = music;
 
   engine.EndBuild();

@@ -18,7 +18,8 @@ namespace {
 
 constexpr float kCutFadeSeconds = 0.12f;  // a cut stretch swells in and dies away
 
-lw::AudioClip Make(const std::string& clipName, std::string_view sound, float maxSeconds) {
+lw::AudioClip Make(const std::string& clipName, std::string_view sound, float maxSeconds,
+                   float gain) {
   const lw::AudioClip source = lw::art::Sound(sound);
   if (!source || source->samples.empty()) return lw::MakeClip(clipName, std::max(0.0f, maxSeconds));
   const std::size_t channels = static_cast<std::size_t>(source->channels);
@@ -28,6 +29,9 @@ lw::AudioClip Make(const std::string& clipName, std::string_view sound, float ma
   std::vector<float> samples(
       source->samples.begin(),
       source->samples.begin() + static_cast<std::ptrdiff_t>(frames * channels));
+  if (gain != 1) {
+    for (float& v : samples) v *= gain;
+  }
   if (cut) {
     // Short ramps at both ends: a loop cut mid-way would click.
     const std::size_t fade = std::min(
@@ -46,11 +50,12 @@ lw::AudioClip Make(const std::string& clipName, std::string_view sound, float ma
 
 }  // namespace
 
-lw::AudioClip SceneSound(const std::string& clipName, std::string_view sound, float maxSeconds) {
+lw::AudioClip SceneSound(const std::string& clipName, std::string_view sound, float maxSeconds,
+                         float gain) {
   // Made once per key; a second thread can make another one meanwhile.
-  static lw::OnceMap<std::tuple<std::string, std::string, float>, lw::AudioClip> made;
-  return made.Get(std::make_tuple(clipName, std::string(sound), maxSeconds),
-                  [&] { return Make(clipName, sound, maxSeconds); });
+  static lw::OnceMap<std::tuple<std::string, std::string, float, float>, lw::AudioClip> made;
+  return made.Get(std::make_tuple(clipName, std::string(sound), maxSeconds, gain),
+                  [&] { return Make(clipName, sound, maxSeconds, gain); });
 }
 
 namespace {
@@ -59,12 +64,14 @@ namespace {
 void (*const kRideSoundSteps[])() = {
     [] { SceneSound("TimeDown", "ClockTick"); },
     [] { SceneSound("Wind", "Wind", RideHudTuning{}.windClipSeconds); },
-    [] { SceneSound("CoinCollect", "Coin"); },
+    [] { SceneSound("CoinCollect", "Coin", 0, RideHudTuning{}.coinLevel); },
     [] { SceneSound("collision", "Crash"); },
     [] { lw::art::Sound("Engine"); },
     [] { lw::art::Sound("Horn"); },
     [] { lw::art::Sound("Rain"); },
-    [] { SceneSound("RideMusic", "GamePlayBgMusic"); },
+    [] {
+      SceneSound("RideMusic", "GamePlayBgMusic", 0, RideHudTuning{}.musicLevel);
+    },
 };
 
 }  // namespace

@@ -18,8 +18,11 @@ namespace scenes {
 // The sound `sound` as a clip named `clipName`; made once per name pair and then shared.
 // With maxSeconds > 0 a longer sound is cut to that length, faded in and out, so a
 // stretch of a loop serves as a one-shot (the close-pass whoosh out of the wind loop).
-// An unknown sound gives a silent clip of maxSeconds (or none) under clipName.
-lw::AudioClip SceneSound(const std::string& clipName, std::string_view sound, float maxSeconds = 0);
+// `gain` scales the copy, so a scene sets a sound's place in its mix (the ride's music sits
+// under the engine). An unknown sound gives a silent clip of maxSeconds (or none) under
+// clipName.
+lw::AudioClip SceneSound(const std::string& clipName, std::string_view sound, float maxSeconds = 0,
+                         float gain = 1);
 
 // Makes the next sound a ride asks for that is not made yet; false once all are. A
 // loading screen calls it while it waits, so the first ride load does not stall on them.

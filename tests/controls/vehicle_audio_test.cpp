@@ -226,27 +226,33 @@ TEST_F(VehicleAudioTest, PitchLimitsAndMultiplier) {
   }
 }
 
-TEST_F(VehicleAudioTest, StartVolumeAndMuteSetting) {
+TEST_F(VehicleAudioTest, StartVolumeMuteSettingAndEngineShare) {
   struct Case {
     int sounds;
     bool hasVolume;
     float fxVolume;
+    float engineShare;  // the ENGINE slider; below 0: never moved
     bool playing;
     float volume;
   };
   const std::vector<Case> cases = {
-      {0, true, 0.3f, true, 0.05f},  // the first-launch effects volume
-      {0, true, 1.0f, true, 0.75f},
-      {0, true, 0.1f, true, 0.0f},  // below the engine's offset: silent, not negative
-      {0, false, 0, true, 0.0f},    // nothing stored
-      {1, true, 1.0f, false, 0.75f},
+      {0, true, 0.3f, -1, true, 0.05f},  // the first-launch effects volume
+      {0, true, 1.0f, -1, true, 0.75f},
+      {0, true, 0.1f, -1, true, 0.0f},  // below the engine's offset: silent, not negative
+      {0, false, 0, -1, true, 0.0f},    // nothing stored
+      {1, true, 1.0f, -1, false, 0.75f},
+      {0, true, 0.3f, 0.5f, true, 0.025f},  // the slider scales what the rule leaves
+      {0, true, 1.0f, 0, true, 0.0f},
+      {0, true, 1.0f, 3, true, 0.75f},  // a stored share past the slider's end is full
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("sounds " + std::to_string(c.sounds) + " fx " + std::to_string(c.fxVolume));
+    SCOPED_TRACE("sounds " + std::to_string(c.sounds) + " fx " + std::to_string(c.fxVolume) +
+                 " share " + std::to_string(c.engineShare));
     Reset();
     lw::AudioLog::Clear();
     world().store().SetInt(PrefKeys::Sounds, c.sounds);
     if (c.hasVolume) world().store().SetFloat(PrefKeys::FXVolume, c.fxVolume);
+    if (c.engineShare >= 0) world().store().SetFloat(PrefKeys::EngineVolume, c.engineShare);
     Build();
     ASSERT_TRUE(audio->engineSource);
     EXPECT_EQ(audio->engineSource->gameObject(), bikeGo);

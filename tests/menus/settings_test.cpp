@@ -158,6 +158,7 @@ TEST_F(SettingsMenuTest, StartShowsStoredValues) {
   EXPECT_EQ(menu->currentResolution->text, "720P");
   EXPECT_EQ(menu->currentQuality->text, "as set") << "4 has no label";
   EXPECT_FLOAT_EQ(menu->musicVolume->value(), 0.6f);
+  EXPECT_FLOAT_EQ(menu->engineVolume->value(), 1.0f) << "never moved: the engine plays full";
 }
 
 TEST_F(SettingsMenuTest, TogglesAreWrittenAtTheEndOfTheirFrame) {

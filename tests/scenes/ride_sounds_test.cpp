@@ -15,6 +15,7 @@
 #include "ride/collision_controller.h"
 #include "ride/game_play_manager.h"
 #include "ride_scene_fixture.h"
+#include "scenes/ride_hud.h"
 #include "scenes/scene_sounds.h"
 
 namespace {
@@ -85,20 +86,25 @@ TEST(RideSounds, MadeInTheBackgroundEachClipIsMadeOnceAndSharedWithTheScene) {
     for (lw::AudioClip& wind : winds)
       askers.emplace_back([&wind] { wind = lw::art::Sound("Wind"); });
   }
-  const lw::AudioClip music = scenes::SceneSound("RideMusic", "GamePlayBgMusic");
-  const lw::AudioClip coin = scenes::SceneSound("CoinCollect", "Coin");
+  const RideHudTuning hud;
+  const lw::AudioClip music = scenes::SceneSound("RideMusic", "GamePlayBgMusic", 0, hud.musicLevel);
+  const lw::AudioClip coin = scenes::SceneSound("CoinCollect", "Coin", 0, hud.coinLevel);
   makers.clear();  // waits for them
   ASSERT_TRUE(music);
   ASSERT_TRUE(coin);
   EXPECT_EQ(music->name, "RideMusic");
   EXPECT_EQ(music->length, lw::art::Sound("GamePlayBgMusic")->length);
   for (const lw::AudioClip& wind : winds) EXPECT_EQ(wind, lw::art::Sound("Wind"));
-  EXPECT_EQ(scenes::SceneSound("RideMusic", "GamePlayBgMusic"), music);
-  EXPECT_EQ(scenes::SceneSound("CoinCollect", "Coin"), coin);
+  EXPECT_EQ(scenes::SceneSound("RideMusic", "GamePlayBgMusic", 0, hud.musicLevel), music);
+  EXPECT_EQ(scenes::SceneSound("CoinCollect", "Coin", 0, hud.coinLevel), coin);
+  // The ride's copies sit at their levels in its mix.
+  const lw::AudioClip art = lw::art::Sound("GamePlayBgMusic");
+  EXPECT_NEAR(Peak(music, 0, music->samples.size()),
+              hud.musicLevel * Peak(art, 0, art->samples.size()), 1e-4);
   // The loading screen's one-a-frame preparation finds them all made.
   while (scenes::PrepareNextRideSound()) {
   }
-  EXPECT_EQ(scenes::SceneSound("RideMusic", "GamePlayBgMusic"), music);
+  EXPECT_EQ(scenes::SceneSound("RideMusic", "GamePlayBgMusic", 0, hud.musicLevel), music);
 }
 
 }  // namespace

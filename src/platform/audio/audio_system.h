@@ -28,7 +28,9 @@ struct AudioSystemDef {
   std::string deviceName;       // empty: the default device
   int oneShotVoices = 16;       // extra voices shared by all one-shots
   int maxVoices = 200;          // voices for sources' own clips (OpenAL Soft allows 256)
-  float referenceDistance = 1;  // 3D: full gain up to here, then 1 / distance
+  // 3D: full gain up to here, then referenceDistance / distance. A chase camera rides
+  // several metres behind what it follows, whose own sound should not fade with that.
+  float referenceDistance = 8;
   float maxDistance = 500;      // 3D: no further attenuation beyond
 };
 
