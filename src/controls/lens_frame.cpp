@@ -1,4 +1,4 @@
-// LensFrame: an overlay square fitted to one eye's lens circle every frame.
+// LensFrame and LensTint: overlays fitted to the lens circles every frame.
 #include "controls/lens_frame.h"
 
 #include <algorithm>
@@ -47,4 +47,19 @@ void LensFrame::Fit() {
   rect->sizeDelta = {size, size};
   const float s = size > 0 ? diameter / size : 0;
   transform()->SetLocalScale({s, s, 1});
+}
+
+void LensTint::OnEnable() { LateUpdate(); }
+
+// Every frame: the shared material is rebuilt when an eye's strengths change.
+void LensTint::LateUpdate() {
+  if (const auto& shared = NewLensCorrection::LensCorrectionMaterial) {
+    shared->SetColor("_Tint", color);
+  }
+}
+
+void LensTint::OnDisable() {
+  if (const auto& shared = NewLensCorrection::LensCorrectionMaterial) {
+    shared->SetColor("_Tint", {0, 0, 0, 0});
+  }
 }

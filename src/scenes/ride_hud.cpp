@@ -344,17 +344,12 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   BuildPhoneInterface(m, input, ui);
   BuildVrInterface(m, ui);
 
-  // The crash tint: the whole screen, or in VR only the lens circles (the black around
-  // them stays black). The view mode is chosen when the ride is built.
+  // The crash tint: over the whole screen, or in VR over the lens pictures themselves (the
+  // black around them stays black). The view mode is chosen when the ride is built.
   constexpr vec4 kCrashTint{0.85f, 0.05f, 0.05f, 0.45f};
   lw::GameObject* health = Node("HealthImage", ui, false);
   if (lw::PlayerPrefs::GetInt(PrefKeys::VrMode, 0) == 1) {
-    for (int e = 0; e < 2; ++e) {
-      lw::Transform* eye = LensEye(e == 0 ? "LeftEye" : "RightEye", e, health->transform());
-      // The sprite's disc fades out over its outermost texel, 1/64 inside its square:
-      // this size ends the fade on the lens's edge.
-      AddImage(Placed("Tint", eye, kCentre, {0, 0}, {569, 569}), "circle", kCrashTint, false);
-    }
+    health->AddComponent<LensTint>()->color = kCrashTint;
   } else {
     AddImage(health, "", kCrashTint, false);
   }

@@ -6,7 +6,7 @@
 //                     ThrottleSide, ThrottleRight, SteerButtons, SteeringWheel, horn and
 //                     wheelie), shown by the rider input's steering mode
 //   VrGameController  one display per eye, on that eye's lens (LensFrame)
-//   HealthImage       the crash overlay: the whole screen, or in VR the lens circles
+//   HealthImage       the crash overlay: the whole screen, or in VR the lens pictures
 //   result panels     EndDialog (zero score), EndDialogVR, ReviveDialog (countdown ring),
 //                     DoubleCoin (offer) and FinishMenu, RewardErrorDialog, WifiErrorDialog
 //   PauseMenu         resume, retry, menu and the control-choice icons

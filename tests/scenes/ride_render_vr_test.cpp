@@ -206,8 +206,14 @@ TEST_F(VrRideRender, EachEyesPictureIsARoundLensWithTheDisplayOnIt) {
   ExpectTheDisplayOnTheLenses();
 }
 
+// How much redder than green a pixel high in the eye's lens (the sky) is.
+int SkyRedness(const lw::PixelImage& image, const Eye& eye) {
+  const glm::ivec3 p = PixelAt(image, int(eye.centre.x), int(eye.centre.y) - 110);
+  return p.x - p.y;
+}
+
 TEST_F(VrRideRender, ACrashTintsOnlyTheLensesAndRideOverSitsOnTheirCentresThenTheRideRestarts) {
-  Frame(60);
+  const lw::PixelImage riding = Frame(60);
   Crash();
   const lw::PixelImage crashed = Frame(30);
   GamePlayManager* run = GamePlayManager::Instance();
@@ -250,7 +256,11 @@ TEST_F(VrRideRender, ACrashTintsOnlyTheLensesAndRideOverSitsOnTheirCentresThenTh
   GamePlayManager* again = GamePlayManager::Instance();
   ASSERT_NE(again, nullptr);
   EXPECT_FALSE(again->endDialog_VR->activeInHierarchy()) << "a fresh ride";
-  Frame(30);
+  const lw::PixelImage restarted = Frame(30);
+  for (int e = 0; e < 2; ++e) {
+    EXPECT_NEAR(SkyRedness(restarted, EyeOf(e)), SkyRedness(riding, EyeOf(e)), 20)
+        << "the new ride's lenses are clear of the crash's tint";
+  }
   ExpectTheDisplayOnTheLenses();
 }
 

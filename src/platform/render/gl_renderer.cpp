@@ -591,6 +591,7 @@ void GlRenderer::Blit(const RenderTexture& source, const RenderTexture& destinat
   glBindTexture(GL_TEXTURE_2D, from->texture);
   program.Set("_MainTex", 0);
   glUniform4f(program.Location("_Color"), 0, 0, 0, 1);
+  glUniform4f(program.Location("_Tint"), 0, 0, 0, 0);  // a program keeps the last material's
   if (material) {
     for (const auto& [name, value] : material->floats()) {
       const GLint location = program.Location(name);

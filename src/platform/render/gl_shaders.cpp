@@ -347,6 +347,7 @@ uniform float _k;
 uniform float _kcube;
 uniform float _centerX;
 uniform float _centerY;
+uniform vec4 _Tint;
 out vec4 fragColor;
 void main() {
   // Barrel pre-distortion: sample further out the further from the lens centre, so the
@@ -364,7 +365,8 @@ void main() {
   // for both sides).
   vec2 inside = step(vec2(0.0), uv) * step(uv, vec2(1.0));
   float lens = step(max(r, r * f), 0.5);
-  fragColor = vec4(texture(_MainTex, uv).rgb * (inside.x * inside.y * lens), 1.0);
+  vec3 picture = mix(texture(_MainTex, uv).rgb, _Tint.rgb, _Tint.a);
+  fragColor = vec4(picture * (inside.x * inside.y * lens), 1.0);
 }
 )";
 

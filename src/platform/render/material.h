@@ -8,7 +8,8 @@
 //                     c = (_centerX, _centerY), r = |uv - c| measured in the image's own
 //                     proportions (its shorter side is 1), so the lens area is a circle;
 //                     black where r * f passes 0.5 (the lens circle, see
-//                     LensVisibleRadius) or the sample falls outside the image.
+//                     LensVisibleRadius) or the sample falls outside the image. The
+//                     colour _Tint is laid over the picture by its alpha (none unless set).
 //                     _k 0.55, _kcube 0.55, _centerX/_centerY 0.5
 //   "Vignette"        darkens towards the corners: _strength 0.5, _radius 0.75, towards
 //                     the colour _Color (black unless set)
