@@ -31,6 +31,8 @@ void RewardedVideoTimeManager::Start() {
   const auto last = lw::WallClock::ParseLocal(stored);
   if (!last) {
     lw::Log::Warning("free coins: the stored reward time '" + stored + "' cannot be read; no wait");
+    rem_time = 0;
+    if (!Timerstop || !AdManager::CanWatchedReward) stopRewardTimer();
     return;
   }
   ts = std::chrono::duration_cast<std::chrono::seconds>(currentTime - *last);

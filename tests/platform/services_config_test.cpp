@@ -150,4 +150,18 @@ TEST(ServicesWallClock, AnythingButItsOwnFormatIsRefused) {
   }
 }
 
+// The clock counts nanoseconds in 64 bits, so it ends in April 2262; a later text would
+// overflow it.
+TEST(ServicesWallClock, OnlyMomentsTheClockCanHoldAreRead) {
+  for (const std::string late : {"04/12/2262 23:59:59", "01/01/2263 00:00:00",
+                                 "06/15/5000 12:00:00", "12/31/9999 23:59:59"}) {
+    EXPECT_FALSE(lw::WallClock::ParseLocal(late)) << late;
+  }
+  for (const std::string fine : {"01/01/2000 00:00:00", "01/01/2262 00:00:00"}) {
+    const auto t = lw::WallClock::ParseLocal(fine);
+    ASSERT_TRUE(t) << fine;
+    EXPECT_EQ(lw::WallClock::FormatLocal(*t), fine);
+  }
+}
+
 }  // namespace

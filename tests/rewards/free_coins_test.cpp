@@ -166,6 +166,9 @@ TEST_F(FreeCoinsRestartTest, AnUnreadableOrFutureStoredTimeIsHandledWithALogLine
       {"not a time", false, "cannot be read"},
       {"2026-12-23 10:00:00", false, "cannot be read"},
       {"12/23/2026 11:00:00", true, "lies ahead of the clock"},
+      // Beyond what the clock can hold: a bad value, and the wait is over.
+      {"01/01/2263 00:00:00", false, "cannot be read"},
+      {"12/31/9999 23:59:59", false, "cannot be read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -177,6 +180,10 @@ TEST_F(FreeCoinsRestartTest, AnUnreadableOrFutureStoredTimeIsHandledWithALogLine
     EXPECT_EQ(AdManager::CanWatchedReward, !c.waiting);
     EXPECT_TRUE(world->log().Contains(c.line, lw::LogLevel::Warning));
     if (c.waiting) EXPECT_NEAR(RewardedVideoTimeManager::rem_time, 120, 0.1) << "never more";
+    if (!c.waiting) {
+      EXPECT_TRUE(RewardedVideoTimeManager::Timerstop);
+      EXPECT_EQ(RewardedVideoTimeManager::rem_time, 0);
+    }
   }
 }
 

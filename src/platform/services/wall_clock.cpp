@@ -61,6 +61,12 @@ std::optional<WallClock::TimePoint> WallClock::ParseLocal(const std::string& tex
   if (secs == static_cast<std::time_t>(-1) || local.tm_mday != day || local.tm_mon != mon - 1) {
     return std::nullopt;
   }
+  // The clock counts nanoseconds in 64 bits (it ends in April 2262); a later moment would
+  // overflow it.
+  using std::chrono::seconds;
+  constexpr auto kFirst = std::chrono::floor<seconds>(TimePoint::min()).time_since_epoch().count();
+  constexpr auto kLast = std::chrono::floor<seconds>(TimePoint::max()).time_since_epoch().count();
+  if (secs < kFirst + 1 || secs > kLast - 1) return std::nullopt;
   return std::chrono::system_clock::from_time_t(secs);
 }
 

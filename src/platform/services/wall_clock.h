@@ -21,7 +21,7 @@ class WallClock {
   // Local date and time as text, to whole seconds.
   static std::string FormatLocal(TimePoint t);
   // Reads FormatLocal's text back; nullopt for anything else (other text, impossible
-  // dates, trailing characters).
+  // dates, trailing characters, moments the clock cannot hold: after April 2262).
   static std::optional<TimePoint> ParseLocal(const std::string& text);
 };
 
