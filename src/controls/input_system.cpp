@@ -8,6 +8,7 @@
 
 #include "controls/vehicle_audio.h"
 #include "menus/pref_keys.h"
+#include "menus/pref_values.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -25,6 +26,15 @@ constexpr float kTiltDeadZone = 0.05f;
 
 void SetActive(const lw::Ref<lw::GameObject>& go, bool active) {
   if (go) go->SetActive(active);
+}
+
+const char* SteerModeName(SteerMode mode) {
+  switch (mode) {
+    case SteerMode::Accelerometer: return "tilt";
+    case SteerMode::Buttons: return "buttons";
+    case SteerMode::SteeringWheel: return "steering wheel";
+  }
+  return "tilt";
 }
 
 }  // namespace
@@ -45,7 +55,7 @@ lw::Routine InputSystem::StartUp() {
   source->loop = false;
   source->spatialBlend = 0;
   source->playOnAwake = false;
-  source->volume = lw::PlayerPrefs::GetFloat(PrefKeys::FXVolume, 0.0f);
+  source->volume = PrefKeys::ReadFloat(PrefKeys::FXVolume);
   if (bikeRider) {
     if (auto* engine = bikeRider->GetComponent<VehicleAudio>()) source->clip = engine->horn;
   }
@@ -60,13 +70,14 @@ void InputSystem::UpdateSettings() {
     steerMode = SteerMode::Accelerometer;
   } else {
     const int steer = lw::PlayerPrefs::GetInt(PrefKeys::SteerMode, 0);
-    if (steer >= 0 && steer <= 2) steerMode = static_cast<SteerMode>(steer);
+    if (PrefKeys::StoredIndexInRange(PrefKeys::SteerMode, steer, 3, SteerModeName(steerMode))) {
+      steerMode = static_cast<SteerMode>(steer);
+    }
     const int throttle = lw::PlayerPrefs::GetInt(PrefKeys::ThrottleMode, 0);
-    if (throttle == 0) {
-      throttleMode = ThrottleMode::Auto;
-    } else if (throttle == 1) {
-      throttleMode = ThrottleMode::Manual;
-      if (bikeRider) bikeRider->isThrottle = false;
+    if (PrefKeys::StoredIndexInRange(PrefKeys::ThrottleMode, throttle, 2,
+                                     throttleMode == ThrottleMode::Auto ? "automatic" : "manual")) {
+      throttleMode = throttle == 0 ? ThrottleMode::Auto : ThrottleMode::Manual;
+      if (throttleMode == ThrottleMode::Manual && bikeRider) bikeRider->isThrottle = false;
     }
   }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "menus/pref_keys.h"
+#include "menus/pref_values.h"
 #include "menus/settings_loader.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -38,7 +39,7 @@ void VehicleAudio::Start() {
   // A low effects volume leaves nothing for the engine: silence, not a negative gain. The
   // ENGINE slider scales what is left.
   source->volume =
-      std::max(0.0f, lw::PlayerPrefs::GetFloat(PrefKeys::FXVolume, 0.0f) - kFxVolumeOffset) *
+      std::max(0.0f, PrefKeys::ReadFloat(PrefKeys::FXVolume) - kFxVolumeOffset) *
       StoredEngineVolume();
   source->spatialBlend = kSpatialBlend;
 

@@ -2,6 +2,7 @@
 #include "menus/control_selection.h"
 
 #include "menus/pref_keys.h"
+#include "menus/pref_values.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -11,7 +12,7 @@ void Show(const lw::Ref<lw::GameObject>& object, bool shown) {
 }  // namespace
 
 void controlSelection::Start() {
-  if (steerSpeed) steerSpeed->SetValue(lw::PlayerPrefs::GetFloat(PrefKeys::SteerSpeed, 0.0f));
+  if (steerSpeed) steerSpeed->SetValue(PrefKeys::ReadFloat(PrefKeys::SteerSpeed));
   lw::PlayerPrefs::SetInt(PrefKeys::ThrottleMode, 0);
   SelectThrottleMode(0);
   SelectSteerMode(0);

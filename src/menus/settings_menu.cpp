@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/pref_keys.h"
+#include "menus/pref_values.h"
 #include "menus/settings_loader.h"
 #include "platform/render/quality.h"
 #include "platform/store/store.h"
@@ -57,7 +58,7 @@ void SettingsMenu::Start() {
   SetLabel(currentQuality, QualityLabel(PlayerPrefs::GetInt(K::Quality, 0)));
   // The engine slider shows the share the engine really plays at (full until first moved).
   if (engineVolume) engineVolume->SetValueWithoutNotify(StoredEngineVolume());
-  if (musicVolume) musicVolume->SetValueWithoutNotify(PlayerPrefs::GetFloat(K::MusicVolume));
+  if (musicVolume) musicVolume->SetValueWithoutNotify(PrefKeys::ReadFloat(K::MusicVolume));
 }
 
 void SettingsMenu::SetEngineVolume() {

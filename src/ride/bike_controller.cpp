@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "menus/pref_keys.h"
+#include "menus/pref_values.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -45,7 +46,7 @@ void BikeController::Start() {
   // Measure the first physics step from here, not from the origin.
   previous = lastPosition;
   accelInput = 1;
-  steerSpeed = lw::PlayerPrefs::GetFloat(PrefKeys::SteerSpeed, 0.0f);
+  steerSpeed = PrefKeys::ReadFloat(PrefKeys::SteerSpeed);
   if (handANim) {
     if (auto* clip = (*handANim)[kThrottleClip]) clip->speed = animSpeed;
   }

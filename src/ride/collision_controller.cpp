@@ -7,6 +7,7 @@
 #include "controls/input_system.h"
 #include "framework/go_blinker.h"
 #include "menus/pref_keys.h"
+#include "menus/pref_values.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -132,7 +133,7 @@ void CollisionController::ReSpawnPlayer() {
   transform()->SetPosition(p);
   if (deadAnimation) deadAnimation->SetBool("Dead", false);
   if (manager) SetActive(manager->healthImage, false);
-  SetEngineVolume(lw::PlayerPrefs::GetFloat(PrefKeys::FXVolume, 0.0f) - 0.25f);
+  SetEngineVolume(PrefKeys::ReadFloat(PrefKeys::FXVolume) - 0.25f);
   if (auto* bike = GetComponent<BikeController>()) {
     bike->SetEnabled(true);
     bike->speedFactor = 0;

@@ -6,6 +6,7 @@
 
 #include "controls/input_system.h"
 #include "menus/pref_keys.h"
+#include "menus/pref_values.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -97,7 +98,7 @@ lw::Routine GamePlayManager::RunStart() {
   if (auto* input = GetComponent<InputSystem>()) input->UpdateSettings();
   co_await lw::EndOfFrame();
 
-  const float fxVolume = lw::PlayerPrefs::GetFloat(PrefKeys::FXVolume, 0.0f);
+  const float fxVolume = PrefKeys::ReadFloat(PrefKeys::FXVolume);
   auto addSource = [&](const lw::AudioClip& clip, bool loop) {
     auto* source = gameObject()->AddComponent<lw::AudioSource>();
     source->playOnAwake = false;
@@ -172,7 +173,7 @@ void GamePlayManager::Pause() {
     lw::Time::SetVSyncCount(0);
     lw::Time::SetTargetFrameRate(kRideFrameRate);
     lw::Analytics::LogEvent("GameResume");
-    SetEngineVolume(lw::PlayerPrefs::GetFloat(PrefKeys::FXVolume, 0.0f) - 0.25f);
+    SetEngineVolume(PrefKeys::ReadFloat(PrefKeys::FXVolume) - 0.25f);
     SetActive(pauseMenu, false);
     lw::Time::SetTimeScale(1);
     lw::AudioListener::SetVolume(1);

@@ -15,6 +15,7 @@
 #include "menus/game_play_mode_selection.h"
 #include "menus/garage_bike_preview.h"
 #include "menus/level_selection.h"
+#include "menus/pref_values.h"
 #include "platform/core/engine.h"
 #include "platform/render/scene_visuals.h"
 #include "platform/ui/ui_builder.h"
@@ -378,8 +379,8 @@ void BuildControls(GaragePanels& out, lw::GameObject* vrPanel) {
   lw::GameObject* track = ui::Stretched("SteerSpeedSlider", p, {0.32f, 0.18f}, {0.95f, 0.26f});
   ui::AddImage(track, "ui_bar", kCardColour);
   auto* slider = track->AddComponent<lw::Slider>();
-  slider->minValue = 5;
-  slider->maxValue = 30;
+  slider->minValue = PrefKeys::kSteerSpeedMin;
+  slider->maxValue = PrefKeys::kSteerSpeedMax;
   lw::GameObject* fill = ui::Stretched("Fill", track->transform(), {0, 0}, {1, 1});
   ui::AddImage(fill, "ui_bar", kButtonColour, false);
   slider->fillRect = fill->GetComponent<lw::RectTransform>();

@@ -72,7 +72,8 @@ class BikeLogicTest : public ::testing::Test {
 
 TEST_F(BikeLogicTest, StartTakesTheStoredSteerSpeedAndPublishesTheBike) {
   EXPECT_EQ(BikeController::Static.get(), bike);
-  EXPECT_EQ(bike->steerSpeed, 0.0f);  // absent key reads 0.0
+  // The absent key's 0.0 cannot steer: the first-run value stands in.
+  EXPECT_EQ(bike->steerSpeed, 14.0f);
   EXPECT_EQ(bike->moveSpeedTemp, 1000.0f);
   EXPECT_EQ(bike->manager.get(), manager);
   EXPECT_EQ(bike->currentSpeed, 0.0f);  // the first step measures from the spawn place

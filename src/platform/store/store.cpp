@@ -150,6 +150,12 @@ std::string Store::GetString(const std::string& key, const std::string& def) con
 
 bool Store::HasKey(const std::string& key) const { return cache_.count(key) > 0; }
 
+std::optional<StoreKind> Store::KindOf(const std::string& key) const {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) return std::nullopt;
+  return it->second.kind;
+}
+
 void Store::SetInt(const std::string& key, int32_t value) {
   Write(key, StoreValue::MakeInt(value));
 }
@@ -260,6 +266,9 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
   Target().SetString(key, value);
 }
 bool PlayerPrefs::HasKey(const std::string& key) { return Target().HasKey(key); }
+std::optional<StoreKind> PlayerPrefs::KindOf(const std::string& key) {
+  return Target().KindOf(key);
+}
 void PlayerPrefs::DeleteKey(const std::string& key) { Target().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Target().DeleteAll(); }
 bool PlayerPrefs::Save() { return Target().Flush(); }

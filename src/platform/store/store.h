@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,6 +96,7 @@ class Store : public EngineSystem {
   float GetFloat(const std::string& key, float def = 0.0f) const;
   std::string GetString(const std::string& key, const std::string& def = "") const;
   bool HasKey(const std::string& key) const;  // true for a value of any kind
+  std::optional<StoreKind> KindOf(const std::string& key) const;  // nullopt when absent
 
   // Writes: visible at once, committed at the end of the frame. Writing a key with
   // another kind than it holds replaces the value and its kind.
@@ -147,6 +149,7 @@ class PlayerPrefs {
   static std::string GetString(const std::string& key, const std::string& def = "");
   static void SetString(const std::string& key, const std::string& value);
   static bool HasKey(const std::string& key);
+  static std::optional<StoreKind> KindOf(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
   static bool Save();  // commits now (Flush); the engine also commits every frame
