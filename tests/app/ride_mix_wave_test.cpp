@@ -5,23 +5,30 @@
 // scale.
 //
 // Each recording runs in a child process (this test binary again, with this test only):
-// see testkit/wave_capture.h.
+// see testkit/wave_capture.h. (Kept out of the scene tests' program, whose in-process GL
+// tests must not share a process with the OpenAL library.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/autopilot.h"
 #include "controls/vehicle_audio.h"
+#include "menus/first_run.h"
+#include "menus/pref_keys.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/physics_world.h"
 #include "ride/bike_controller.h"
 #include "ride/game_play_manager.h"
-#include "ride_scene_fixture.h"
+#include "scenes/level_scenes.h"
 #include "testkit/audio_probe.h"
+#include "testkit/test_world.h"
 #include "testkit/wave_capture.h"
 
 namespace {
@@ -30,18 +37,33 @@ constexpr const char* kChildCase = "LEANWAY_RIDE_MIX_CASE";
 
 enum class Heard { kEngine, kMusic, kAll };
 
+// A first start's ride of Level1 on the phone screen, the autopilot on the throttle.
+struct Ride {
+  lw::PhysicsWorld physics;
+  std::unique_ptr<lw::testkit::TestWorld> world =
+      std::make_unique<lw::testkit::TestWorld>(std::vector<lw::SceneDef>{LevelScene(Level1Tuning())});
+  lw::app::Autopilot autopilot{world->input()};
+  ~Ride() { world.reset(); }  // the scene goes before the systems it uses
+};
+
 // In the child: ride Level1 up to speed, keep only what the case listens to sounding,
 // then play on in real time (the whole mix with a crash in it).
 void RideAndRecord(Heard heard) {
   auto audio = lw::AudioSystem::Create();
   ASSERT_FALSE(audio->silent()) << "the wave driver did not open";
-  ridetest::RideScene ride("Level1", false, false, audio.get());
-  ASSERT_TRUE(ride.loaded());
-  ride.world().StepSeconds(6);  // the autopilot has the bike well up to speed
+  Ride ride;
+  lw::testkit::TestWorld& world = *ride.world;
+  WriteFirstRunDefaults();
+  world.store().SetInt(PrefKeys::VrMode, 0);
+  world.engine().AddSystem(audio.get());
+  world.engine().AddSystem(&ride.autopilot);
+  world.engine().AddSystem(&ride.physics);
+  ASSERT_TRUE(world.Load("Level1"));
+  world.StepSeconds(6);  // the bike is well up to speed
   auto* run = lw::FindObjectOfType<GamePlayManager>();
   ASSERT_NE(run, nullptr);
-  ASSERT_TRUE(ride.bike());
-  auto* engine = ride.bike()->GetComponent<VehicleAudio>();
+  ASSERT_TRUE(BikeController::Static);
+  auto* engine = BikeController::Static->GetComponent<VehicleAudio>();
   ASSERT_NE(engine, nullptr);
   ASSERT_TRUE(engine->engineSource);
   ASSERT_TRUE(run->audioGamePlay);
@@ -55,16 +77,16 @@ void RideAndRecord(Heard heard) {
   };
   keepOnly();
   if (heard == Heard::kAll) {
-    lw::testkit::PlayInRealTime(ride.world(), 1.0);
-    ride.world().input().SetKey(lw::KeyCode::F, true);  // the crash key
-    ride.world().Step();
-    ride.world().input().SetKey(lw::KeyCode::F, false);
+    lw::testkit::PlayInRealTime(world, 1.0);
+    world.input().SetKey(lw::KeyCode::F, true);  // the crash key
+    world.Step();
+    world.input().SetKey(lw::KeyCode::F, false);
   }
   for (int i = 0; i < 3; ++i) {
-    lw::testkit::PlayInRealTime(ride.world(), 0.5);
+    lw::testkit::PlayInRealTime(world, 0.5);
     keepOnly();  // sources made meanwhile stay silent too
   }
-  ride.world().engine().RemoveSystem(audio.get());  // closing the device finishes the file
+  world.engine().RemoveSystem(audio.get());  // closing the device finishes the file
 }
 
 // The last `seconds` of a recording but its final 50 ms (the device closing). The engine
