@@ -32,7 +32,8 @@ A run prints one JSON object on stdout: scene, frames, seconds, scenes, events, 
 store, ride (in a ride scene), log_errors (and error when it failed). Logs go to stderr and to leanway.log in the data
 folder, which also holds the saved state (leanway.db) and analytics.jsonl.
 
-Exit codes: 0 done, 1 the run failed, 2 bad options, unknown scene or bad script.)";
+Exit codes: 0 done, 1 the run failed, 2 bad options, unknown scene, bad script or a data
+folder that cannot be used.)";
 
 CLI::Validator SecondsValidator() {
   return CLI::Validator(
@@ -83,7 +84,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                                 "Drive the run from a script (format below)")
                      ->check(CLI::ExistingFile.description(""))
                      ->type_name("FILE");
-  app.add_option("--data-dir", options.run.dataDir,
+  auto* dataDir = app.add_option("--data-dir", options.run.dataDir,
                  "Keep the saved state, logs and analytics in DIR (also $LEANWAY_DATA_DIR), so "
                  "runs never touch a player's data")
       ->type_name("DIR");
@@ -119,6 +120,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
       return 0;
     }
     err << "leanway: " << e.what() << "\nRun 'leanway --help' for the options.\n";
+    return kExitUsage;
+  }
+  if (dataDir->count() > 0 && options.run.dataDir.empty()) {
+    err << "leanway: --data-dir: the folder name is empty\nRun 'leanway --help' for the options.\n";
     return kExitUsage;
   }
   options.timed = seconds->count() > 0 || script->count() > 0;

@@ -133,6 +133,14 @@ RunResult RunHeadless(const RunOptions& options) {
     return Refuse(scriptError.Describe(script.name));
   }
 
+  // A folder asked for is the run's or nothing: falling back would touch a player's data.
+  if (std::optional<std::filesystem::path> asked = DataDir::Asked(options.dataDir)) {
+    std::string why;
+    if (!DataDir::Usable(*asked, why)) {
+      return Refuse("the data folder '" + asked->string() + "' cannot be used: " + why);
+    }
+  }
+
   ErrorCounter errors;
   const std::filesystem::path dataDir = DataDir::Resolve(options.dataDir);
   DataDir::Set(dataDir);

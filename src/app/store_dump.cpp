@@ -1,6 +1,7 @@
 #include "app/store_dump.h"
 
 #include <map>
+#include <system_error>
 
 #include "platform/core/data_dir.h"
 #include "platform/store/sqlite_store.h"
@@ -10,17 +11,18 @@ namespace lw::app {
 DumpResult DumpStore(const std::string& dataDir) {
   DumpResult result;
   result.values = nlohmann::json::object();
-  const std::filesystem::path dir = DataDir::Resolve(dataDir);
-  SqliteStore file(dir / kStoreFileName);
-  if (!file.MovedAsidePath().empty()) {
-    result.notes = "saved state: " + file.File().string() +
-                   " was not a readable store; it was moved to " + file.MovedAsidePath().string() +
-                   " and a fresh one was started\n";
+  // Reading only: no folder is made, no file created or moved aside.
+  const std::filesystem::path file = DataDir::Find(dataDir) / kStoreFileName;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    result.notes = "saved state: there is none in " + file.parent_path().string() + "\n";
+    return result;
   }
+  SqliteStore store(file, SqliteStore::ReadOnly{});
   std::map<std::string, StoreValue> values;
-  if (!file.Load(values)) {
+  if (!store.Load(values)) {
     result.exitCode = 1;
-    result.notes += "saved state: cannot read " + file.Describe() + ": " + file.LastError() + "\n";
+    result.notes = "saved state: cannot read " + store.Describe() + ": " + store.LastError() + "\n";
     return result;
   }
   for (const auto& [key, value] : values) {

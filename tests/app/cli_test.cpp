@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -98,21 +99,78 @@ TEST(CommandLine, DumpStorePrintsEveryKeyWithKindAndValue) {
                             {"Volume", {{"kind", "float"}, {"value", 0.5}}}}));
 }
 
-TEST(CommandLine, DumpStoreReportsAStoreMovedAsideOnStderr) {
+std::vector<std::string> Listing(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A dump only reads: nothing is made, moved aside or written, whatever it finds.
+TEST(CommandLine, DumpStoreChangesNothing) {
   TempFolder data;
   {
     std::ofstream junk(data / lw::kStoreFileName, std::ios::binary);
     junk << std::string(4096, 'x');
   }
-  const Outcome o = Main({"--dump-store", "--data-dir", data.Path().string()});
-  EXPECT_EQ(o.code, 0);
-  EXPECT_EQ(nlohmann::json::parse(o.out), nlohmann::json::object());
-  EXPECT_NE(o.err.find("was not a readable store; it was moved to"), std::string::npos) << o.err;
-  bool kept = false;
-  for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
-    kept = kept || entry.path().filename().string().find(".corrupt-") != std::string::npos;
+  const Outcome bad = Main({"--dump-store", "--data-dir", data.Path().string()});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_TRUE(bad.out.empty());
+  EXPECT_NE(bad.err.find("cannot read"), std::string::npos) << bad.err;
+  EXPECT_EQ(Listing(data.Path()), std::vector<std::string>{lw::kStoreFileName});
+  EXPECT_EQ(lw::testkit::ReadText(data / lw::kStoreFileName), std::string(4096, 'x'));
+
+  const std::filesystem::path missing = data / "missing";
+  const Outcome none = Main({"--dump-store", "--data-dir", missing.string()});
+  EXPECT_EQ(none.code, 0) << none.err;
+  EXPECT_EQ(nlohmann::json::parse(none.out), nlohmann::json::object());
+  EXPECT_NE(none.err.find("there is none"), std::string::npos) << none.err;
+  EXPECT_FALSE(std::filesystem::exists(missing));
+
+  TempFolder good;
+  {
+    lw::Store store(std::make_unique<lw::SqliteStore>(good / lw::kStoreFileName));
+    store.SetInt("TotalCurrency", 250);
   }
-  EXPECT_TRUE(kept) << "the old file is kept";
+  const std::vector<std::string> before = Listing(good.Path());
+  const std::string bytes = lw::testkit::ReadText(good / lw::kStoreFileName);
+  const Outcome ok = Main({"--dump-store", "--data-dir", good.Path().string()});
+  EXPECT_EQ(ok.code, 0) << ok.err;
+  EXPECT_EQ(nlohmann::json::parse(ok.out)["TotalCurrency"]["value"], 250);
+  EXPECT_EQ(Listing(good.Path()), before);
+  EXPECT_EQ(lw::testkit::ReadText(good / lw::kStoreFileName), bytes);
+}
+
+// A data folder asked for that cannot be used is an error, never a fall back to the
+// player's own folder.
+TEST(Binary, AnUnusableDataFolderExitsWithTwoAndTouchesNoPlayerData) {
+  TempFolder home, data;
+  std::ofstream(data / "a-file") << "not a folder";
+  const std::string env = "HOME='" + home.Path().string() + "' XDG_DATA_HOME= LEANWAY_DATA_DIR=";
+  struct Case {
+    std::string args;
+    std::string env;
+    std::string message;
+  };
+  const std::string tooLong = (data / std::string(300, 'n')).string();
+  const std::vector<Case> cases = {
+      {"--data-dir '" + (data / "a-file").string() + "'", "", "cannot be used"},
+      {"--data-dir '" + (data / "a-file" / "below").string() + "'", "", "cannot be used"},
+      {"--data-dir /dev/null", "", "cannot be used"},
+      {"--data-dir '" + tooLong + "'", "", "cannot be used"},
+      {"--data-dir ''", "", "the folder name is empty"},
+      {"", " LEANWAY_DATA_DIR=/dev/null", "cannot be used"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args + c.env);
+    const Outcome o = RunLeanway("--headless --scene Demo --seconds 0.1 " + c.args, env + c.env);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_TRUE(o.out.empty()) << o.out;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(home.Path())) << "nothing under the player's home";
 }
 
 TEST(Binary, PrintsExactlyOneJsonObjectOnStdoutAndLogsOnStderr) {

@@ -93,16 +93,48 @@ TEST_F(DataDirTest, EmptyEnvironmentValuesCountAsUnset) {
   EXPECT_EQ(DataDir::Resolve(""), root_ / "xdg" / "leanway");
 }
 
-TEST_F(DataDirTest, AFolderThatCannotBeMadeFallsToTheNextWithAWarning) {
+TEST_F(DataDirTest, AUsualPlaceThatCannotBeMadeFallsToTheNextWithAWarning) {
   std::ofstream(root_ / "blocker") << "a file, not a folder";
+  setenv("XDG_DATA_HOME", (root_ / "blocker").c_str(), 1);
   setenv("HOME", root_.c_str(), 1);
   int warnings = 0;
   int sink = Log::AddSink(
       [&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
-  fs::path dir = DataDir::Resolve((root_ / "blocker" / "inside").string());
+  fs::path dir = DataDir::Resolve("");
   Log::RemoveSink(sink);
   EXPECT_EQ(dir, root_ / ".local" / "share" / "leanway");
   EXPECT_EQ(warnings, 1);
+}
+
+// A folder asked for is never swapped for the player's own.
+TEST_F(DataDirTest, AnAskedFolderThatCannotBeUsedIsNotPassedOver) {
+  std::ofstream(root_ / "blocker") << "a file, not a folder";
+  setenv("HOME", root_.c_str(), 1);
+  const std::string tooLong = (root_ / std::string(300, 'n')).string();
+  for (const std::string& asked :
+       {(root_ / "blocker").string(), (root_ / "blocker" / "inside").string(),
+        std::string("/dev/null"), tooLong}) {
+    SCOPED_TRACE(asked);
+    std::string why;
+    EXPECT_FALSE(DataDir::Usable(asked, why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(DataDir::Resolve(asked), fs::path(asked));
+    setenv("LEANWAY_DATA_DIR", asked.c_str(), 1);
+    EXPECT_EQ(DataDir::Asked(""), fs::path(asked));
+    EXPECT_EQ(DataDir::Resolve(""), fs::path(asked));
+    unsetenv("LEANWAY_DATA_DIR");
+  }
+  EXPECT_FALSE(fs::exists(root_ / ".local")) << "the player's folder is not made";
+  EXPECT_FALSE(DataDir::Asked(""));
+  std::string why;
+  EXPECT_TRUE(DataDir::Usable(root_ / "new" / "folder", why)) << why;
+}
+
+TEST_F(DataDirTest, FindMakesNothing) {
+  setenv("HOME", root_.c_str(), 1);
+  EXPECT_EQ(DataDir::Find(""), root_ / ".local" / "share" / "leanway");
+  EXPECT_EQ(DataDir::Find((root_ / "asked").string()), root_ / "asked");
+  EXPECT_TRUE(fs::is_empty(root_));
 }
 
 TEST_F(DataDirTest, SetFolderIsRemembered) {

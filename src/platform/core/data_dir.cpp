@@ -1,7 +1,11 @@
 // Data folder resolution and the process-wide choice.
 #include "platform/core/data_dir.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -22,12 +26,9 @@ std::string Env(const char* name) {
   return value ? value : "";
 }
 
-}  // namespace
-
-fs::path DataDir::Resolve(const std::string& override) {
+// The usual places, in order of preference.
+std::vector<fs::path> UsualPlaces() {
   std::vector<fs::path> candidates;
-  if (!override.empty()) candidates.emplace_back(override);
-  if (std::string env = Env("LEANWAY_DATA_DIR"); !env.empty()) candidates.emplace_back(env);
   // The base-directory convention ignores a relative XDG_DATA_HOME.
   if (fs::path xdg = Env("XDG_DATA_HOME"); !xdg.empty() && xdg.is_absolute()) {
     candidates.push_back(xdg / "leanway");
@@ -37,13 +38,46 @@ fs::path DataDir::Resolve(const std::string& override) {
   }
   std::error_code cwdError;
   candidates.push_back(fs::absolute("leanway-data", cwdError));
+  return candidates;
+}
 
+}  // namespace
+
+std::optional<fs::path> DataDir::Asked(const std::string& override) {
+  if (!override.empty()) return fs::path(override);
+  if (std::string env = Env("LEANWAY_DATA_DIR"); !env.empty()) return fs::path(env);
+  return std::nullopt;
+}
+
+bool DataDir::Usable(const fs::path& dir, std::string& why) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  std::error_code isDirError;
+  if (!fs::is_directory(dir, isDirError)) {
+    why = ec ? ec.message() : isDirError ? isDirError.message() : std::string("not a folder");
+    return false;
+  }
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+    why = std::string("cannot write in it (") + std::strerror(errno) + ")";
+    return false;
+  }
+  return true;
+}
+
+fs::path DataDir::Resolve(const std::string& override) {
+  if (std::optional<fs::path> asked = Asked(override)) {
+    std::string why;
+    if (!Usable(*asked, why)) {
+      Log::Error("data folder: cannot use " + asked->string() + " (" + why +
+                 "); nothing will be saved");
+    }
+    return *asked;
+  }
+  const std::vector<fs::path> candidates = UsualPlaces();
   for (std::size_t n = 0; n < candidates.size(); ++n) {
     const fs::path& dir = candidates[n];
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (!ec && fs::is_directory(dir, ec)) return dir;
-    std::string why = ec ? ec.message() : std::string("not a folder");
+    std::string why;
+    if (Usable(dir, why)) return dir;
     if (n + 1 == candidates.size()) {
       Log::Error("data folder: cannot create " + dir.string() + " (" + why +
                  "); nothing will be saved");
@@ -53,6 +87,16 @@ fs::path DataDir::Resolve(const std::string& override) {
                  candidates[n + 1].string());
   }
   return candidates.back();
+}
+
+fs::path DataDir::Find(const std::string& override) {
+  if (std::optional<fs::path> asked = Asked(override)) return *asked;
+  const std::vector<fs::path> candidates = UsualPlaces();
+  for (const fs::path& dir : candidates) {
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) return dir;
+  }
+  return candidates.front();
 }
 
 void DataDir::Set(const fs::path& dir) {

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -49,6 +50,31 @@ bool AnyExists(const fs::path& base) {
     if (fs::exists(WithSuffix(base, c), ec)) return true;
   }
   return false;
+}
+
+bool AnyCompanion(const fs::path& base) {
+  std::error_code ec;
+  for (const char* c : kCompanions) {
+    if (fs::exists(WithSuffix(base, c), ec)) return true;
+  }
+  return false;
+}
+
+// "file:<path>?immutable=1", the path percent-encoded so that no character of it is read
+// as part of the URI.
+std::string ImmutableUri(const fs::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 // SQLite tidies the journal files next to a database it opens (replays, truncates or
@@ -130,6 +156,14 @@ SqliteStore::SqliteStore(fs::path file) : file_(std::move(file)) {
   }
 }
 
+SqliteStore::SqliteStore(fs::path file, ReadOnly) : file_(std::move(file)), readOnly_(true) {
+  if (OpenAndCheck() != OpenResult::Ok) {
+    Close();
+    openError_ = file_.string() + " cannot be read: " + lastError_;
+    lastError_ = openError_;
+  }
+}
+
 SqliteStore::~SqliteStore() { Close(); }
 
 std::string SqliteStore::Describe() const { return "sqlite " + file_.string(); }
@@ -147,8 +181,17 @@ SqliteStore::OpenResult SqliteStore::OpenAndCheck() {
     lastError_ = "file is not a database";
     return OpenResult::Unreadable;
   }
-  int rc =
-      sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc;
+  if (!readOnly_) {
+    rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  } else if (AnyCompanion(file_)) {
+    // A writer is at work or was cut short: its journal holds part of the state.
+    rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+  } else {
+    // A closed store: read as it is, so that not even a journal file is made next to it.
+    rc = sqlite3_open_v2(ImmutableUri(file_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                         nullptr);
+  }
   if (rc != SQLITE_OK) return Classify(rc);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
@@ -190,6 +233,17 @@ SqliteStore::OpenResult SqliteStore::OpenAndCheck() {
       Close();
       return OpenResult::Unreadable;
     }
+  }
+
+  if (readOnly_) {
+    noTable_ = columns.empty();
+    if (!noTable_) {
+      rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM store ORDER BY key", -1, &select_,
+                              nullptr);
+      if (rc != SQLITE_OK) return Classify(rc);
+    }
+    lastError_.clear();
+    return OpenResult::Ok;
   }
 
   // Not fatal: WAL may be refused (a read-only file, no shared memory) and the rollback
@@ -275,6 +329,7 @@ bool SqliteStore::Load(std::map<std::string, StoreValue>& out) {
     lastError_ = openError_;
     return false;
   }
+  if (noTable_) return true;
   std::vector<std::string> skipped;
   int rc;
   while ((rc = sqlite3_step(select_)) == SQLITE_ROW) {
@@ -301,6 +356,10 @@ bool SqliteStore::Load(std::map<std::string, StoreValue>& out) {
 }
 
 bool SqliteStore::Commit(const std::vector<StoreChange>& changes) {
+  if (readOnly_) {
+    lastError_ = file_.string() + " is open for reading only";
+    return false;
+  }
   if (!db_) {
     lastError_ = openError_;
     return false;

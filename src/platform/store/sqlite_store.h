@@ -28,6 +28,10 @@ class SqliteStore : public StoreBackend {
   // cannot be used for another reason (locked by another process, no permission), it is
   // left untouched and every Load/Commit fails, so the session runs from memory.
   explicit SqliteStore(std::filesystem::path file);
+  // Opens an existing file for reading only (a dump): nothing is created, moved or
+  // written; a file that is not a readable store fails every Load with the reason.
+  struct ReadOnly {};
+  SqliteStore(std::filesystem::path file, ReadOnly);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -58,6 +62,8 @@ class SqliteStore : public StoreBackend {
   std::filesystem::path movedAside_;
   std::string lastError_;
   std::string openError_;  // why the file could not be used; empty when open
+  bool readOnly_ = false;
+  bool noTable_ = false;  // read-only and the file has no table yet: it holds nothing
   sqlite3* db_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
