@@ -28,7 +28,9 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_system.h"
+#include "rewards/ad_manager.h"
 #include "scenes/build_order.h"
+#include "scenes/splash_scene.h"
 
 namespace lw::app {
 namespace {
@@ -217,6 +219,7 @@ RunResult RunHeadless(const RunOptions& options) {
       frontend.FixedClock() ? static_cast<double>(frames) / kScriptFrameRate : clock;
   if (failure.empty() && runner.Unfinished()) failure = runner.EndedWhileWaiting(seconds);
   if (std::string why; failure.empty() && !frontend.Finish(*engine, why)) failure = why;
+  if (options.atEnd) options.atEnd(*engine);
 
   nlohmann::ordered_json summary = nlohmann::ordered_json::object();
   summary["scene"] = engine->activeScene().name();

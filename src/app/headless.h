@@ -11,10 +11,12 @@
 // for an erased key; `links` every link the run would have opened, in order (a headless
 // run opens none). The store, the log file (leanway.log) and the analytics file live
 // in the data folder. Callable from tests: nothing is printed on stdout here.
-// Depends on platform/, scenes/build_order.h, app/script.h and nlohmann_json.
+// Depends on platform/, scenes/ (build order, the program services), rewards/ad_manager.h,
+// app/script.h and nlohmann_json.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -70,6 +72,8 @@ struct RunOptions {
   // "VrMode" reads 1 during the run; the stored value (or its absence) is put back after.
   bool vr = false;
   RunFrontend* frontend = nullptr;  // null: headless, on the null renderer
+  // Tests: called after the last frame, while its scene is still there.
+  std::function<void(Engine&)> atEnd;
 };
 
 struct RunResult {

@@ -9,8 +9,6 @@
 
 namespace lw::app {
 
-RideReport::RideReport() { walletBefore_ = PlayerPrefs::GetInt("TotalCurrency", 0); }
-
 void RideReport::EndFrame() {
   // A retry reloads the scene: a new bike, whose distance starts from 0 again.
   if (BikeController* live = BikeController::Static.get(); live && live != bike_.get()) {
@@ -20,6 +18,9 @@ void RideReport::EndFrame() {
     wasDown_ = false;
   }
   if (!bike_) return;
+  // The wallet as the first ride began (the store is installed by then; a menu before the
+  // ride may have changed the balance).
+  if (!sawRide_) walletBefore_ = PlayerPrefs::GetInt("TotalCurrency", 0);
   sawRide_ = true;
   BikeController& bike = *bike_;
   if (bike.distanceTravelled >= lastBikeDistance_) distance_ += bike.distanceTravelled - lastBikeDistance_;

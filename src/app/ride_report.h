@@ -1,6 +1,7 @@
 // What a ride did, for the headless summary's `ride` object: distance, top speed, score
 // split into coins and close passes, crashes, respawns, the revive offer, how the run
-// ended, the wallet before and after, and the most traffic alive at once. An engine
+// ended, the wallet as the first ride began and at the end, and the most traffic alive at
+// once. An engine
 // system that looks at the ride at the end of every frame; it changes nothing.
 // Depends on the ride classes and platform (store, analytics).
 #pragma once
@@ -19,7 +20,6 @@ namespace lw::app {
 
 class RideReport : public EngineSystem {
  public:
-  RideReport();
   void EndFrame() override;
   bool sawRide() const { return sawRide_; }
   nlohmann::ordered_json ToJson() const;  // null when no ride ran

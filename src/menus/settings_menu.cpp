@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "menus/coin_sum.h"
 #include "menus/pref_keys.h"
 #include "menus/pref_values.h"
 #include "menus/settings_loader.h"
+#include "menus/total_currency.h"
 #include "platform/render/quality.h"
 #include "platform/store/store.h"
 
@@ -94,15 +96,23 @@ void SettingsMenu::SetQualityLevel(int val) {
 }
 
 void SettingsMenu::EnterCheat() {
-  if (!activateCheats) return;
-  if (cheatBox) ApplyCheat(cheatBox->text());
+  if (!activateCheats || !cheatBox || cheatBox->text().empty()) return;
+  // One Enter fires twice (the field's end of edit, then the button): the code is used up
+  // by the first, so the second finds the box empty.
+  const std::string code = cheatBox->text();
+  cheatBox->SetText("");
+  ApplyCheat(code);
 }
 
 void SettingsMenu::ApplyCheat(const std::string& code) {
   for (int i = 0; i < 3; ++i) {
     if (code == kCoinCodes[i]) {
-      PlayerPrefs::SetInt(K::TotalCurrency,
-                          PlayerPrefs::GetInt(K::TotalCurrency, 0) + kCoinAmounts[i]);
+      // Through the live wallet, so its label shows the new balance.
+      if (TotalCurrency* wallet = TotalCurrency::Static.get()) {
+        wallet->AddCurrency(kCoinAmounts[i]);
+      } else {
+        Coins::AddToStoredBalance(kCoinAmounts[i]);
+      }
       return;
     }
   }

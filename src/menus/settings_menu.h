@@ -1,7 +1,8 @@
 // A second settings panel: engine and music volume sliders, show-distance and coin-audio
 // toggles (written at the end of the frame they change in), resolution and quality
 // choices, and a field for developer codes that works only when activateCheats is set.
-// Depends on pref_keys.h and platform (UI, store, quality).
+// Depends on pref_keys.h, the wallet (coin_sum.h, total_currency.h) and platform (UI, store,
+// quality).
 #pragma once
 
 #include <string>
@@ -28,7 +29,9 @@ class SettingsMenu : public lw::Behaviour {
   void SetCoinAudio();     // written at the end of this frame
   void SetResolution(int val);
   void SetQualityLevel(int val);
-  void EnterCheat();  // applies the code in cheatBox when activateCheats is set
+  // Applies the code in cheatBox when activateCheats is set, and empties the box: a code
+  // is applied once per entry.
+  void EnterCheat();
 
   // The code texts (developer builds only) and the coins the three coin codes add.
   static const char* const kCoinCodes[3];

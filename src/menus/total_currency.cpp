@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "framework/kite_events.h"
 #include "framework/kite_tweener.h"
+#include "menus/coin_sum.h"
 #include "menus/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -17,36 +17,15 @@
 namespace K = PrefKeys;
 using lw::PlayerPrefs;
 
-namespace {
-
-// balance + delta, held at the ends of the stored 32-bit range: a wrapped sum would turn
-// a rich wallet into a deep debt (and signed overflow is undefined besides).
-int BalancePlus(int balance, int64_t delta, bool warn = true) {
-  const int64_t sum = static_cast<int64_t>(balance) + delta;
-  const int64_t held = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                           std::numeric_limits<int32_t>::max());
-  if (held != sum && warn) {
-    lw::Log::Warning("wallet: balance " + std::to_string(sum) + " is out of range; keeping " +
-                     std::to_string(held));
-  }
-  return static_cast<int>(held);
-}
-
-void StoreBalancePlus(int64_t delta) {
-  PlayerPrefs::SetInt(K::TotalCurrency,
-                      BalancePlus(PlayerPrefs::GetInt(K::TotalCurrency, 0), delta));
-}
-
-}  // namespace
 
 void TotalCurrency::AddCurrency(int AddingCurrency) {
-  StoreBalancePlus(AddingCurrency);
+  Coins::AddToStoredBalance(AddingCurrency);
   UpdateCurrency();
 }
 
 void TotalCurrency::SubtractCurrency(int SubtractingCurrency) {
   KiteEvents::Raise(KiteEvents::PlaySingleShotSound, "CoinIncrement");
-  StoreBalancePlus(-static_cast<int64_t>(SubtractingCurrency));
+  Coins::AddToStoredBalance(-static_cast<int64_t>(SubtractingCurrency));
   UpdateCurrency();
 }
 
@@ -68,7 +47,7 @@ static void StartCount(int64_t delta) {
   if (wallet) {
     TotalCurrency::lerp = 0;
     wallet->score = balance;
-    wallet->scoretemp = BalancePlus(balance, delta, false);  // the write below warns
+    wallet->scoretemp = Coins::CoinSum(balance, delta, false);  // the write below warns
     TotalCurrency::cashCounterBool = true;
   }
 }
@@ -78,7 +57,7 @@ void TotalCurrency::CountedAdd(int amount) {
   if (TotalCurrency* wallet = Static.get()) {
     wallet->AddCurrency(amount);
   } else {
-    StoreBalancePlus(amount);
+    Coins::AddToStoredBalance(amount);
   }
 }
 
@@ -88,7 +67,7 @@ void TotalCurrency::CountedSubtract(int amount) {
     wallet->SubtractCurrency(amount);
   } else {
     KiteEvents::Raise(KiteEvents::PlaySingleShotSound, "CoinIncrement");
-    StoreBalancePlus(-static_cast<int64_t>(amount));
+    Coins::AddToStoredBalance(-static_cast<int64_t>(amount));
   }
 }
 
@@ -100,6 +79,11 @@ void TotalCurrency::Start() {
     PlayerPrefs::SetInt(K::ONETIMECASH, K::kPresent);
   }
   UpdateCurrency();
+  // The count is class-wide, but its start and target belong to the wallet that began it:
+  // a wallet that starts later (the menu again after a ride) would count to its own 0.
+  cashCounterBool = false;
+  lerp = 0;
+  score = scoretemp = getCurrencyCount();
   if (PlayerPrefs::GetInt(K::BG, 0) == K::kSoundOn) {
     KiteEvents::Raise(KiteEvents::PlayLoopSound, "MainMenuMusic");
   }
@@ -116,6 +100,11 @@ void TotalCurrency::Update() {
   if (!cashCounterBool) return;
   lerp += lw::Time::deltaTime() / duration;
   const float t = std::clamp(lerp, 0.0f, 1.0f);
+  if (t >= 1) {
+    // The count is over: the label holds the stored balance, whatever changed it since
+    // the count began (a developer key, a code, a run paid while no wallet was live).
+    scoretemp = getCurrencyCount();
+  }
   // In double: a float cannot hold every balance past 2^24, and the count must end on
   // its target exactly.
   score = static_cast<int>((static_cast<double>(scoretemp) - score) * t + score);

@@ -2,6 +2,7 @@
 #include "rewards/ad_manager.h"
 
 #include "framework/kite_events.h"
+#include "menus/coin_sum.h"
 #include "menus/total_currency.h"
 #include "platform/core/dispatcher.h"
 #include "platform/core/engine.h"
@@ -186,7 +187,8 @@ void AdManager::GiveReward() {
       lw::Log::Info("GiveReward: no double-coin offer is open");
       return;
     }
-    GamePlayManager::CurrentScore *= 2;
+    GamePlayManager::CurrentScore =
+        Coins::CoinSum(GamePlayManager::CurrentScore, GamePlayManager::CurrentScore);
     offer->DoubleCoinsGiven();
   }
 }

@@ -1,6 +1,7 @@
 // TalvekDoubleCoin: watch or cancel, then the one completion of the offer.
 #include "rewards/talvek_double_coin.h"
 
+#include "menus/coin_sum.h"
 #include "menus/pref_keys.h"
 #include "platform/core/log.h"
 #include "platform/services/analytics.h"
@@ -27,7 +28,8 @@ void TalvekDoubleCoin::OnEnable() {
   open_ = true;
   runCredit_ = GamePlayManager::CurrentScore;
   SetText(SingleScore, std::to_string(GamePlayManager::CurrentScore));
-  SetText(DoubleScore, std::to_string(2 * GamePlayManager::CurrentScore));
+  const int score = GamePlayManager::CurrentScore;
+  SetText(DoubleScore, std::to_string(Coins::CoinSum(score, score, false)));
 }
 
 void TalvekDoubleCoin::Start() { Static = this; }
@@ -88,9 +90,7 @@ void TalvekDoubleCoin::TopScoreCheck() {
   }
   SetActive(DoubleCoinDialouge, false);
   SetActive(finishMenu, true);
-  SetText(GameCompleteScore, "YOU EARNED :  " + std::to_string(runCredit_ + s));
+  SetText(GameCompleteScore, "YOU EARNED :  " + std::to_string(Coins::CoinSum(runCredit_, s, false)));
   if (isAchivedNewBest) SetActive(TopScore, true);
-  const int total = lw::PlayerPrefs::GetInt(PrefKeys::TotalCurrency, 0) + s;
-  lw::PlayerPrefs::SetInt(PrefKeys::TotalCurrency, total);
-  SetText(GameCompleteTotalScore, std::to_string(total));
+  SetText(GameCompleteTotalScore, std::to_string(Coins::AddToStoredBalance(s)));
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "controls/input_system.h"
+#include "menus/coin_sum.h"
 #include "menus/pref_keys.h"
 #include "menus/pref_values.h"
 #include "platform/audio/audio.h"
@@ -64,6 +65,9 @@ void GamePlayManager::Awake() {
 }
 
 void GamePlayManager::Start() { StartCoroutine(RunStart(), "RunStart"); }
+
+// Quitting the program, or any other scene switch, on the rating panel.
+void GamePlayManager::OnDestroy() { PayEndedRun(); }
 
 lw::Routine GamePlayManager::RunStart() {
   lw::Log::Info(std::string("Status at Start: ") + TrueFalse(isPaused));
@@ -182,6 +186,7 @@ void GamePlayManager::Pause() {
 }
 
 void GamePlayManager::Retry() {
+  PayEndedRun();
   isPaused = false;
   lw::Time::SetVSyncCount(0);
   lw::Time::SetTargetFrameRate(kRideFrameRate);
@@ -193,6 +198,7 @@ void GamePlayManager::Retry() {
 }
 
 void GamePlayManager::MenuMethod() {
+  PayEndedRun();
   IsRevive = false;
   isPaused = false;
   CurrentScore = 0;
@@ -207,7 +213,7 @@ void GamePlayManager::AddScore(int Score) {
   } else if (Score == 100) {
     if (audioSourceWind) audioSourceWind->PlayOneShot(windSound);
   }
-  CurrentScore += Score;
+  CurrentScore = Coins::CoinSum(CurrentScore, Score);
   WriteScoreLabels();
 }
 
@@ -254,8 +260,17 @@ void GamePlayManager::EndGame() {
 void GamePlayManager::PayRun() {
   if (runPaid_) return;
   runPaid_ = true;
-  const int total = lw::PlayerPrefs::GetInt(PrefKeys::TotalCurrency, 0);
-  lw::PlayerPrefs::SetInt(PrefKeys::TotalCurrency, total + CurrentScore);
+  Coins::AddToStoredBalance(CurrentScore);
+}
+
+void GamePlayManager::PayEndedRun() {
+  // The rating panel holds the payment back until it closes; a run that has ended has
+  // earned its coins however the player leaves it (a run left before its end is forfeit).
+  if (runEnded_ && !runPaid_) {
+    lw::Log::Info("leaving an ended run before its result: paying its " +
+                  std::to_string(CurrentScore) + " coins");
+    PayRun();
+  }
 }
 
 void GamePlayManager::NonVrGameEndShow() {

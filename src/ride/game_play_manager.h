@@ -92,9 +92,9 @@ class GamePlayManager : public lw::Behaviour {
   void AddScore(int Score);
   // Toggles between paused (time scale 0.00000000001, 25 fps) and running.
   void Pause();
-  // Restarts the ride scene with a fresh run.
+  // Restarts the ride scene with a fresh run. An ended run not yet paid is paid first.
   void Retry();
-  // Leaves to the menu scene (garageName), asynchronously.
+  // Leaves to the menu scene (garageName), asynchronously; pays an ended run as Retry does.
   void MenuMethod();
   // Ends the run: pays and shows the result (VR: restarts 2 s later). Once per run.
   void EndGame();
@@ -128,6 +128,7 @@ class GamePlayManager : public lw::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   lw::Routine RunStart();
@@ -135,6 +136,7 @@ class GamePlayManager : public lw::Behaviour {
   lw::Routine UseKeyboardAtEndOfFrame();
   void WriteScoreLabels();
   void PayRun();  // adds CurrentScore to "TotalCurrency", once per run
+  void PayEndedRun();  // PayRun for a run that has ended, when the player leaves it
   void SetEngineVolume(float volume);
 
   bool runEnded_ = false;    // EndGame ran for this run

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "app/headless.h"
+#include "platform/core/game_object.h"
+#include "platform/store/store.h"
+#include "platform/ui/ui_elements.h"
 #include "testkit/menu_paths.h"
 #include "testkit/test_world.h"
 
@@ -42,8 +46,10 @@ std::string RideUntilTheEnd() {
   return s.str();
 }
 
-RunResult RunGame(const TempFolder& data, const std::string& script, double seconds) {
+RunResult RunGame(const TempFolder& data, const std::string& script, double seconds,
+                  std::function<void(lw::Engine&)> atEnd = {}) {
   RunOptions options;
+  options.atEnd = std::move(atEnd);
   options.scene = "Splash";
   options.dataDir = data.Path().string();
   options.scriptText = script;
@@ -53,8 +59,17 @@ RunResult RunGame(const TempFolder& data, const std::string& script, double seco
 
 TEST(MenuFlow, FromSplashThroughTheMenuToARideAndBackWithTheRunsCoins) {
   TempFolder data;
+  // The menu's wallet label when the run ends, back in the menu after the ride.
+  std::string label = "(no wallet label)";
+  int stored = -1;
   const RunResult first =
-      RunGame(data, std::string(lw::testkit::kMenuToLevel1) + RideUntilTheEnd(), 240);
+      RunGame(data, std::string(lw::testkit::kMenuToLevel1) + RideUntilTheEnd(), 240,
+              [&](lw::Engine&) {
+                if (lw::GameObject* go = lw::GameObject::Find("CoinLabel")) {
+                  if (auto* text = go->GetComponent<lw::Text>()) label = text->text;
+                }
+                stored = lw::PlayerPrefs::GetInt("TotalCurrency", 0);
+              });
   ASSERT_EQ(first.exitCode, lw::app::kExitOk) << first.error;
   const auto& s = first.summary;
   EXPECT_EQ(s["scenes"], (nlohmann::ordered_json{"Splash", "Start", "Menu", "Level1", "Menu"}));
@@ -73,6 +88,12 @@ TEST(MenuFlow, FromSplashThroughTheMenuToARideAndBackWithTheRunsCoins) {
   // completes it, which credits the run's coins once more.
   const int grown = store["TotalCurrency"].get<int>() - (kFirstTimeCash + kFirstRunBonus);
   EXPECT_TRUE(grown == coins || grown == 2 * coins) << grown << " for a run of " << coins;
+  // The first-run bonus was a counted change in the first menu; the menu after the ride
+  // must still end its label on the stored balance (it used to count to 0).
+  EXPECT_EQ(stored, store["TotalCurrency"].get<int>());
+  EXPECT_EQ(label, std::to_string(stored));
+  EXPECT_EQ(ride["wallet_before"], kFirstTimeCash + kFirstRunBonus) << "the wallet as the ride began";
+  EXPECT_EQ(ride["wallet_after"], stored);
   EXPECT_EQ(store["VrMode"], 0) << "the phone screen was chosen";
   EXPECT_EQ(store["CurrentLocation"], 0);
   EXPECT_EQ(store["FirstTime"], 1);

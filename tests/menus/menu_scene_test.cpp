@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "framework/kite_events.h"
 #include "framework/kite_tweener.h"
 #include "menu_fixture.h"
+#include "menus/settings_menu.h"
 #include "platform/input/key_code.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_elements.h"
@@ -307,6 +310,66 @@ TEST_F(MenuSceneTest, InVrTheBackKeyWalksBackFromTheGamePadDialogueAndTheLoading
   ASSERT_NE(preparer, nullptr);
   EXPECT_FALSE(preparer->enabled());
   EXPECT_FALSE(scenes::PrepareNextRideSound());
+}
+
+}  // namespace
+
+namespace {
+
+// The developer code box as a finger and a keyboard use it: tapping ENTER ends the
+// field's edit and clicks the button, and both ask for the code; it must count once.
+// Coin codes are held at the top of the stored range.
+TEST(MenuSceneCodes, ACodeCountsOncePerEnterAndCoinCodesStopAtTheTopOfTheWallet) {
+  scenes::MenuSceneDef def = TestDef();
+  def.activateCheats = true;
+  menutest::ResetMenuStatics();
+  lw::testkit::TestWorld world({scenes::MenuScene(def)});
+  lw::UiSystem ui;
+  world.engine().AddSystem(&ui);
+  PlayerPrefs::SetInt("FirstTime", 1);
+  PlayerPrefs::SetInt("ONETIMECASH", 1);
+  PlayerPrefs::SetInt("TotalCurrency", 50);
+  ASSERT_TRUE(world.Load("Menu"));
+  world.Step(10);
+  ASSERT_TRUE(lw::UiSystem::TapButton("Btn_Option").pressed);
+  world.StepSeconds(1);  // slid in
+  auto* box = lw::GameObject::Find("CheatBox")->GetComponent<lw::InputField>();
+  auto* label = lw::GameObject::Find("CoinLabel")->GetComponent<lw::Text>();
+  auto enter = [&](const std::string& code, bool byButton) {
+    // A finger on the field selects it and starts the edit.
+    const glm::vec2 at = lw::RectTransform::Of(box->gameObject())->screenRect().center();
+    const int finger = world.input().TouchDown(at.x, at.y);
+    world.Step();
+    world.input().TouchUp(finger, at.x, at.y);
+    world.Step();
+    ASSERT_TRUE(box->isFocused());
+    world.input().TypeText(code);
+    world.Step();
+    if (byButton) {
+      const lw::UiSystem::TapResult tap = lw::UiSystem::TapButton("CheatEnter");
+      EXPECT_TRUE(tap.pressed) << "hit " << tap.hit;
+    } else {
+      world.input().SetKey(lw::KeyCode::Return, true);
+      world.Step();
+      world.input().SetKey(lw::KeyCode::Return, false);
+    }
+    world.Step(2);
+  };
+
+  enter(SettingsMenu::kCoinCodes[0], true);
+  EXPECT_EQ(PlayerPrefs::GetInt("TotalCurrency"), 50 + SettingsMenu::kCoinAmounts[0]);
+  EXPECT_EQ(box->text(), "") << "the code is used up";
+  EXPECT_EQ(label->text, std::to_string(PlayerPrefs::GetInt("TotalCurrency")));
+
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  PlayerPrefs::SetInt("TotalCurrency", kMax - 10);
+  for (bool byButton : {true, false}) {
+    enter(SettingsMenu::kCoinCodes[2], byButton);
+    EXPECT_EQ(PlayerPrefs::GetInt("TotalCurrency"), kMax) << "held, not wrapped";
+  }
+  EXPECT_EQ(label->text, std::to_string(kMax));
+  world.engine().RemoveSystem(&ui);
+  menutest::ResetMenuStatics();
 }
 
 }  // namespace

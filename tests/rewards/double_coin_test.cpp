@@ -1,5 +1,8 @@
 // The double-coin offer: what the wallet, the best score and the finish panel get when
 // the offer is cancelled, watched, watched and then closed, or asked twice without video.
+#include <cstdint>
+#include <limits>
+
 #include "platform/services/analytics.h"
 #include "rewards/reward_fixture.h"
 
@@ -64,6 +67,37 @@ TEST_F(DoubleCoinTest, PayoutsForEachWayTheOfferEnds) {
     EXPECT_EQ(Best(), c.bestAfter);
     EXPECT_EQ(Shown(ride.topScore), c.badge);
   }
+}
+
+// The declined credit and the doubled score are held at the top of the stored range.
+TEST_F(DoubleCoinTest, CreditsNearTheTopOfTheWalletAreHeldThere) {
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  for (bool watched : {false, true}) {
+    SCOPED_TRACE(watched ? "watched" : "cancelled");
+    Restart();
+    StartWithVideo(kMax - 40, 0);
+    EndRun(30);
+    EXPECT_EQ(Wallet(), kMax - 10);
+    if (watched) {
+      ASSERT_TRUE(ride.watch->Press());
+      Step();
+      WatchToTheEnd();
+    } else {
+      ASSERT_TRUE(ride.cancel->Press());
+      Step();
+    }
+    EXPECT_EQ(Wallet(), kMax) << "held, not wrapped into a debt";
+    EXPECT_EQ(ride.total->text, std::to_string(kMax));
+  }
+  // A doubled score that would not fit is held as well.
+  Restart();
+  StartWithVideo(0, 0);
+  EndRun(kMax - 5);
+  ASSERT_TRUE(ride.watch->Press());
+  Step();
+  WatchToTheEnd();
+  EXPECT_EQ(GamePlayManager::CurrentScore, kMax);
+  EXPECT_EQ(Wallet(), kMax);
 }
 
 TEST_F(DoubleCoinTest, AWatchedVideoThatThenClosesCompletesTheOfferOnce) {

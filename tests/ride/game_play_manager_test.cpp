@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -184,6 +187,31 @@ TEST_F(RunManager, PositiveScorePaysTheWalletOnceAndOffersDoubleCoins) {
   EXPECT_EQ(Wallet(), 1105);
   EXPECT_EQ(GamePlayManager::isRateusShow, 1);
   EXPECT_EQ(Count(lw::Analytics::RecordedNames(), "GamePlayEnd-NonVR"), 1);
+}
+
+// The run's payment is held at the ends of the stored range: a wallet near 2^31 used to
+// overflow (a signed-overflow report, a deep debt in a release build).
+TEST_F(RunManager, APaymentPastTheTopOfTheWalletIsHeldThere) {
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  constexpr int kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    int wallet, score, after;
+  };
+  for (const Case& c : {Case{kMax - 50, 105, kMax}, Case{kMax, 5, kMax}, Case{kMax - 105, 105, kMax},
+                        Case{kMin, 100, kMin + 100}}) {
+    SCOPED_TRACE(c.wallet);
+    ResetRunState();
+    lw::PlayerPrefs::SetInt("TotalCurrency", c.wallet);
+    StartRun();
+    for (int added = 0; added < c.score; added += 5) manager().AddScore(5);
+    manager().EndGame();
+    EXPECT_EQ(Wallet(), c.after);
+    EXPECT_EQ(Label(manager().score1Text), std::to_string(c.after));
+  }
+  // The run's own score stops at the top too.
+  GamePlayManager::CurrentScore = kMax - 2;
+  manager().AddScore(5);
+  EXPECT_EQ(GamePlayManager::CurrentScore, kMax);
 }
 
 TEST_F(RunManager, ZeroScoreShowsTheFailPanelOnce) {
