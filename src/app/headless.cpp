@@ -29,8 +29,8 @@
 #include "platform/store/store.h"
 #include "platform/ui/ui_system.h"
 #include "rewards/ad_manager.h"
+#include "rewards/reward_panels.h"
 #include "scenes/build_order.h"
-#include "scenes/splash_scene.h"
 
 namespace lw::app {
 namespace {
@@ -86,6 +86,15 @@ void StartRideDefaults(const std::string& scene, bool vr) {
   WriteFirstRunDefaults();
   if (!vr) PlayerPrefs::SetInt(PrefKeys::VrMode, 0);
   Log::Info("first start straight into a ride: wrote the first-run settings");
+}
+
+// The Splash starts the program's services (the ad service and its helpers); a run that
+// starts past it, in the menu or straight in a ride, starts them the same way, or revive
+// and double-coin videos would never play there.
+void StartServicesPastTheSplash(Engine& engine, const std::string& scene) {
+  const bool pastTheSplash = scene == "Start" || scene == "Menu" || scene.rfind("Level", 0) == 0;
+  if (!pastTheSplash || engine.SceneIndex("Splash") < 0 || AdManager::_instance) return;
+  rewards::BuildAdService();
 }
 
 // The quality level the settings menu saved takes effect at every start (the menu only
@@ -192,6 +201,7 @@ RunResult RunHeadless(const RunOptions& options) {
   engine->AddSystem(store.get());
   engine->SetBuildOrder(std::move(buildOrder));
   engine->LoadSceneImmediate(scene);
+  StartServicesPastTheSplash(*engine, scene);
 
   const auto totalFrames =
       static_cast<std::int64_t>(std::llround(options.seconds * kScriptFrameRate));

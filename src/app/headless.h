@@ -11,8 +11,8 @@
 // for an erased key; `links` every link the run would have opened, in order (a headless
 // run opens none). The store, the log file (leanway.log) and the analytics file live
 // in the data folder. Callable from tests: nothing is printed on stdout here.
-// Depends on platform/, scenes/ (build order, the program services), rewards/ad_manager.h,
-// app/script.h and nlohmann_json.
+// Depends on platform/, scenes/build_order.h, rewards/ (the ad service), app/script.h and
+// nlohmann_json.
 #pragma once
 
 #include <cstdint>

@@ -129,7 +129,9 @@ bool ParseAwait(const std::vector<std::string>& args, const ParseContext& contex
     return true;
   }
   step.run = [name, limit, timeout](ScriptContext& c, std::int64_t waited) {
-    if (c.engine.Find(name)) return StepResult{StepStatus::Done, {}};
+    // Right after a scene switch the new scene's objects exist but none of its behaviours
+    // has started: what a script does next would meet a scene not yet set up.
+    if (c.framesInScene > 0 && c.engine.Find(name)) return StepResult{StepStatus::Done, {}};
     if (waited >= limit) {
       return StepResult{StepStatus::Failed, "timed out after " + FormatSeconds(timeout) +
                                                 " s; no active object is named " + name};
@@ -228,17 +230,23 @@ bool ParseQuit(const std::vector<std::string>& args, const ParseContext&, Script
   return true;
 }
 
-// press NAME / press? NAME: pointer down and up on the topmost active, interactable
-// button of that object name; `press` fails the run when there is none.
+// press NAME / press? NAME: a finger at the centre of the topmost active, interactable
+// button of that object name, through the UI's own ray cast; `press` fails the run when
+// there is none or something else is hit there (a panel over it).
 CommandParser PressParser(bool optional) {
   return [optional](const std::vector<std::string>& args, const ParseContext&, ScriptStep& step,
                     std::string& error) {
     if (args.empty()) return Fail(error, "expects the object name of a button");
     const std::string name = Join(args, 0, args.size());
     step.run = [name, optional](ScriptContext&, std::int64_t) {
-      if (UiSystem::PressButton(name)) return StepResult{};
-      if (optional) return StepResult{};
-      return StepResult{StepStatus::Failed, "no active, interactable button is named " + name};
+      const UiSystem::TapResult tap = UiSystem::TapButton(name);
+      if (tap.pressed || optional) return StepResult{};
+      if (!tap.found) {
+        return StepResult{StepStatus::Failed, "no active, interactable button is named " + name};
+      }
+      return StepResult{StepStatus::Failed, "a finger at the centre of the button " + name +
+                                                " hits " +
+                                                (tap.hit.empty() ? "nothing" : tap.hit + " instead")};
     };
     return true;
   };
@@ -389,6 +397,12 @@ bool ParseScript(std::string_view source, const CommandTable& commands, const Pa
 // Running
 
 ScriptRunner::Status ScriptRunner::Advance(ScriptContext& context) {
+  const std::size_t switches = context.engine.sceneHistory().size();
+  if (switches != scenesSeen_) {
+    scenesSeen_ = switches;
+    framesInScene_ = 0;
+  }
+  context.framesInScene = framesInScene_;
   while (next_ < script_.steps.size()) {
     const ScriptStep& step = script_.steps[next_];
     if (!waiting_) framesWaited_ = 0;

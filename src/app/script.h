@@ -3,7 +3,8 @@
 //   # comments and blank lines are allowed
 //   wait SECONDS                        let the game run
 //   await scene NAME [TIMEOUT]          until NAME is the running scene
-//   await active OBJECTNAME [TIMEOUT]   until an active object has that name
+//   await active OBJECTNAME [TIMEOUT]   until an active object has that name, in a scene
+//                                       whose behaviours have started
 //   key down|up KEY                     W, a, Space, Escape, LeftArrow, Return, ...
 //   axis NAME VALUE                     Horizontal, Vertical, Mouse X, Mouse Y
 //   accel X Y Z                         device acceleration, in g
@@ -11,9 +12,10 @@
 //   type TEXT                           the rest of the line as typed text (UTF-8), for
 //                                       the UI field being edited; "quotes" around all
 //                                       of it keep a # or outer spaces
-//   press OBJECTNAME                    pointer down and up on the active, interactable
-//                                       UI button of that name (fails when there is none)
-//   press? OBJECTNAME                   the same, skipped when there is no such button
+//   press OBJECTNAME                    a finger at the centre of the active, interactable
+//                                       UI button of that name (fails when there is none
+//                                       or the UI's ray cast hits something else there)
+//   press? OBJECTNAME                   the same, skipped when it cannot be pressed
 //   quit                                end the run
 //
 // Words are split at spaces; "double quotes" keep spaces in a name. An await gives up
@@ -42,6 +44,9 @@ inline constexpr double kDefaultAwaitTimeout = 10;  // seconds
 struct ScriptContext {
   Engine& engine;
   ScriptedInput& input;
+  // Frames run since the running scene came in (set by the runner); 0 right after a
+  // switch, before the new scene's behaviours have started.
+  std::int64_t framesInScene = 0;
 };
 
 enum class StepStatus { Done, Waiting, Quit, Failed };
@@ -124,7 +129,10 @@ class ScriptRunner {
   // Runs every step due before the next frame.
   Status Advance(ScriptContext& context);
   // Called after each frame.
-  void FrameDone() { framesWaited_++; }
+  void FrameDone() {
+    framesWaited_++;
+    framesInScene_++;
+  }
   // "NAME line N "TEXT": what went wrong" after a Failed.
   const std::string& error() const { return error_; }
   // The step still waiting that may not be cut short by the end of the run, or nullptr.
@@ -137,6 +145,8 @@ class ScriptRunner {
   std::size_t next_ = 0;
   std::int64_t framesWaited_ = 0;
   bool waiting_ = false;
+  std::size_t scenesSeen_ = 0;       // scene switches seen so far
+  std::int64_t framesInScene_ = 0;  // frames since the last of them
   std::string error_;
 };
 

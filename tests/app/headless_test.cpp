@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,40 @@ TEST(HeadlessRun, ZeroSecondsRunsNoFrameAndBadLengthsAreRefused) {
   for (double bad : {-1.0, std::nan(""), 1e12}) {
     EXPECT_EQ(RunDemo(data, "", bad).exitCode, lw::app::kExitUsage) << bad;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A ride started straight away: the summary's wallet is read from the store the run uses,
+// and the ride has the ad service a start through the menu would have given it, so a
+// revive video plays.
+TEST(HeadlessRide, ARideStartedDirectlyReadsItsWalletAndHasTheAdService) {
+  TempFolder data;
+  {
+    lw::Store store(std::make_unique<lw::SqliteStore>(data / lw::kStoreFileName));
+    store.SetInt("TotalCurrency", 321);
+  }
+  std::ostringstream script;
+  script << "key down W\nwait 3\n";
+  for (int i = 0; i < 40; ++i) script << "key down A\nwait 0.5\nkey up A\nkey down D\nwait 0.5\nkey up D\n";
+  lw::testkit::LogCapture log;
+  RunOptions options;
+  options.scene = "Level1";
+  options.dataDir = data.Path().string();
+  options.scriptText = script.str() + "key up W\nawait active ReviveWatch 60\nwait 0.2\n"
+                                      "press ReviveWatch\nwait 8\nquit\n";
+  options.seconds = 150;
+  const RunResult r = RunHeadless(options);
+  ASSERT_EQ(r.exitCode, 0) << r.error;
+  EXPECT_EQ(r.summary["ride"]["wallet_before"], 321);
+  EXPECT_FALSE(log.Contains("no store installed"));
+  const auto& events = r.summary["events"];
+  for (const char* e : {"ReviveOptionOffer", "WatchVideoCallliferevive", "ReviveLifeGiven"}) {
+    EXPECT_TRUE(std::find(events.begin(), events.end(), e) != events.end()) << e;
+  }
+  EXPECT_EQ(r.summary["log_errors"], 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/headless.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_elements.h"
 #include "testkit/test_world.h"
@@ -227,22 +228,36 @@ TEST(ScriptTable, NewCommandsAreOneMoreRow) {
 
 namespace {
 
-// A menu with a button that counts presses, one that is locked and one that is hidden.
+void Count(const char* key) { lw::PlayerPrefs::SetInt(key, lw::PlayerPrefs::GetInt(key, 0) + 1); }
+
+// A menu with a button that counts presses (under a see-through overlay), one that is
+// locked, one that is hidden, one that a panel covers and one whose label fills it.
 std::vector<lw::SceneStep> PressMenu() {
   return {[] {
     lw::GameObject* root = lw::NewGameObject("Canvas");
     root->AddComponent<lw::Canvas>();
-    auto button = [&](const std::string& name, glm::vec2 at) {
-      lw::GameObject* go = lw::NewGameObject(name, root->transform());
+    auto box = [&](const std::string& name, lw::Transform* parent, glm::vec2 at) {
+      lw::GameObject* go = lw::NewGameObject(name, parent);
       go->AddComponent<lw::RectTransform>()->Place({0, 0}, at, {120, 40});
+      return go;
+    };
+    auto button = [&](const std::string& name, glm::vec2 at) {
+      lw::GameObject* go = box(name, root->transform(), at);
       go->AddComponent<lw::Image>();
       return go->AddComponent<lw::Button>();
     };
-    button("Play", {100, 100})->onClick.AddListener([] {
-      lw::PlayerPrefs::SetInt("Presses", lw::PlayerPrefs::GetInt("Presses", 0) + 1);
-    });
+    button("Play", {100, 100})->onClick.AddListener([] { Count("Presses"); });
     button("Locked", {300, 100})->interactable = false;
     button("Hidden", {500, 100})->gameObject()->SetActive(false);
+    button("Covered", {700, 100})->onClick.AddListener([] { Count("CoveredPresses"); });
+    lw::Button* labelled = button("Labelled", {900, 100});
+    labelled->onClick.AddListener([] { Count("LabelledPresses"); });
+    lw::GameObject* caption = box("Caption", labelled->transform(), {0, 0});
+    caption->AddComponent<lw::Text>()->text = "GO";
+    lw::RectTransform::Of(caption)->Stretch();
+    // Later siblings are drawn, and hit, over earlier ones.
+    box("Cover", root->transform(), {700, 100})->AddComponent<lw::Image>();
+    box("Glass", root->transform(), {100, 100})->AddComponent<lw::Image>()->raycastTarget = false;
   }};
 }
 
@@ -288,6 +303,51 @@ TEST(ScriptPress, PressesTheNamedButtonAndFailsClearlyWhenNoneCanBePressed) {
   lw::app::ScriptError error;
   EXPECT_FALSE(lw::app::ParseScript("press?\n", lw::app::DefaultCommands(), {}, script, error));
   EXPECT_NE(error.message.find("press? OBJECTNAME"), std::string::npos) << error.message;
+}
+
+// `press` is a finger at the button's centre: what the UI's ray cast hits there gets it.
+TEST(ScriptPress, APanelOverAButtonTakesTheFingerAndTheButtonsOwnLabelDoesNot) {
+  lw::testkit::TempFolder data;
+  lw::app::RunResult r = RunPressScript(data, "press? Covered\npress Labelled\npress Play\n");
+  ASSERT_EQ(r.exitCode, 0) << r.error;
+  EXPECT_FALSE(r.summary["store"].contains("CoveredPresses")) << "press? skips a covered button";
+  EXPECT_EQ(r.summary["store"].value("LabelledPresses", 0), 1) << "the label is part of its button";
+  EXPECT_EQ(r.summary["store"].value("Presses", 0), 1) << "an overlay that takes no hits covers nothing";
+
+  r = RunPressScript(data, "press Covered\nwait 0.5\n");
+  EXPECT_EQ(r.exitCode, lw::app::kExitRunFailed);
+  EXPECT_NE(r.error.find("line 1 \"press Covered\": a finger at the centre of the button "
+                         "Covered hits Cover instead"),
+            std::string::npos)
+      << r.error;
+  EXPECT_EQ(r.summary["frames"], 0);
+}
+
+// A scene that loads the next one from its first Start, and one whose Start marks the store.
+class LoadsNext : public lw::Behaviour {
+ protected:
+  void Start() override { lw::SceneManager::LoadScene("Next"); }
+};
+class MarksStart : public lw::Behaviour {
+ protected:
+  void Start() override { lw::PlayerPrefs::SetInt("NextStarted", 1); }
+};
+
+TEST(ScriptAwait, AnActiveObjectCountsOnceTheNewScenesBehavioursHaveStarted) {
+  lw::testkit::TempFolder data;
+  lw::app::RunOptions options;
+  options.buildOrder = {
+      {"First", [] { return std::vector<lw::SceneStep>{[] { lw::NewGameObject("a")->AddComponent<LoadsNext>(); }}; }},
+      {"Next", [] { return std::vector<lw::SceneStep>{[] { lw::NewGameObject("Late")->AddComponent<MarksStart>(); }}; }}};
+  options.dataDir = data.Path().string();
+  options.scriptText = "await active Late 1\nquit\n";
+  options.seconds = 2;
+  const lw::app::RunResult r = lw::app::RunHeadless(options);
+  ASSERT_EQ(r.exitCode, 0) << r.error;
+  EXPECT_EQ(r.summary["scenes"], (nlohmann::ordered_json{"First", "Next"}));
+  EXPECT_TRUE(r.summary.at("store").contains("NextStarted"))
+      << "the await passed before Next had started";
+  EXPECT_EQ(r.summary["frames"], 2);
 }
 
 }  // namespace

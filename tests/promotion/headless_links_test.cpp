@@ -8,6 +8,8 @@
 #include "platform/core/game_object.h"
 #include "platform/services/config.h"
 #include "platform/services/os.h"
+#include "platform/ui/ui_builder.h"
+#include "platform/ui/ui_elements.h"
 #include "promotion/rating_panel.h"
 #include "promotion/talvek_cross_promotion.h"
 #include "testkit/test_world.h"
@@ -30,8 +32,14 @@ TEST(HeadlessLinks, TheSummaryListsTheLinksTheRunWouldHaveOpened) {
   options.buildOrder = {lw::SceneDef{
       "Promo", [] {
         return std::vector<lw::SceneStep>{[] {
-          promotion::BuildPromotionBanner(nullptr, {0.5f, 0.5f}, {0, -200}, {300, 100});
-          promotion::BuildRatingPanel(nullptr)->SetActive(true);
+          // The banner's canvas draws over the rating panel's, so both can be pressed.
+          auto canvas = [](const char* name, int order) {
+            return lw::ui_build::MakeCanvas(name, nullptr, {1280, 720}, 0.5f, order)->transform();
+          };
+          lw::Transform* panels = canvas("Panels", 0);
+          lw::Transform* banners = canvas("Banners", 1);
+          promotion::BuildPromotionBanner(banners, {0.5f, 0.5f}, {0, -300}, {300, 100});
+          promotion::BuildRatingPanel(panels)->SetActive(true);
         }};
       }}};
   options.scriptText = "wait 0.1\npress PromoBanner\npress Star_2\npress SendFeedback\nwait 0.1\n";

@@ -158,6 +158,17 @@ class UiLayout {
     }
   }
 
+  // The topmost raycast target at a screen point, or null.
+  static GameObject* RaycastTop(glm::vec2 point) {
+    GameObject* top = nullptr;
+    Walk([&](const Visit& v) {
+      if (!v.raycast || !v.graphic->raycastTarget) return;
+      if (v.clipped && !v.clip.Contains(point)) return;
+      if (v.rect->ContainsScreenPoint(point)) top = v.graphic->gameObject();
+    });
+    return top;
+  }
+
   template <class F>
   static void WalkNode(GameObject* go, Visit state, F& visit) {
     if (!go->activeInHierarchy()) return;
@@ -433,6 +444,37 @@ bool UiSystem::PressButton(std::string_view objectName) {
   return !buttons.empty() && buttons.front()->Press();
 }
 
+UiSystem::TapResult UiSystem::TapButton(std::string_view objectName) {
+  TapResult result;
+  const std::vector<Button*> buttons = FindPressableButtons(objectName);
+  result.found = !buttons.empty();
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    GameObject* go = buttons[i]->gameObject();
+    const glm::vec2 centre = CentreOf(go);
+    GameObject* hit = UiLayout::RaycastTop(centre);
+    if (HandlerObject<IPointerClickHandler>(hit) != go) {
+      if (i == 0) result.hit = hit ? hit->name : "";
+      continue;
+    }
+    if (currentUi) {
+      currentUi->Tap(centre);
+    } else {
+      buttons[i]->Press();  // no UI system to route a pointer: the hit was checked
+    }
+    result.pressed = true;
+    result.hit.clear();
+    break;
+  }
+  return result;
+}
+
+void UiSystem::Tap(glm::vec2 position) {
+  PointerState p;
+  p.data.pointerId = kMousePointerId;
+  PointerDown(p, position);
+  PointerUp(p, position, false);
+}
+
 // --- The system ----------------------------------------------------------------------
 
 EventSystem* EventSystem::Current() { return currentUi ? &currentUi->eventSystem() : nullptr; }
@@ -486,15 +528,7 @@ void UiSystem::UpdateTextInput() {
   Input::SetTextInputActive(editing);
 }
 
-GameObject* UiSystem::Raycast(glm::vec2 point) {
-  GameObject* top = nullptr;
-  UiLayout::Walk([&](const UiLayout::Visit& v) {
-    if (!v.raycast || !v.graphic->raycastTarget) return;
-    if (v.clipped && !v.clip.Contains(point)) return;
-    if (v.rect->ContainsScreenPoint(point)) top = v.graphic->gameObject();
-  });
-  return top;
-}
+GameObject* UiSystem::Raycast(glm::vec2 point) { return UiLayout::RaycastTop(point); }
 
 void UiSystem::RoutePointers() {
   if (!Input::Current()) return;

@@ -68,6 +68,18 @@ class UiSystem final : public EngineSystem {
   // Presses (down, up, click) the topmost such button. False when there is none.
   static bool PressButton(std::string_view objectName);
 
+  // What a finger at the centre of such a button would do (a script's `press`): the UI's
+  // own ray cast at the centre of each, topmost first, must hit that button (itself or a
+  // child of it); the first that it hits gets pointer down (which selects it), up and
+  // click through the current UI system's pointer path. A button that a panel or another
+  // button covers is not pressed.
+  struct TapResult {
+    bool found = false;    // an active, interactable button has that name
+    bool pressed = false;  // and one of them was hit and pressed
+    std::string hit;       // when not pressed: the object the ray cast hit ("" for none)
+  };
+  static TapResult TapButton(std::string_view objectName);
+
  private:
   struct PointerState {
     PointerEventData data;
@@ -82,6 +94,7 @@ class UiSystem final : public EngineSystem {
   void PointerDown(PointerState& p, glm::vec2 position);
   void PointerMove(PointerState& p, glm::vec2 position);
   void PointerUp(PointerState& p, glm::vec2 position, bool canceled);
+  void Tap(glm::vec2 position);  // a pointer down and up at one point, now
   void Navigate();
   void MoveSelection(glm::vec2 direction);
   void UpdateTextInput();
