@@ -3,6 +3,9 @@
 // poses behave the same without a GL context.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/data_dir.h"
@@ -16,6 +19,7 @@
 #include "platform/render/quality.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_visuals.h"
+#include "testkit/process.h"
 #include "testkit/test_world.h"
 
 namespace lw {
@@ -114,6 +118,34 @@ TEST_F(NullRendering, CapturesAreScreenSizedTimesTheMultiplierInTheDataFolder) {
   EXPECT_FALSE(renderer.SaveScreenshot(data / "taken.png"));
   EXPECT_GE(world->log().Errors(), 1);
   Screen::SetSize(1280, 720);
+}
+
+// A capture is written to a fresh temporary file of its own next to the target and renamed
+// over it: a link planted at the old temporary name or at the target itself is replaced,
+// never followed.
+TEST(Screenshots, APlantedLinkIsReplacedNotWrittenThrough) {
+  namespace fs = std::filesystem;
+  TempFolder data;
+  PixelImage image;
+  image.width = 4;
+  image.height = 2;
+  image.rgba.assign(4 * 2 * 4, 200);
+  const fs::path victim = data / "victim.txt";
+  std::ofstream(victim) << "precious";
+  for (const char* planted : {"shot.png.part", "shot.png"}) {
+    SCOPED_TRACE(planted);
+    const fs::path target = data / "shot.png";
+    fs::remove(target);
+    fs::remove(data / "shot.png.part");
+    fs::create_symlink(victim, data / planted);
+    ASSERT_TRUE(WritePng(target, image));
+    EXPECT_EQ(testkit::ReadText(victim), "precious");
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(ReadPng(target).width, 4);
+    // Nothing is left behind but what was there and the picture.
+    const auto files = std::distance(fs::directory_iterator(data.Path()), fs::directory_iterator());
+    EXPECT_EQ(files, std::string(planted) == "shot.png" ? 2 : 3);
+  }
 }
 
 TEST(Materials, StartAtTheShadersDefaultsAndKeepTheirOwnValues) {

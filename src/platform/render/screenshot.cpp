@@ -3,7 +3,14 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "platform/core/data_dir.h"
 #include "platform/core/log.h"
@@ -33,18 +40,39 @@ bool WritePng(const std::filesystem::path& file, const PixelImage& image) {
   }
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  // Write next to the target and rename, so a crash never leaves half a PNG behind.
-  std::filesystem::path temp = file;
-  temp += ".part";
-  if (!stbi_write_png(temp.string().c_str(), image.width, image.height, 4, image.rgba.data(),
-                      image.width * 4)) {
-    Log::Error("screenshot: cannot write " + file.string());
-    std::filesystem::remove(temp, ec);
+  std::string png;
+  auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                           static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                              image.width * 4)) {
+    Log::Error("screenshot: cannot encode " + file.string());
     return false;
   }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    Log::Error("screenshot: cannot write " + file.string() + ": " + ec.message());
+  // Written to a new file of our own next to the target (made exclusively, so nothing
+  // planted under its name is followed) and renamed over the target, which replaces a
+  // link there instead of writing through it; a crash never leaves half a PNG behind.
+  std::string temp = file.string() + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    Log::Error("screenshot: cannot write " + file.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  bool ok = ::fchmod(fd, 0644) == 0;
+  for (std::size_t done = 0; ok && done < png.size();) {
+    const ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  const std::string why = ok ? "" : std::strerror(errno);
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) std::filesystem::rename(temp, file, ec);
+  if (!ok || ec) {
+    Log::Error("screenshot: cannot write " + file.string() + ": " +
+               (ec ? ec.message() : why.empty() ? std::string(std::strerror(errno)) : why));
     std::filesystem::remove(temp, ec);
     return false;
   }
