@@ -1,7 +1,13 @@
 // One headless run, from set-up to summary.
 #include "app/headless.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -40,13 +46,47 @@ constexpr double kMaxSeconds = 1e9;
 
 RunResult Refuse(std::string why) { return RunResult{kExitUsage, nullptr, std::move(why)}; }
 
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  text = all.str();
-  return !in.bad();
+// Scripts are a few lines; anything larger is not one.
+constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+
+// Reads a script file: a regular file of at most kMaxScriptBytes. Opened without waiting,
+// so a pipe with no writer is refused instead of hanging the run; false with why.
+bool ReadScript(const std::string& path, std::string& text, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = "cannot read the script " + path + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0;
+  if (ok && !S_ISREG(info.st_mode)) {
+    why = "the script " + path + " is not a regular file";
+    ok = false;
+  } else if (ok && static_cast<std::uintmax_t>(info.st_size) > kMaxScriptBytes) {
+    why = "the script " + path + " is larger than 1 MB";
+    ok = false;
+  }
+  text.clear();
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = "cannot read the script " + path + " (" + std::strerror(errno) + ")";
+      ok = false;
+    } else if (n == 0) {
+      break;
+    } else {
+      text.append(buf, static_cast<std::size_t>(n));
+      // The file may have grown since it was measured.
+      if (text.size() > kMaxScriptBytes) {
+        why = "the script " + path + " is larger than 1 MB";
+        ok = false;
+      }
+    }
+  }
+  ::close(fd);
+  return ok;
 }
 
 // Counts the errors logged while it lives.
@@ -136,8 +176,9 @@ RunResult RunHeadless(const RunOptions& options) {
   std::string source;
   if (options.scriptText) {
     source = *options.scriptText;
-  } else if (!options.scriptPath.empty() && !ReadFile(options.scriptPath, source)) {
-    return Refuse("cannot read the script " + options.scriptPath);
+  } else if (std::string why;
+             !options.scriptPath.empty() && !ReadScript(options.scriptPath, source, why)) {
+    return Refuse(why);
   }
   ScriptError scriptError;
   if (!ParseScript(source, DefaultCommands(), parseContext, script, scriptError)) {

@@ -2,6 +2,7 @@
 #include "app/cli.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -72,6 +73,31 @@ TEST(CommandLine, BadOptionsExitWithTwoAndAMessage) {
       Main({"--headless", "--scene", "Nowhere", "--data-dir", data.Path().string()});
   EXPECT_EQ(scene.code, 2);
   EXPECT_NE(scene.err.find("no scene named 'Nowhere'"), std::string::npos) << scene.err;
+}
+
+// Device files and pipes are refused before anything is read from them (/dev/zero never
+// ends, a pipe with no writer never opens), and so is a script past the size limit.
+TEST(CommandLine, AScriptIsARegularFileOfAtMostOneMegabyte) {
+  TempFolder data;
+  const std::string fifo = (data / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(data / "big.txt") << std::string(1024 * 1024 + 1, '#');
+  std::ofstream(data / "fits.txt") << std::string(1024 * 1024 - 10, '#') << "\nwait 0.1\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"/dev/zero", "not a regular file"},
+      {fifo, "not a regular file"},
+      {(data / "big.txt").string(), "larger than 1 MB"},
+  };
+  for (const auto& [path, message] : cases) {
+    const Outcome o = Main({"--headless", "--scene", "Demo", "--script", path, "--data-dir",
+                            data.Path().string()});
+    EXPECT_EQ(o.code, 2) << path;
+    EXPECT_TRUE(o.out.empty()) << path;
+    EXPECT_NE(o.err.find(message), std::string::npos) << o.err;
+  }
+  const Outcome fits = Main({"--headless", "--scene", "Demo", "--script",
+                             (data / "fits.txt").string(), "--data-dir", data.Path().string()});
+  EXPECT_EQ(fits.code, 0) << fits.err;
 }
 
 TEST(CommandLine, WithoutHeadlessATimedRunUsesAWindowOrSaysWhyNot) {
