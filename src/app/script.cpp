@@ -72,8 +72,19 @@ bool Fail(std::string& error, std::string message) {
   return false;
 }
 
+// The longest wait or timeout whose frames the run's 64-bit frame counter can hold.
+constexpr double kMaxScriptSeconds = 9.2e18 / kScriptFrameRate;
+
 std::int64_t SecondsToFrames(double seconds) {
   return static_cast<std::int64_t>(std::llround(seconds * kScriptFrameRate));
+}
+
+bool CheckCountable(double seconds, const std::string& word, std::string& error) {
+  if (seconds <= kMaxScriptSeconds) return true;
+  std::ostringstream limit;
+  limit << kMaxScriptSeconds;
+  error = "'" + word + "' seconds is more than a run can count (at most " + limit.str() + ")";
+  return false;
 }
 
 // --- The built-in commands ---------------------------------------------------------------
@@ -85,6 +96,7 @@ bool ParseWait(const std::vector<std::string>& args, const ParseContext&, Script
   if (!ParseNumber(args[0], seconds) || seconds < 0) {
     return Fail(error, "'" + args[0] + "' is not a number of seconds (0 or more)");
   }
+  if (!CheckCountable(seconds, args[0], error)) return false;
   const std::int64_t frames = SecondsToFrames(seconds);
   step.run = [frames](ScriptContext&, std::int64_t waited) {
     return StepResult{waited >= frames ? StepStatus::Done : StepStatus::Waiting, {}};
@@ -104,6 +116,7 @@ bool ParseAwait(const std::vector<std::string>& args, const ParseContext& contex
   std::size_t nameEnd = args.size();
   if (args.size() >= 3 && ParseNumber(args.back(), timeout)) {
     if (timeout <= 0) return Fail(error, "the timeout must be more than 0 seconds");
+    if (!CheckCountable(timeout, args.back(), error)) return false;
     nameEnd = args.size() - 1;
   } else {
     timeout = kDefaultAwaitTimeout;

@@ -75,6 +75,11 @@ TEST(ScriptParse, ABadLineIsNamedWithItsNumberAndText) {
       {"await level Demo", "can await 'scene' or 'active', not 'level'"},
       {"await scene Nowhere", "there is no scene named 'Nowhere'"},
       {"await scene Demo 0", "the timeout must be more than 0 seconds"},
+      // Beyond what the frame counter holds: 2e17 s is more than 2^63 frames.
+      {"wait 2e17", "more than a run can count"},
+      {"wait 1e308", "more than a run can count"},
+      {"await scene Demo 1e308", "more than a run can count"},
+      {"await active Banner 2e17", "more than a run can count"},
       {"key down", "expects 'down KEY' or 'up KEY'"},
       {"key press W", "expected down or up, not 'press'"},
       {"key down Hyperspace", "unknown key 'Hyperspace'"},
