@@ -76,7 +76,9 @@ void CarSelection::BuyCurrentCar() {
   }
   if (Owned(currentID)) return;
   players& bike = AllPlayers[currentID];
-  if (garage_links::WalletBalance() < bike.Price) {
+  const int balance = garage_links::WalletBalance();
+  if (balance < bike.Price) {
+    if (shortageNotice) shortageNotice->Show(bike.Price - balance, "bike");
     isCarSelected = false;
     garage_links::SetMenus(kCoinStoreMenu, kGarageMenu);
     garage_links::ShowPanel(CoinStorePanel.get(), "CoinStore");

@@ -71,7 +71,9 @@ void LevelSelection::BuyCurrentLocation() {
   }
   if (Owned(currentID)) return;
   Location& place = LocationTypes[currentID];
-  if (garage_links::WalletBalance() < place.Price) {
+  const int balance = garage_links::WalletBalance();
+  if (balance < place.Price) {
+    if (shortageNotice) shortageNotice->Show(place.Price - balance, "location");
     garage_links::ShowPanel(CoinStorePanel.get(), "CoinStore");
     garage_links::HideMainMenuPanel(garage_links::MainPanel::LocationSelection);
     garage_links::SetMenus(kCoinStoreMenu, kLocationMenu);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/kite.h"
+#include "menus/shortage_notice.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
@@ -31,6 +32,7 @@ class LevelSelection : public Kite {
 
   std::vector<Location> LocationTypes;
   lw::Ref<lw::GameObject> CoinStorePanel;
+  lw::Ref<ShortageNotice> shortageNotice;  // says why the coin store opened; optional
   lw::Ref<lw::GameObject> VRLoading;     // loading screen in VR mode
   lw::Ref<lw::GameObject> NonVRLoading;  // loading screen on the phone screen
   lw::Ref<lw::Slider> NonVRLoadingBar;   // 0 to 100

@@ -27,6 +27,10 @@ void MainMenu::Start() {
   if (MenuServices::AdServiceReady()) {
     MenuServices::UpdateRewardVideoAvailability();
     MenuServices::RaiseRewardVideoCheck();
+  } else {
+    // The service is still starting (or absent): the free-coins buttons show what is known
+    // now (no video yet), not the scene's first look; a loaded video updates them.
+    MenuServices::RaiseRewardVideoCheck();
   }
 }
 

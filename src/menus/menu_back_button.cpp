@@ -42,9 +42,18 @@ void MenuBackButton::OnDisable() {
 void MenuBackButton::Update() {
   // Escape is also the phone's back key and a gamepad's B / Back button.
   if (lw::Input::GetKeyUp(lw::KeyCode::Escape) && !MainMenu::isLevelLoading) {
-    onBackButtonPress({}, nullptr);
+    if (!CloseTopOverlay()) onBackButtonPress({}, nullptr);
     PlayerSingleShotSound("Click");
   }
+}
+
+bool MenuBackButton::CloseTopOverlay() {
+  for (const BackKeyOverlay& overlay : overlays) {
+    if (!overlay.isOpen || !overlay.isOpen()) continue;
+    if (overlay.close) overlay.close();
+    return true;
+  }
+  return false;
 }
 
 void MenuBackButton::OnButtonClick(const KiteSender& sender, const KiteEventArgs*) {

@@ -57,7 +57,9 @@ void SettingsMenu::Start() {
     showDistance->SetIsOnWithoutNotify(PlayerPrefs::GetInt(K::ShowDistance, 0) == K::kOn);
   if (coinAudio) coinAudio->SetIsOnWithoutNotify(PlayerPrefs::GetInt(K::CoinAudio, 0) == K::kOn);
   SetLabel(currentResolution, ResolutionLabel(PlayerPrefs::GetInt(K::Resolution, 0)));
-  SetLabel(currentQuality, QualityLabel(PlayerPrefs::GetInt(K::Quality, 0)));
+  // Nothing stored yet: the label names the level the game runs at.
+  SetLabel(currentQuality,
+           QualityLabel(PlayerPrefs::GetInt(K::Quality, lw::QualitySettings::GetQualityLevel())));
   // The engine slider shows the share the engine really plays at (full until first moved).
   if (engineVolume) engineVolume->SetValueWithoutNotify(StoredEngineVolume());
   if (musicVolume) musicVolume->SetValueWithoutNotify(PrefKeys::ReadFloat(K::MusicVolume));

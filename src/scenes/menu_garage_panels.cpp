@@ -287,7 +287,8 @@ void BuildLocations(GaragePanels& out, lw::Transform* parent, lw::GameObject* co
                         {0.80f, 0.58f, 0.30f, 1},
                         {0.78f, 0.86f, 0.94f, 1},
                         {0.10f, 0.10f, 0.26f, 1}};
-  constexpr float kWidth = 290, kGap = 24;
+  // Four cards fit the list on a 16:9 screen, none cut at its edge.
+  constexpr float kWidth = 270, kGap = 24;
   const int count = static_cast<int>(def.locationNames.size());
   lw::GameObject* panel = Panel("LocationPanel", parent, "CHOOSE A LOCATION");
   out.locationPanel = panel;

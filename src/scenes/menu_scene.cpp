@@ -13,16 +13,22 @@
 #include "menus/exit_game.h"
 #include "menus/main_menu.h"
 #include "menus/menu_back_button.h"
+#include "menus/car_selection.h"
+#include "menus/game_play_mode_selection.h"
+#include "menus/level_selection.h"
 #include "menus/menu_services.h"
 #include "menus/menus.h"
 #include "menus/setting_dialog.h"
 #include "menus/settings_loader.h"
 #include "menus/settings_menu.h"
+#include "menus/shortage_notice.h"
 #include "menus/total_currency.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/services/config.h"
+#include "platform/services/consent.h"
+#include "platform/services/video_break.h"
 #include "platform/ui/ui_elements.h"
 #include "promotion/rating_panel.h"
 #include "rewards/rewarded_video_time_manager.h"
@@ -53,6 +59,7 @@ struct MenuBuild {
   MenusTweenHolder* tweens = nullptr;
   RewardedVideoTimeManager* timer = nullptr;
   WatchVideoManager* videos = nullptr;
+  ShortageNotice* shortage = nullptr;
   GaragePanels garage;
 };
 
@@ -147,6 +154,12 @@ void BuildCoinStore(MenuBuild& b) {
   lw::Transform* s = store->transform();
   auto* purchase = store->AddComponent<CoinPurchase>();
   ui::Label("StoreTitle", s, "COIN STORE", kTop, {0, -90}, {600, 70}, 48);
+  // Why the store opened, when a locked bike or location cost more than the wallet holds.
+  lw::Text* why = ui::Label("ShortageNotice", s, "", kTop, {0, -150}, {900, 44}, 28);
+  why->color = {1.0f, 0.78f, 0.25f, 1};
+  b.shortage = why->gameObject()->AddComponent<ShortageNotice>();
+  b.shortage->label = why;
+  why->gameObject()->SetActive(false);
   lw::GameObject* list = ui::Group("StoreList", s);
   lw::Button* watch =
       ui::MenuButton("Btn_Store_Watch_Now", list->transform(), "WATCH A VIDEO: +500", kCentre,
@@ -171,6 +184,8 @@ void BuildCoinStore(MenuBuild& b) {
 void BuildGarage(MenuBuild& b) {
   b.garage = BuildGaragePanels(b.canvas, b.mainMenu->CoinStorePanel.get(), b.def.garage);
   b.mainMenu->CarSelectionPanel = b.garage.garagePanel;
+  b.garage.carSelection->shortageNotice = b.shortage;
+  b.garage.levelSelection->shortageNotice = b.shortage;
   b.mainMenu->GameModeSelectionPanel = b.garage.modePanel;
   b.mainMenu->LocationSelectionPanel = b.garage.locationPanel;
   b.back->CarSelectionScroll = b.garage.carSelectionScroll;
@@ -361,6 +376,39 @@ void BuildWalletBar(MenuBuild& b) {
   streak->gameObject()->AddComponent<CoinsUiPunch>()->ui = streak;
 }
 
+// The back key closes what lies over the screens first, topmost first. The first-run
+// popups close as their button does, so Escape still grants their bonus.
+void WireBackKeyOverlays(MenuBuild& b) {
+  auto open = [](lw::Ref<lw::GameObject> go) {
+    return [go] { return go && go->activeInHierarchy(); };
+  };
+  auto openByName = [](const char* name) {
+    return [name] {
+      lw::GameObject* go = lw::GameObject::Find(name);
+      return go && go->activeInHierarchy();
+    };
+  };
+  auto hide = [](lw::Ref<lw::GameObject> go) {
+    return [go] {
+      if (go) go->SetActive(false);
+    };
+  };
+  auto press = [](const char* button) { return [button] { KiteButton::buttonDown.Raise(button); }; };
+  MainMenu* menu = b.mainMenu;
+  std::vector<BackKeyOverlay>& list = b.back->overlays;
+  // A full-screen video and the consent form wait for their own buttons.
+  list.push_back({openByName(lw::kVideoBreakName), nullptr});
+  list.push_back({openByName(lw::kConsentFormName), nullptr});
+  list.push_back({open(menu->Reward_Offer), [menu] { menu->DisableRewardOffer(); }});
+  list.push_back({open(menu->FirstTime_Bouns), press("Download_Bouns")});
+  list.push_back({open(menu->FirstTime_VR_Mode), press("FirtTime_VRMode")});
+  list.push_back({open(menu->MenuPopUpPromotion), [menu] { menu->ClosePopUpPromoAds(); }});
+  list.push_back({open(b.garage.controlPanel), hide(b.garage.controlPanel)});
+  if (GamePlayModeSelection* choice = b.garage.gamePlayModeSelection) {
+    list.push_back({open(choice->noGamePadConnect), hide(choice->noGamePadConnect)});
+  }
+}
+
 }  // namespace
 
 std::vector<lw::SceneStep> MenuSceneSteps(MenuSceneDef def) {
@@ -374,6 +422,7 @@ std::vector<lw::SceneStep> MenuSceneSteps(MenuSceneDef def) {
       [b] {
         BuildQuitAndPopups(*b);
         BuildWalletBar(*b);
+        WireBackKeyOverlays(*b);
       },
   };
 }

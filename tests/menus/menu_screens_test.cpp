@@ -285,7 +285,9 @@ TEST_F(ReviewMenusTest, MainMenuStartsTheMenuAndListensOnlyWhileActive) {
   EXPECT_TRUE(world.log().Contains("VR Mode Change From Main Menu"));
 }
 
-TEST_F(ReviewMenusTest, StartAsksAStartedAdServiceAboutVideosAndAnUnstartedOneNot) {
+// A started service is asked to refresh first; either way the free-coins buttons are
+// told at once, so they never show the scene's first look.
+TEST_F(ReviewMenusTest, StartTellsTheFreeCoinsButtonsWhetherOrNotTheAdServiceHasStarted) {
   for (const bool started : {false, true}) {
     SCOPED_TRACE(started);
     EventRecorder events({&RewardEvents::CheckIfRewaredVideoAvailable});
@@ -293,7 +295,7 @@ TEST_F(ReviewMenusTest, StartAsksAStartedAdServiceAboutVideosAndAnUnstartedOneNo
     AdManager::isAdServiceInitialized = started;  // the ad object has woken up by now
     world.Step();
     // The refresh itself raises the check only in the menu scene; this one is not it.
-    EXPECT_EQ(events.Count("CheckIfRewaredVideoAvailable"), started ? 1 : 0);
+    EXPECT_EQ(events.Count("CheckIfRewaredVideoAvailable"), 1);
     lw::Destroy(menu->gameObject());
     lw::Destroy(AdManager::Instance()->gameObject());
     world.Step();

@@ -15,6 +15,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/gl_resources.h"
+#include "platform/render/text_metrics.h"
 #include "platform/ui/sprite_registry.h"
 #include "platform/ui/ui_draw.h"
 
@@ -48,8 +49,6 @@ void main() {
 }
 )";
 
-constexpr const char* kFontFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 constexpr int kAtlasSize = 1024;
 constexpr float kPi = 3.14159265358979f;
 
@@ -98,46 +97,6 @@ Frame FrameOf(const std::array<glm::vec2, 4>& c) {
   if (f.width > 1e-4f) f.u = along / f.width;
   if (f.height > 1e-4f) f.v = up / f.height;
   return f;
-}
-
-// UTF-8 to code points; a bad sequence reads as U+FFFD.
-std::vector<std::uint32_t> Decode(const std::string& s) {
-  std::vector<std::uint32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t extra = 0;
-    std::uint32_t cp = c;
-    if (c >= 0x80) {
-      if ((c >> 5) == 0x6) {
-        extra = 1;
-        cp = c & 0x1F;
-      } else if ((c >> 4) == 0xE) {
-        extra = 2;
-        cp = c & 0x0F;
-      } else if ((c >> 3) == 0x1E) {
-        extra = 3;
-        cp = c & 0x07;
-      } else {
-        out.push_back(0xFFFD);
-        ++i;
-        continue;
-      }
-    }
-    bool bad = i + extra >= s.size();
-    for (std::size_t k = 1; k <= extra && !bad; ++k) {
-      const auto n = static_cast<unsigned char>(s[i + k]);
-      if ((n & 0xC0) != 0x80) bad = true;
-      cp = (cp << 6) | (n & 0x3F);
-    }
-    if (bad) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += extra + 1;
-  }
-  return out;
 }
 
 }  // namespace
@@ -394,7 +353,7 @@ struct UiPass::Impl {
     Font& font = fonts[bold ? 1 : 0];
     if (!font.tried) {
       font.tried = true;
-      std::ifstream in(kFontFiles[bold ? 1 : 0], std::ios::binary);
+      std::ifstream in(kUiFontFiles[bold ? 1 : 0], std::ios::binary);
       if (in) {
         font.data.assign(std::istreambuf_iterator<char>(in), {});
         const int offset =
@@ -407,7 +366,7 @@ struct UiPass::Impl {
     if (!font.ok) {
       if (!bold && !warnedFont) {
         warnedFont = true;
-        Log::Warning(std::string("ui: cannot read the font ") + kFontFiles[0] +
+        Log::Warning(std::string("ui: cannot read the font ") + kUiFontFiles[0] +
                      " (install fonts-dejavu-core); texts are not drawn");
       }
       if (bold) return fonts[0].ok ? &fonts[0] : FontFor(false);
@@ -480,7 +439,7 @@ struct UiPass::Impl {
     const float lineHeight = (font->ascent - font->descent + font->lineGap) * scale *
                              (item.lineSpacing > 0 ? item.lineSpacing : 1.0f);
     const Frame f = FrameOf(item.corners);
-    const std::vector<std::uint32_t> cps = Decode(item.text);
+    const std::vector<std::uint32_t> cps = DecodeUtf8(item.text);
 
     auto advanceOf = [&](std::uint32_t a, std::uint32_t next) {
       float adv = GlyphFor(*font, fontIndex, px, a).advance;
@@ -490,34 +449,9 @@ struct UiPass::Impl {
                scale;
       return adv;
     };
-    // Lines: at '\n', and at spaces where a word would pass the rect's width.
-    std::vector<std::vector<std::uint32_t>> lines(1);
-    const bool wrap = item.wrap && f.width > 1;
-    float lineWidth = 0;
-    for (std::size_t i = 0; i < cps.size(); ++i) {
-      const std::uint32_t cp = cps[i];
-      if (cp == '\n') {
-        lines.emplace_back();
-        lineWidth = 0;
-        continue;
-      }
-      if (cp == '\r') continue;
-      if (wrap && cp != ' ' && (i == 0 || cps[i - 1] == ' ' || cps[i - 1] == '\n')) {
-        // A word starts: measure it.
-        float word = 0;
-        for (std::size_t j = i; j < cps.size() && cps[j] != ' ' && cps[j] != '\n'; ++j) {
-          word += advanceOf(cps[j], j + 1 < cps.size() ? cps[j + 1] : 0);
-        }
-        if (lineWidth > 0 && lineWidth + word > f.width) {
-          while (!lines.back().empty() && lines.back().back() == ' ') lines.back().pop_back();
-          lines.emplace_back();
-          lineWidth = 0;
-        }
-      }
-      if (wrap && lineWidth == 0 && cp == ' ' && !lines.back().empty()) continue;
-      lines.back().push_back(cp);
-      lineWidth += advanceOf(cp, i + 1 < cps.size() ? cps[i + 1] : 0);
-    }
+    // The same breaking as the shrink-to-fit measured with.
+    const std::vector<std::vector<std::uint32_t>> lines =
+        BreakLines(cps, advanceOf, item.wrap, f.width);
 
     Use(atlas, true, item);
     const float blockHeight =

@@ -114,6 +114,7 @@ bool Selectable::IsInteractable() const {
 glm::vec4 Selectable::StateTint() const {
   if (!IsInteractable()) return colors.disabledColor;
   if (pressed_) return colors.pressedColor;
+  if (hovered_) return colors.highlightedColor;
   if (selected_) return colors.selectedColor;
   return colors.normalColor;
 }

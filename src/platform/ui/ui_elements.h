@@ -95,7 +95,9 @@ enum class TextAnchor {
 };
 enum class FontStyle { Normal, Bold };
 
-// Text in its rect (DejaVu Sans; Bold uses DejaVu Sans Bold).
+// Text in its rect (DejaVu Sans; Bold uses DejaVu Sans Bold). A text too big for its
+// rect is drawn smaller, down to resizeTextMinSize, so a long name or price stays on
+// its card (a rect of no size draws the text at fontSize).
 class Text : public Graphic {
  public:
   std::string text;   // UTF-8; '\n' breaks lines
@@ -104,6 +106,8 @@ class Text : public Graphic {
   FontStyle fontStyle = FontStyle::Normal;
   bool wrap = true;  // break lines at the rect's width (else overflow)
   float lineSpacing = 1.0f;
+  bool resizeTextForBestFit = true;  // shrink to fit the rect
+  int resizeTextMinSize = 10;        // canvas units
 };
 
 // Text floating in the world (close-pass labels, signs).
@@ -142,10 +146,11 @@ struct Navigation {
   Ref<GameObject> selectOnUp, selectOnDown, selectOnLeft, selectOnRight;  // Explicit
 };
 
-// Tints of a selectable's target graphic by state (multiplied into its colour).
+// Tints of a selectable's target graphic by state (multiplied into its colour; above 1
+// brightens). Highlighted is the mouse over it.
 struct ColorBlock {
   glm::vec4 normalColor{1, 1, 1, 1};
-  glm::vec4 highlightedColor{0.96f, 0.96f, 0.96f, 1};
+  glm::vec4 highlightedColor{1.2f, 1.2f, 1.2f, 1};
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1};
   glm::vec4 selectedColor{0.96f, 0.96f, 0.96f, 1};
   glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -168,6 +173,7 @@ class Selectable : public Behaviour,
   bool IsInteractable() const;
   bool isPressed() const { return pressed_; }
   bool isSelected() const { return selected_; }
+  bool isHovered() const { return hovered_; }  // the mouse is over it (the UI system says)
   // The tint for the current state.
   glm::vec4 StateTint() const;
   // The graphic tinted by state (targetGraphic, else a Graphic on this object).
@@ -186,8 +192,10 @@ class Selectable : public Behaviour,
   void OnDisable() override;
 
  private:
+  friend class UiSystem;
   bool pressed_ = false;
   bool selected_ = false;
+  bool hovered_ = false;
 };
 
 // A button: pointer down and up listeners, and onClick on a click or a submit.

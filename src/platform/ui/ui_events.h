@@ -105,7 +105,8 @@ class ISubmitHandler {
 // explicit links); a held arrow repeats after 0.5 s every 0.1 s of real time. With
 // nothing selected, the first arrow selects firstSelected (when usable) or the top-left
 // selectable of the topmost canvas. Enter / keypad Enter (gamepad A) submits the
-// selection. A press with the pointer selects what it pressed, or clears the selection
+// selection; with nothing selected it selects and submits firstSelected (the screen's
+// default) when a finger at its centre would reach it (no popup over it). A press with the pointer selects what it pressed, or clears the selection
 // when it pressed no selectable. The selection made by keys draws a highlight frame.
 class EventSystem {
  public:
@@ -117,7 +118,7 @@ class EventSystem {
   // True when the selection came from keys or gamepad (draws the highlight).
   bool selectionFromNavigation() const { return fromNavigation_; }
 
-  Ref<GameObject> firstSelected;  // selected by the first arrow when nothing is
+  Ref<GameObject> firstSelected;  // the first arrow's choice, and Enter's when nothing is
   bool sendNavigationEvents = true;
 
   // True when a pointer (any, or the given one) is over a raycast target this frame.

@@ -13,6 +13,7 @@
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/render/scene_visuals.h"
+#include "platform/render/text_metrics.h"
 #include "platform/ui/ui_draw.h"
 #include "platform/ui/ui_elements.h"
 
@@ -304,8 +305,12 @@ std::vector<UiDrawItem> CollectUiDrawList(int targetWidth, int targetHeight) {
   const glm::vec2 k{targetWidth / screen.x, targetHeight / screen.y};
 
   std::unordered_map<const Graphic*, glm::vec4> tints;
+  RectTransform* hoverFrame = nullptr;  // a hovered selectable whose face is clear
   for (Selectable* s : Selectable::AllActive()) {
-    if (Graphic* g = s->TargetGraphic()) tints[g] = s->StateTint();
+    Graphic* g = s->TargetGraphic();
+    if (g) tints[g] = s->StateTint();
+    if (s->isHovered() && s->IsInteractable() && (!g || g->drawnAlpha() < 0.1f))
+      hoverFrame = s->GetComponent<RectTransform>();
   }
   EventSystem* events = EventSystem::Current();
   GameObject* highlighted =
@@ -377,6 +382,15 @@ std::vector<UiDrawItem> CollectUiDrawList(int targetWidth, int targetHeight) {
       item.text = text->text;
       item.fontSize = std::max(1, text->fontSize) * ppu;
       item.bold = text->fontStyle == FontStyle::Bold;
+      if (text->resizeTextForBestFit) {
+        // Whole pixels, as the UI pass draws them.
+        TextStyle style{static_cast<int>(std::lround(item.fontSize)), item.bold, text->wrap,
+                        text->lineSpacing};
+        const glm::vec2 box{glm::length(item.corners[3] - item.corners[0]),
+                            glm::length(item.corners[1] - item.corners[0])};
+        const int minPx = static_cast<int>(std::lround(std::max(1, text->resizeTextMinSize) * ppu));
+        item.fontSize = static_cast<float>(TextMetrics::FitSize(text->text, style, box, minPx));
+      }
       item.wrap = text->wrap;
       item.lineSpacing = text->lineSpacing;
       item.align = HAlign(text->alignment);
@@ -387,6 +401,15 @@ std::vector<UiDrawItem> CollectUiDrawList(int targetWidth, int targetHeight) {
     items.push_back(std::move(item));
   });
   if (highlighted && highlighted->GetComponent<RectTransform>()) emitHighlight();
+  if (hoverFrame && hoverFrame->canvas()) {
+    UiDrawItem h;
+    h.kind = UiDrawItem::Kind::Highlight;
+    h.corners = hoverFrame->screenCorners();
+    for (auto& p : h.corners) p *= k;
+    h.color = {1.0f, 1.0f, 1.0f, 0.35f};
+    h.pixelsPerUnit = hoverFrame->transform()->lossyScale().x * k.x * 0.5f;  // thinner
+    items.push_back(std::move(h));
+  }
   return items;
 }
 
@@ -577,8 +600,13 @@ void UiSystem::RoutePointers() {
         pointers_.erase(it);
       }
     }
-    if (Raycast(pos)) events_.pointerOverAny_ = true;
+    GameObject* over = Raycast(pos);
+    if (over) events_.pointerOverAny_ = true;
+    if (pos != lastMouse_) mouseMoved_ = true;
+    lastMouse_ = pos;
+    SetHovered(mouseMoved_ && !Input::GetMouseButton(0) ? SelectableObject(over) : nullptr);
   }
+  if (touches > 0) SetHovered(nullptr);
   // Pointers gone without an up (the device lost them): cancel.
   for (auto it = pointers_.begin(); it != pointers_.end();) {
     if (std::find(seen.begin(), seen.end(), it->first) == seen.end()) {
@@ -593,6 +621,21 @@ void UiSystem::RoutePointers() {
     if (p.data.hit) events_.pointerOverAny_ = true;
     if (p.downHit) events_.pressingUi_ = true;
   }
+}
+
+void UiSystem::SetHovered(GameObject* go) {
+  if (hovered_.get() == go) return;
+  if (GameObject* old = hovered_.get()) {
+    for (Selectable* s : old->GetComponents<Selectable>()) s->hovered_ = false;
+  }
+  hovered_ = go;
+  if (go) {
+    for (Selectable* s : go->GetComponents<Selectable>()) s->hovered_ = true;
+  }
+}
+
+bool UiSystem::Reaches(GameObject* go) {
+  return go && SelectableObject(Raycast(CentreOf(go))) == go;
 }
 
 void UiSystem::PointerDown(PointerState& p, glm::vec2 position) {
@@ -694,6 +737,15 @@ void UiSystem::Navigate() {
   }
   if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) {
     GameObject* selected = events_.currentSelectedGameObject();
+    // Nothing chosen yet: Enter takes the screen's default, unless a popup covers it.
+    if (!UsableSelectable(selected)) {
+      GameObject* first = events_.firstSelected.get();
+      if (UsableSelectable(first) && Reaches(first)) {
+        events_.SetSelectedGameObject(first);
+        events_.fromNavigation_ = true;
+        selected = first;
+      }
+    }
     if (selected && UsableSelectable(selected)) {
       BaseEventData data;
       data.selected = selected;

@@ -19,6 +19,9 @@
 //      press target; a click follows when the up lands on the same click handler.
 //      Every enabled handler on that one object gets the event. Selectables that are
 //      not interactable (interactable off, or a CanvasGroup above says so) ignore it.
+//      Once the mouse has moved, the selectable under it (the topmost hit, no button
+//      held, no finger down) is hovered: it draws in its highlighted tint, and a
+//      selectable whose graphic is clear gets a faint frame.
 //   3. navigation and submit (see EventSystem in ui_events.h).
 //   4. text input: asked of the input back-end (Input::SetTextInputActive) while the
 //      selected object holds an InputField being edited, turned off otherwise.
@@ -98,10 +101,15 @@ class UiSystem final : public EngineSystem {
   void Navigate();
   void MoveSelection(glm::vec2 direction);
   void UpdateTextInput();
+  void SetHovered(GameObject* go);
+  bool Reaches(GameObject* go);  // a finger at its centre would hit it
 
   EventSystem events_;
   std::map<int, PointerState> pointers_;
   bool mouseWasDown_ = false;
+  bool mouseMoved_ = false;  // hover only follows a mouse that has moved
+  glm::vec2 lastMouse_{0.0f};
+  Ref<GameObject> hovered_;
   int repeatKey_ = -1;
   double repeatAt_ = 0;
 };
