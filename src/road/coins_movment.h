@@ -17,8 +17,9 @@ class CoinsMovment : public lw::Behaviour {
 
   // Makes the coin active again at its home local position; a pull in flight ends.
   void ResetPosition();
-  // The pull: each frame the coin covers a share of the way to targetObj, until it is
-  // within 0.6 of it. Started by the magnet on the coin's own behaviour.
+  // The pull: each frame the coin moves along with targetObj, then covers a share of the
+  // way to it, until it is within 0.6 of it. Started by the magnet on the coin's own
+  // behaviour.
   lw::Routine PoolCoins(lw::Ref<lw::GameObject> targetObj);
 
   static constexpr const char* kPullRoutine = "PoolCoins";

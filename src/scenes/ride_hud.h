@@ -51,7 +51,7 @@ struct RideHudTuning {
   float musicLevel = 0.1f;
   // The coin pickup's level in its clip: a magnet brings many coins at once, whose sounds
   // are laid over each other.
-  float coinLevel = 0.4f;
+  float coinLevel = 0.3f;
   // The canvas: a landscape phone screen, scaled to the real one.
   float referenceWidth = 1280;
   float referenceHeight = 720;

@@ -1,8 +1,8 @@
 // The ride as a player hears it at the first-run settings: the Level1 scene played through
 // the OpenAL back-end and recorded by OpenAL Soft's wave driver, once with only the
-// engine sounding, once with only the ride music, and once whole (with a crash). The
-// engine must stand clearly above the music, and the whole mix must keep well below full
-// scale.
+// engine sounding, once with only the ride music, and once whole (a magnet bringing in
+// coins, then a crash). The engine must stand clearly above the music, and the whole mix
+// must keep well below full scale.
 //
 // Each recording runs in a child process (this test binary again, with this test only):
 // see testkit/wave_capture.h. (Kept out of the scene tests' program, whose in-process GL
@@ -47,7 +47,7 @@ struct Ride {
 };
 
 // In the child: ride Level1 up to speed, keep only what the case listens to sounding,
-// then play on in real time (the whole mix with a crash in it).
+// then play on in real time (the whole mix with a magnet's coins and a crash in it).
 void RideAndRecord(Heard heard) {
   auto audio = lw::AudioSystem::Create();
   ASSERT_FALSE(audio->silent()) << "the wave driver did not open";
@@ -77,7 +77,9 @@ void RideAndRecord(Heard heard) {
   };
   keepOnly();
   if (heard == Heard::kAll) {
-    lw::testkit::PlayInRealTime(world, 1.0);
+    // A magnet brings the coins in as a stream, their sounds laid over each other.
+    BikeController::Static->magnetGo->SetActive(true);
+    lw::testkit::PlayInRealTime(world, 1.5);
     world.input().SetKey(lw::KeyCode::F, true);  // the crash key
     world.Step();
     world.input().SetKey(lw::KeyCode::F, false);

@@ -1,8 +1,11 @@
 // Coins: back home (local to their segment) on a reset, and the magnet's pull, which
-// covers speed x smoothed frame time of the remaining way per frame and stops within 0.6.
+// covers speed x smoothed frame time of the remaining way per frame (moving along with its
+// target) and stops within 0.6.
 #include "road/coins_movment.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -75,6 +78,28 @@ TEST_F(CoinTest, PullCoversAQuarterPerFrameAt60AndStopsWithin06) {
   target->transform()->SetPosition({2, 1, -50});
   world.Step(5);
   EXPECT_EQ(CoinPos().z, stopped);
+}
+
+TEST_F(CoinTest, APullKeepsUpWithATargetRidingAway) {
+  world.Step(30);
+  const float perFrame[] = {1, 3, 5};  // up to a bike's top speed
+  for (float step : perFrame) {
+    SCOPED_TRACE(step);
+    coin->ResetPosition();
+    target->transform()->SetPosition({2, 1, 0});
+    Pull();
+    int frames = 0;
+    float nearest = 1e9f;
+    while (coin->RunningRoutineCount() > 0 && frames < 60) {
+      target->transform()->Translate({0, 0, step});
+      world.Step();
+      ++frames;
+      nearest = std::min(nearest, glm::distance(CoinPos(), target->transform()->position()));
+    }
+    // A quarter of the gap a frame, as for a target standing still: 130 -> 0.6 in 19.
+    EXPECT_LE(frames, 21) << "the coin trails behind";
+    EXPECT_LT(nearest, 0.6f);
+  }
 }
 
 TEST_F(CoinTest, LongFramesCoverTheWholeWayInOneFrame) {

@@ -1,6 +1,7 @@
 // Traffic and coins at the edges of their timing: a fast bike's spawner placing vehicles
 // far ahead at most once a frame, the sensor step growing with the frame time, a parked
-// vehicle that neither drives nor drifts, and a coin pull that chases a moving target.
+// vehicle that neither drives nor drifts, and a coin pull that keeps up with a moving
+// target.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -133,8 +134,9 @@ TEST_F(VehicleTimingTest, ParkedVehicleNeitherDrivesNorDrifts) {
 // --- Coins ---------------------------------------------------------------------------
 
 // The pull aims each frame at where the target is now, so a coin chases a bike that keeps
-// moving instead of flying to where the bike was when the pull began.
-TEST(CoinPullTest, EachStepAimsAtTheTargetsPositionNow) {
+// moving instead of flying to where the bike was when the pull began; it is carried along
+// by the target's own movement first, so it closes in rather than trailing behind.
+TEST(CoinPullTest, EachStepMovesWithTheTargetAndAimsAtItsPositionNow) {
   lw::testkit::TestWorld world;
   lw::GameObject* c = world.engine().CreateGameObject("Coin");
   c->tag = "coin";
@@ -147,8 +149,9 @@ TEST(CoinPullTest, EachStepAimsAtTheTargetsPositionNow) {
 
   coin->StartCoroutine(coin->PoolCoins(target), CoinsMovment::kPullRoutine);
   for (int frame = 0; frame < 8; ++frame) {
-    const glm::vec3 p = coin->transform()->position();
-    const glm::vec3 q = target->transform()->position() + glm::vec3(1, 0, 2);
+    const glm::vec3 moved = glm::vec3(1, 0, 2);
+    const glm::vec3 p = coin->transform()->position() + moved;
+    const glm::vec3 q = target->transform()->position() + moved;
     target->transform()->SetPosition(q);
     world.Step();
     const glm::vec3 expected = p + (q - p) * 0.25f;
