@@ -40,10 +40,13 @@ TEST_F(UiHoverTest, TheMouseOverAButtonBrightensItAndAClearFaceGetsAFaintFrame) 
   const glm::vec4 normal = Drawn(face);
 
   // A mouse that never moved (a headless run, a phone) hovers nothing, not even what lies
-  // under the origin.
+  // under the origin; nor does the first place the pointer is found at (a window opening
+  // under it).
   Button* corner = MakeButton("Corner", canvas, {50, 50}, {120, 120});
   world.Step(3);
   EXPECT_FALSE(corner->isHovered());
+  MouseMove({200, 300});
+  EXPECT_FALSE(blue->isHovered());
 
   MouseMove({201, 300});
   EXPECT_TRUE(blue->isHovered());

@@ -602,9 +602,12 @@ void UiSystem::RoutePointers() {
     }
     GameObject* over = Raycast(pos);
     if (over) events_.pointerOverAny_ = true;
-    if (pos != lastMouse_) mouseMoved_ = true;
+    // The first report only finds the pointer where it rests (a window opening under it,
+    // a virtual display's pointer at the centre): hover starts once the mouse moves on.
+    if (pos != lastMouse_ && mouseChanges_ < 2) ++mouseChanges_;
     lastMouse_ = pos;
-    SetHovered(mouseMoved_ && !Input::GetMouseButton(0) ? SelectableObject(over) : nullptr);
+    const bool moved = mouseChanges_ >= 2;
+    SetHovered(moved && !Input::GetMouseButton(0) ? SelectableObject(over) : nullptr);
   }
   if (touches > 0) SetHovered(nullptr);
   // Pointers gone without an up (the device lost them): cancel.

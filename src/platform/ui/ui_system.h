@@ -19,7 +19,7 @@
 //      press target; a click follows when the up lands on the same click handler.
 //      Every enabled handler on that one object gets the event. Selectables that are
 //      not interactable (interactable off, or a CanvasGroup above says so) ignore it.
-//      Once the mouse has moved, the selectable under it (the topmost hit, no button
+//      Once the mouse has moved (past its first reported place), the selectable under it (the topmost hit, no button
 //      held, no finger down) is hovered: it draws in its highlighted tint, and a
 //      selectable whose graphic is clear gets a faint frame.
 //   3. navigation and submit (see EventSystem in ui_events.h).
@@ -107,7 +107,7 @@ class UiSystem final : public EngineSystem {
   EventSystem events_;
   std::map<int, PointerState> pointers_;
   bool mouseWasDown_ = false;
-  bool mouseMoved_ = false;  // hover only follows a mouse that has moved
+  int mouseChanges_ = 0;  // position changes seen, up to 2: hover follows a moved mouse
   glm::vec2 lastMouse_{0.0f};
   Ref<GameObject> hovered_;
   int repeatKey_ = -1;
