@@ -2,6 +2,7 @@
 // follows it and the respawn; the floating close-pass labels.
 #include "ride/collision_controller.h"
 
+#include <cmath>
 #include <string>
 
 #include "controls/input_system.h"
@@ -88,7 +89,12 @@ void CollisionController::Dead() {
   down_ = true;
   if (manager) SetActive(manager->healthImage, true);
   if (deadAnimation) deadAnimation->SetBool("Dead", true);
-  if (auto* bike = GetComponent<BikeController>()) bike->SetEnabled(false);
+  if (auto* bike = GetComponent<BikeController>()) {
+    bike->SetEnabled(false);
+    // The disabled bike no longer measures its speed: left as it was, the second traffic
+    // spawner kept dropping vehicles onto its stopped lane points every frame.
+    bike->currentSpeed = 0;
+  }
   SetBikeBodyDown(true);
   SetEngineVolume(0);
   maxDead--;
@@ -131,6 +137,7 @@ void CollisionController::ReSpawnPlayer() {
   glm::vec3 p = transform()->position();
   p.x = 0;
   transform()->SetPosition(p);
+  ClearTrafficAround(p);
   if (deadAnimation) deadAnimation->SetBool("Dead", false);
   if (manager) SetActive(manager->healthImage, false);
   SetEngineVolume(PrefKeys::ReadFloat(PrefKeys::FXVolume) - 0.25f);
@@ -180,6 +187,17 @@ void CollisionController::SetTrafficFrozen(bool frozen) {
   for (const lw::Ref<lw::GameObject>& car : trafficVehicles) {
     if (!car) continue;  // removed while the rider was down
     if (auto* body = car->GetComponent<lw::Rigidbody>()) body->isKinematic = frozen;
+  }
+}
+
+void CollisionController::ClearTrafficAround(const glm::vec3& point) {
+  for (lw::GameObject* car : lw::GameObject::FindGameObjectsWithTag(kTrafficTag)) {
+    const glm::vec3 q = car->transform()->position();
+    const float dz = q.z - point.z;
+    if (dz > -respawnClearBehind && dz < respawnClearAhead &&
+        std::abs(q.x - point.x) < respawnClearWidth) {
+      lw::Destroy(car);
+    }
   }
 }
 

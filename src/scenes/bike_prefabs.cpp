@@ -283,6 +283,9 @@ void BikeVisualBinding::Update() {
 
 void RiderCrashVisual::Update() {
   const bool dead = deadAnimator && deadAnimator->GetBool("Dead");
+  if (auto* bike = GetComponent<BikeController>(); bike && !dead && bike->enabled()) {
+    rideSpeed_ = bike->currentSpeed;
+  }
   if (dead && !wasDead_) SpawnDoll();
   if (!dead && wasDead_) {
     if (doll_) lw::Destroy(doll_.get());
@@ -313,9 +316,7 @@ void RiderCrashVisual::SpawnDoll() {
   }
   doll->AddComponent<lw::Animator>()->SetBool("Dead", true);
   auto* tumble = doll->AddComponent<RagDollTumble>();
-  float speed = 0;
-  if (auto* bike = GetComponent<BikeController>()) speed = bike->currentSpeed;
-  tumble->velocity = {0, 4, std::min(maxThrow, speed * throwSpeed)};
+  tumble->velocity = {0, 4, std::min(maxThrow, rideSpeed_ * throwSpeed)};
   tumble->spin = 180;
   engine.EndBuild();
   rider->SetActive(false);

@@ -118,6 +118,7 @@ class RiderCrashVisual : public lw::Behaviour {
   void SpawnDoll();
   lw::Ref<lw::GameObject> doll_;
   bool wasDead_ = false;
+  float rideSpeed_ = 0;  // the bike's speed while up: a crashed bike's reads 0
 };
 
 // Moves a rag doll on its own: thrown, pulled down, sliding to a stop on the road.

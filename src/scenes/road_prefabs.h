@@ -37,8 +37,8 @@ struct RoadTuning {
   float triggerOffset = 30;    // how far into its segment a trigger lies
   float triggerDepth = 20;     // deep enough that a rider at 300/s spends steps inside
   // The carriageway.
-  int laneCount = 4;
-  float laneWidth = 4;         // lane centres -6, -2, 2, 6 with four lanes (as the traffic lanes)
+  int laneCount = 5;
+  float laneWidth = 4;  // lane centres -8, -4, 0, 4, 8 with five lanes (as the traffic lanes)
   float shoulderWidth = 1.5f;  // beyond the outer lanes, inside the edges
   float asphaltThickness = 1;
   float edgeHeight = 1.2f;

@@ -1,6 +1,7 @@
 #include "scenes/traffic_prefabs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "art/looks.h"
@@ -60,6 +61,17 @@ void AddDrive(lw::GameObject* root, const TrafficVehicleDef& def, const TrafficT
   drive->raycastSpot = spot;
   drive->raycastLength = tuning.raycastLength;
   drive->raycastUpdate = tuning.raycastUpdate;
+  // The drift's speed is also its reference line: the stop line sits sideMoveTemp from it.
+  const float drift = std::abs(def.drift);
+  if (def.drift > 0) {
+    drive->moveRight = true;
+    drive->sideMoveAmount = drift;
+    drive->sideMoveTemp = def.driftTo - drift;
+  } else if (def.drift < 0) {
+    drive->moveLeft = true;
+    drive->sideMoveAmount = drift;
+    drive->sideMoveTemp = drift - def.driftTo;
+  }
 }
 
 void AddWheels(lw::GameObject* root, const TrafficVehicleDef& def, const TrafficTuning& tuning,

@@ -42,11 +42,17 @@ struct TrafficVehicleDef {
   float cruiseSpeed = 90;  // units per second on a clear road (kept within the tuning's range)
   TrafficDrive drive = TrafficDrive::Plain;
   std::string mesh = "car_sedan";  // the art's vehicle mesh, shown at `size`
+  // A lane changer drifts sideways at `drift` units per second (> 0 right, < 0 left;
+  // Plain and SideSensors drives only) until it reaches the line x = `driftTo`.
+  float drift = 0;
+  float driftTo = 0;
 };
 
 struct TrafficTuning {
-  std::vector<float> laneX{-6.0f, -2.0f, 2.0f, 6.0f};  // lane centres across the road
-  float roadY = 0;                                     // road surface height
+  // Lane centres across the road (as the road's lanes). One lane runs on x = 0, where the
+  // rider starts and respawns, so riding straight on meets traffic.
+  std::vector<float> laneX{-8.0f, -4.0f, 0.0f, 4.0f, 8.0f};
+  float roadY = 0;           // road surface height
   float rideHeight = 0.05f;  // gap between the body's underside and the road
   float oncomingBelowX = 0;  // two-way set: lanes left of this come toward the rider
   float minSpeed = 40;       // traffic cruise speeds, units per second
@@ -64,13 +70,17 @@ struct TrafficTuning {
   float sideSensorWidth = 3.0f;  // side sensor beside each flank (reaches the next lane)
   std::vector<TrafficVehicleDef> vehicles{
       {"TrafficSedan", {1.9f, 1.45f, 4.5f}, 1200, 110, TrafficDrive::Plain, "car_sedan"},
+      // Two lane changers, drifting slowly across the lanes toward either shoulder, so
+      // no line across the road (between lanes, along an edge) stays clear for ever.
       {"TrafficHatchback",
        {1.8f, 1.5f, 4.0f},
        1000,
        95,
        TrafficDrive::SideSensors,
-       "car_hatchback"},
-      {"TrafficVan", {2.1f, 2.3f, 5.3f}, 1800, 85, TrafficDrive::Plain, "van"},
+       "car_hatchback",
+       1.0f,
+       10.0f},
+      {"TrafficVan", {2.1f, 2.3f, 5.3f}, 1800, 85, TrafficDrive::Plain, "van", -1.0f, -10.0f},
       {"TrafficTruck", {2.5f, 3.4f, 9.0f}, 2600, 65, TrafficDrive::SideSensors, "truck"},
       {"TrafficBus", {2.6f, 3.2f, 12.0f}, 3000, 55, TrafficDrive::Plain, "bus"},
       {"TrafficPickup", {2.0f, 1.8f, 5.2f}, 1500, 80, TrafficDrive::Wheels, "pickup"},

@@ -135,6 +135,34 @@ struct SetCase {
   bool twoWay;
 };
 
+TEST_F(TrafficPrefabsTest, LaneChangersDriftAcrossTheLanesAndStopBeforeTheShoulder) {
+  int drifting = 0;
+  for (const TrafficVehicleDef& def : tuning.vehicles) {
+    SCOPED_TRACE(def.name);
+    // Spawned in the far lane on the other side, so the whole way lies ahead.
+    const float from = def.drift > 0 ? tuning.laneX.front() : tuning.laneX.back();
+    lw::GameObject* go =
+        lw::Instantiate(TrafficVehiclePrefab(def, tuning), {from, 0, 0}, glm::quat(1, 0, 0, 0));
+    auto* drive = go->GetComponent<TrafficCarBase>();
+    if (def.drift == 0 || !drive) {
+      if (drive) EXPECT_FALSE(drive->moveLeft || drive->moveRight);
+      lw::Destroy(go);
+      continue;
+    }
+    ++drifting;
+    EXPECT_EQ(drive->moveRight, def.drift > 0);
+    EXPECT_EQ(drive->moveLeft, def.drift < 0);
+    world.StepSeconds(1);
+    EXPECT_NEAR(go->transform()->position().x, from + def.drift, 0.05f) << "units per second";
+    world.StepSeconds(30);
+    EXPECT_NEAR(go->transform()->position().x, def.driftTo, std::abs(def.drift) * 0.05f);
+    EXPECT_LT(std::abs(def.driftTo) + def.size.x / 2, std::abs(tuning.laneX.back()) + 4)
+        << "stops inside the shoulder";
+    lw::Destroy(go);
+  }
+  EXPECT_GE(drifting, 2) << "lane changers both ways";
+}
+
 TEST_F(TrafficPrefabsTest, TrafficSetsFaceTheirLanes) {
   for (const SetCase& c : {SetCase{0, false}, SetCase{1, true}}) {
     lw::PlayerPrefs::SetInt(PrefKeys::GameMode, c.gameMode);
@@ -204,6 +232,9 @@ TEST_F(TrafficPrefabsTest, TrafficFlowsAroundARiderAndIsClearedBehind) {
       if (ahead < 300 || std::abs(vz) < 30) continue;  // up ahead, under way
       EXPECT_LE(std::abs(vz), tuning.maxSpeed + 2);
       (vz < 0 ? oncoming : along) += 1;
+      // Lane changers drift across the middle; the others keep to their side.
+      const auto* drive = go->GetComponent<TrafficCarBase>();
+      if (drive && (drive->moveLeft || drive->moveRight)) continue;
       EXPECT_EQ(vz < 0, go->transform()->position().x < tuning.oncomingBelowX);
     }
   }

@@ -86,11 +86,11 @@ TEST(LevelScenes, AScriptedRideIsPinnedByItsHash) {
                 ride["top_speed"].get<double>(), ride["score"].get<int>(),
                 ride["max_live_traffic"].get<int>(), ride["crashes"].get<int>());
   EXPECT_GT(ride["distance"].get<double>(), 1000.0) << pinned;
-  // Last changed when the ride scenes got their looks and camera rig: the desert's own
-  // roadside props (other sizes, so the scenery creators draw the random source a different
-  // number of times) and the camera shake (vibration is on by default) both take their
-  // turns from the one random source, so the traffic that follows differs.
-  EXPECT_EQ(Hash(pinned), 11327282779948548228ull) << "ride now: " << pinned;
+  // Last changed when the road got five lanes (one on the start line x = 0, so riding
+  // straight on meets traffic) and two lane changers among the traffic templates: the
+  // vehicles drive other lanes, the coins lie in other lanes, and this ride now ends one
+  // lane change in a crash.
+  EXPECT_EQ(Hash(pinned), 4914439333593645160ull) << "ride now: " << pinned;
 }
 
 }  // namespace

@@ -3,12 +3,18 @@
 // panel closes; rating once stops the prompts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "app/autopilot.h"
 #include "menus/pref_keys.h"
 #include "platform/core/game_object.h"
+#include "platform/input/key_code.h"
+#include "platform/services/analytics.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_elements.h"
+#include "ride/bike_controller.h"
+#include "ride/collision_controller.h"
 #include "ride/game_play_manager.h"
 #include "ride_scene_fixture.h"
 
@@ -59,6 +65,50 @@ TEST(RideRating, TheThirdRunEndAsksAndTheResultFollowsWhenThePanelCloses) {
     EXPECT_EQ(lw::PlayerPrefs::GetInt(PrefKeys::TotalCurrency, 0), wallet + 40);
     EXPECT_EQ(lw::PlayerPrefs::GetInt(PrefKeys::RateUsDone, 0), c.rateUsDone);
   }
+  GamePlayManager::isRateusShow = 0;
+}
+
+TEST(RideRating, TheAutopilotTakesLaterOnTheRatingPromptAndRidesOn) {
+  // Three whole runs in one program run, each ended by crashes (the crash key), with the
+  // autopilot riding and leaving the result panels as a player would; the third run end
+  // asks for a rating, and the bot must close it and ride on instead of stopping there.
+  GamePlayManager::isRateusShow = 0;
+  RideScene ride("Level1", false);
+  ASSERT_TRUE(ride.loaded());
+  lw::testkit::TestWorld& world = ride.world();
+  const auto runEnds = [] {
+    const auto names = lw::Analytics::RecordedNames();
+    return std::count(names.begin(), names.end(), "GamePlayEnd-NonVR");
+  };
+  const auto down = [] {
+    const CollisionController* c = CollisionController::Static.get();
+    return !c || c->isDown();
+  };
+  bool asked = false;
+  int upFrames = 0;
+  for (int frame = 0; frame < 90 * 60 && runEnds() < 3; ++frame) {
+    const bool crash = !down() && ++upFrames > 30;
+    if (crash) upFrames = 0;
+    world.input().SetKey(lw::KeyCode::F, crash);
+    world.Step();
+    if (GamePlayManager* m = GamePlayManager::Static.get(); m && m->RateUsDialouge) {
+      asked = asked || m->RateUsDialouge->activeSelf();
+    }
+  }
+  world.input().SetKey(lw::KeyCode::F, false);
+  ASSERT_EQ(runEnds(), 3);
+  world.StepSeconds(3);
+  GamePlayManager* m = GamePlayManager::Static.get();
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(asked || m->RateUsDialouge->activeSelf()) << "the third run end asks for a rating";
+  world.StepSeconds(12);  // LATER, the result, retry, and a fourth run under way
+  m = GamePlayManager::Static.get();
+  ASSERT_NE(m, nullptr);
+  EXPECT_FALSE(m->RateUsDialouge->activeSelf());
+  BikeController* bike = BikeController::Static.get();
+  ASSERT_NE(bike, nullptr);
+  EXPECT_GT(bike->distanceTravelled, 300) << "the fourth run rides";
+  EXPECT_GT(bike->currentSpeed, 50);
   GamePlayManager::isRateusShow = 0;
 }
 

@@ -17,16 +17,21 @@ LevelTuning TuningOf(const std::string& scene) {
 }
 
 RideScene::RideScene(const std::string& scene, bool vr, bool weatherRun, lw::EngineSystem* renderer)
+    : RideScene(scene, RideSetup{vr, weatherRun, 0, lw::testkit::TestWorld::kSeed, renderer}) {}
+
+RideScene::RideScene(const std::string& scene, const RideSetup& setup)
     : world_(std::make_unique<lw::testkit::TestWorld>(
-          std::vector<lw::SceneDef>{LevelScene(TuningOf(scene))})),
+          std::vector<lw::SceneDef>{LevelScene(TuningOf(scene))}, setup.seed)),
       physics_(std::make_unique<lw::PhysicsWorld>()) {
   autopilot_ = std::make_unique<lw::app::Autopilot>(world_->input());
   WriteFirstRunDefaults();
-  world_->store().SetInt(PrefKeys::VrMode, vr ? 1 : 0);
-  GamePlayManager::counter = weatherRun ? 1 : 0;
+  world_->store().SetInt(PrefKeys::VrMode, setup.vr ? 1 : 0);
+  world_->store().SetInt(PrefKeys::GameMode, setup.gameMode);
+  GamePlayManager::counter = setup.weatherRun ? 1 : 0;
   GamePlayManager::CurrentScore = 0;
   GamePlayManager::isPaused = false;
-  if (renderer) world_->engine().AddSystem(renderer);
+  GamePlayManager::IsRevive = false;
+  if (setup.renderer) world_->engine().AddSystem(setup.renderer);
   world_->engine().AddSystem(autopilot_.get());
   world_->engine().AddSystem(physics_.get());
   loaded_ = world_->Load(scene);

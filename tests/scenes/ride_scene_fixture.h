@@ -5,6 +5,7 @@
 // tests the other.)
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,16 +25,27 @@ namespace ridetest {
 
 LevelTuning TuningOf(const std::string& scene);
 
+// What a ride starts from, beyond its scene.
+struct RideSetup {
+  bool vr = false;
+  bool weatherRun = false;  // this ride is a run whose start creates the weather effect
+  int gameMode = 0;         // the stored "GameMode"
+  std::uint64_t seed = lw::testkit::TestWorld::kSeed;
+  lw::EngineSystem* renderer = nullptr;
+};
+
 class RideScene {
  public:
   // `weatherRun`: this ride is a run whose start creates the weather effect.
   RideScene(const std::string& scene, bool vr, bool weatherRun = false,
             lw::EngineSystem* renderer = nullptr);
+  RideScene(const std::string& scene, const RideSetup& setup);
   ~RideScene();
 
   bool loaded() const { return loaded_; }
   lw::testkit::TestWorld& world() { return *world_; }
   BikeController* bike();
+  lw::app::Autopilot& autopilot() { return *autopilot_; }
 
  private:
   std::unique_ptr<lw::testkit::TestWorld> world_;
