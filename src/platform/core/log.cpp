@@ -1,9 +1,13 @@
 #include "platform/core/log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <string>
+
+#include "platform/core/rotating_file.h"
 
 namespace lw {
 namespace {
@@ -11,7 +15,7 @@ namespace {
 struct LogState {
   std::mutex mutex;
   LogLevel consoleLevel = LogLevel::Info;
-  std::FILE* file = nullptr;
+  RotatingFile file;
   std::map<int, Log::Sink> sinks;
   int nextSink = 1;
   std::atomic<std::size_t> errors{0};
@@ -32,26 +36,50 @@ const char* Prefix(LogLevel level) {
   return "";
 }
 
+// The line as written everywhere: one line, of bounded length.
+std::string OneLine(std::string_view line) {
+  std::string out;
+  const std::size_t keep = std::min(line.size(), Log::kMaxLineBytes);
+  std::size_t cut = keep;
+  // Cut between characters, not inside one.
+  while (cut > 0 && cut < line.size() && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
+  out.reserve(cut + 40);
+  for (std::size_t i = 0; i < cut; ++i) {
+    if (line[i] == '\n') {
+      out += "\\n";
+    } else if (line[i] == '\r') {
+      out += "\\r";
+    } else {
+      out += line[i];
+    }
+  }
+  if (cut < line.size()) {
+    out += " ... (" + std::to_string(line.size() - cut) + " more bytes not logged)";
+  }
+  return out;
+}
+
 }  // namespace
 
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 
-void Log::Write(LogLevel level, std::string_view line) {
+void Log::Write(LogLevel level, std::string_view raw) {
   LogState& s = State();
   if (level == LogLevel::Error) s.errors++;
   if (level == LogLevel::Warning) s.warnings++;
+  const std::string text = OneLine(raw);
+  const std::string_view line = text;
   std::map<int, Sink> sinks;
   {
     std::lock_guard lock(s.mutex);
     if (level >= s.consoleLevel) {
       std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
     }
-    if (s.file) {
-      std::fprintf(s.file, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
-      std::fflush(s.file);
-    }
+    if (s.file.IsOpen()) s.file.Append(std::string(Prefix(level)) + text + "\n");
     sinks = s.sinks;
   }
   // Sinks run outside the lock so a sink may log or remove itself.
@@ -66,11 +94,14 @@ void Log::SetConsoleLevel(LogLevel level) {
 bool Log::OpenFile(const std::string& path) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.file) std::fclose(s.file);
-  s.file = nullptr;
+  s.file.Close();
   if (path.empty()) return true;
-  s.file = std::fopen(path.c_str(), "a");
-  return s.file != nullptr;
+  return s.file.Open(path);
+}
+
+void Log::SetFileLimit(std::size_t bytes) {
+  std::lock_guard lock(State().mutex);
+  State().file.SetLimit(bytes);
 }
 
 int Log::AddSink(Sink sink) {

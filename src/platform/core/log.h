@@ -1,6 +1,10 @@
 // The engine log: info, warning and error lines to stderr, to an optional file in the
 // data folder and to any number of in-memory sinks (tests, the headless summary).
-// Depends on nothing. Thread-safe; lines keep the order in which they were written.
+// Every line stays one line of bounded length: line breaks in it are written as "\n"
+// and "\r", and a line longer than kMaxLineBytes is cut with a note of what was left out.
+// The file is rotated at a size limit, keeping one old copy ("<file>.1").
+// Depends on core/rotating_file.h. Thread-safe; lines keep the order in which they were
+// written.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +18,8 @@ enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
 class Log {
  public:
+  static constexpr std::size_t kMaxLineBytes = 4096;
+
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
   static void Info(std::string_view line);
@@ -25,6 +31,8 @@ class Log {
   static void SetConsoleLevel(LogLevel level);
   // Also append every line to this file; an empty path closes it.
   static bool OpenFile(const std::string& path);
+  // Bytes of the file before it is rotated (4 MB unless set).
+  static void SetFileLimit(std::size_t bytes);
 
   // Adds a sink called for every line; returns an id for RemoveSink.
   static int AddSink(Sink sink);

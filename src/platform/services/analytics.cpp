@@ -8,6 +8,7 @@
 
 #include "platform/core/data_dir.h"
 #include "platform/core/log.h"
+#include "platform/core/rotating_file.h"
 #include "platform/core/time.h"
 
 namespace lw {
@@ -15,8 +16,7 @@ namespace {
 
 struct AnalyticsState {
   std::vector<AnalyticsEvent> recorded;
-  std::FILE* file = nullptr;
-  std::filesystem::path path;
+  RotatingFile file;
 };
 
 AnalyticsState& S() {
@@ -25,10 +25,7 @@ AnalyticsState& S() {
 }
 
 void CloseFileQuietly() {
-  AnalyticsState& s = S();
-  if (s.file) std::fclose(s.file);
-  s.file = nullptr;
-  s.path.clear();
+  S().file.Close();
 }
 
 }  // namespace
@@ -40,13 +37,14 @@ void Analytics::LogEvent(const std::string& name) {
   }
   AnalyticsState& s = S();
   AnalyticsEvent event{name, Time::frameCount(), Time::realtimeSinceStartup()};
-  if (s.file) {
+  if (s.file.IsOpen()) {
     nlohmann::json line = {{"event", event.name}, {"frame", event.frame}, {"time", event.time}};
     const std::string text =
         line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     // Flushed at once: the file is for reading after a crash too.
-    if (std::fputs(text.c_str(), s.file) < 0 || std::fflush(s.file) != 0) {
-      Log::Error("analytics: cannot write to " + s.path.string() + " (" + std::strerror(errno) +
+    if (!s.file.Append(text)) {
+      Log::Error("analytics: cannot write to " + s.file.Path().string() + " (" +
+                 std::strerror(errno) +
                  "); events are kept in memory only");
       CloseFileQuietly();
     }
@@ -68,13 +66,11 @@ void Analytics::Clear() { S().recorded.clear(); }
 bool Analytics::OpenFile(const std::filesystem::path& path) {
   CloseFileQuietly();
   AnalyticsState& s = S();
-  s.file = std::fopen(path.c_str(), "a");
-  if (!s.file) {
+  if (!s.file.Open(path)) {
     Log::Error("analytics: cannot open " + path.string() + " (" + std::strerror(errno) +
                "); events are kept in memory only");
     return false;
   }
-  s.path = path;
   return true;
 }
 
@@ -82,6 +78,8 @@ bool Analytics::OpenInDataDir() { return OpenFile(DataDir::Current() / kAnalytic
 
 void Analytics::CloseFile() { CloseFileQuietly(); }
 
-std::filesystem::path Analytics::FilePath() { return S().path; }
+std::filesystem::path Analytics::FilePath() { return S().file.Path(); }
+
+void Analytics::SetFileLimit(std::size_t bytes) { S().file.SetLimit(bytes); }
 
 }  // namespace lw

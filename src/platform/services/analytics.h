@@ -1,6 +1,7 @@
 // Analytics: named events (no parameters) the game reports, such as a ride started or a
 // bike bought. Each event goes to two sinks: a JSON-lines file in the data folder
-// (`analytics.jsonl`, one {"event", "frame", "time"} object a line, appended across runs)
+// (`analytics.jsonl`, one {"event", "frame", "time"} object a line, appended across runs;
+// at 4 MB it is rotated to "analytics.jsonl.1", one old copy kept)
 // and an in-memory recorder that tests and the headless summary read.
 //
 // Main thread only: there is no locking. Work on other threads (service providers)
@@ -8,6 +9,7 @@
 // Depends on core/time.h, core/log.h, core/data_dir.h and nlohmann_json.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -42,6 +44,8 @@ class Analytics {
   static bool OpenInDataDir();
   static void CloseFile();
   static std::filesystem::path FilePath();  // empty when no file is open
+  // Bytes of the file before it is rotated to "<file>.1" (4 MB unless set).
+  static void SetFileLimit(std::size_t bytes);
 };
 
 }  // namespace lw
