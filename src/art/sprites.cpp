@@ -1,40 +1,58 @@
-// Code-made UI pictures: each is a coverage function drawn with 4 x 4 samples a pixel.
+// Code-made UI pictures: each is a coverage function drawn with up to 4 x 4 samples a pixel.
 #include "art/sprites.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <glm/glm.hpp>
 #include <utility>
 
+#include "art/sprite_paint.h"
 #include "platform/ui/sprite_registry.h"
 
 namespace art {
+namespace paint {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+// Corner samples this close are one flat or smoothly shaded part (a gradient averages
+// the same from four samples as from sixteen); an edge differs by far more.
+bool Close(const glm::vec4& a, const glm::vec4& b) {
+  const glm::vec4 d = glm::abs(a - b);
+  return d.w < 1e-3f && (a.w == 0 || std::max({d.x, d.y, d.z}) < 0.02f);
+}
 
-// Colour at a point in picture units (0..size, y up), alpha 0 outside the shape.
-using Shader = std::function<glm::vec4(glm::vec2)>;
+}  // namespace
 
-lw::SpritePicture PaintRect(int width, int height, const Shader& shade, int border = 0) {
+lw::SpritePicture PaintRect(int width, int height, const Shader& shade, int border) {
   lw::SpritePicture p;
   p.width = width;
   p.height = height;
   p.rgba.resize(static_cast<std::size_t>(width) * height * 4);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
+      // Row 0 is the top of the picture.
+      const auto at = [&](int sx, int sy) {
+        return glm::vec2{x + (sx + 0.5f) / 4, height - y - (sy + 0.5f) / 4};
+      };
+      const auto weighted = [](glm::vec4 c) { return glm::vec4(glm::vec3(c) * c.w, c.w); };
+      // The four corner samples first: where they agree the pixel is inside one flat
+      // part of the shape, and the other twelve would only repeat them.
+      const glm::vec4 corners[4] = {shade(at(0, 0)), shade(at(3, 0)), shade(at(0, 3)),
+                                    shade(at(3, 3))};
       glm::vec4 sum(0.0f);
-      for (int sy = 0; sy < 4; ++sy) {
-        for (int sx = 0; sx < 4; ++sx) {
-          // Row 0 is the top of the picture.
-          const glm::vec2 at{x + (sx + 0.5f) / 4, height - y - (sy + 0.5f) / 4};
-          const glm::vec4 c = shade(at);
-          sum += glm::vec4(glm::vec3(c) * c.w, c.w);  // premultiplied while averaging
+      if (Close(corners[0], corners[1]) && Close(corners[0], corners[2]) &&
+          Close(corners[0], corners[3])) {
+        for (const glm::vec4& c : corners) sum += weighted(c) / 4.0f;
+      } else {
+        for (int sy = 0; sy < 4; ++sy) {
+          for (int sx = 0; sx < 4; ++sx) {
+            const bool corner = (sx == 0 || sx == 3) && (sy == 0 || sy == 3);
+            const glm::vec4 c =
+                corner ? corners[(sx == 3 ? 1 : 0) + (sy == 3 ? 2 : 0)] : shade(at(sx, sy));
+            sum += weighted(c) / 16.0f;  // premultiplied while averaging
+          }
         }
       }
-      sum /= 16.0f;
       const glm::vec3 rgb = sum.w > 0 ? glm::vec3(sum) / sum.w : glm::vec3(0.0f);
       std::uint8_t* out = &p.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
       for (int i = 0; i < 3; ++i)
@@ -46,39 +64,6 @@ lw::SpritePicture PaintRect(int width, int height, const Shader& shade, int bord
   return p;
 }
 
-lw::SpritePicture Paint(int size, const Shader& shade, int border = 0) {
-  return PaintRect(size, size, shade, border);
-}
-
-// A promotion card for one of the studio's other games: sky, a landscape line and a road
-// running into it, in that game's colours (2.5 : 1, the banner's shape).
-struct CardColours {
-  glm::vec3 skyTop, skyLow, land, road, sun;
-  float hills;  // how high the landscape line swings
-};
-
-lw::SpritePicture PromoCard(const CardColours& k) {
-  const float w = 160, h = 64;
-  return PaintRect(160, 64, [k, w, h](glm::vec2 p) {
-    const float horizon = h * 0.45f + k.hills * std::sin(p.x * 0.09f) * std::cos(p.x * 0.031f);
-    if (p.y > horizon) {
-      const float t = (p.y - horizon) / (h - horizon);
-      if (glm::length(p - glm::vec2(w * 0.72f, h * 0.72f)) < 9) return glm::vec4(k.sun, 1);
-      return glm::vec4(glm::mix(k.skyLow, k.skyTop, t), 1.0f);
-    }
-    // The road narrows to a point on the horizon in the middle of the card.
-    const float depth = (horizon - p.y) / std::max(horizon, 1.0f);
-    const float half = 4 + depth * 44;
-    const float dx = std::abs(p.x - w * 0.5f);
-    if (dx < half) {
-      const bool mark = dx < 0.6f + depth && std::fmod(p.y, 8.0f) < 4.0f;
-      return glm::vec4(mark ? glm::vec3(0.95f) : k.road, 1.0f);
-    }
-    return glm::vec4(k.land * (0.75f + 0.25f * depth), 1.0f);
-  });
-}
-
-// Signed distance to a rounded box centred at c with half size h and corner radius r.
 float RoundedBox(glm::vec2 p, glm::vec2 c, glm::vec2 h, float r) {
   const glm::vec2 q = glm::abs(p - c) - h + glm::vec2(r);
   return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
@@ -100,24 +85,23 @@ bool InPolygon(glm::vec2 p, const std::vector<glm::vec2>& poly) {
   return inside;
 }
 
-const glm::vec4 kWhite{1, 1, 1, 1};
-const glm::vec4 kNone{1, 1, 1, 0};
-
-glm::vec4 If(bool inside, glm::vec4 colour = kWhite) { return inside ? colour : kNone; }
-
 void Register(const std::string& name, lw::SpritePicture picture) {
   lw::SpriteRegistry::Register(name, std::move(picture));
 }
 
-}  // namespace
+}  // namespace paint
+
+using namespace paint;
 
 std::vector<std::string> SpriteNames() {
-  return {"panel",          "button",        "button_round", "circle",   "ring",
-          "coin",           "arrow",         "arrow_right",  "lock",     "star",
-          "tick",           "heart",         "clock",        "throttle", "brake",
-          "steer",          "Control_On",    "Control_Off",  "SoundOn",  "SoundOff",
-          "MusicOn",        "MusicOff",      "Panel",        "Button",   "PromoHarborDrift",
-          "PromoSnowTrail", "PromoDuneRally"};
+  std::vector<std::string> names = {
+      "panel",   "button",      "button_round", "circle",   "ring",       "coin",
+      "arrow",   "arrow_right", "lock",         "star",     "tick",       "heart",
+      "clock",   "throttle",    "brake",        "steer",    "Control_On", "Control_Off",
+      "SoundOn", "SoundOff",    "MusicOn",      "MusicOff", "Panel",      "Button",
+      "Tick",    "ui_panel",    "ui_button",    "ui_bar",   "ui_lock",    "ui_tick"};
+  for (std::string& name : PictureNames()) names.push_back(std::move(name));
+  return names;
 }
 
 void RegisterSprites() {
@@ -253,28 +237,25 @@ void RegisterSprites() {
                                  Segment(p, c, {32, 4}) < 3;
              return If(rim || hub || (spokes && d < 24));
            }));
-  // The cross-promotion cards named by the product settings.
-  Register("PromoHarborDrift", PromoCard({{0.10f, 0.25f, 0.55f},
-                                          {0.95f, 0.55f, 0.35f},
-                                          {0.10f, 0.35f, 0.50f},
-                                          {0.18f, 0.18f, 0.22f},
-                                          {1.0f, 0.85f, 0.45f},
-                                          1.5f}));
-  Register("PromoSnowTrail", PromoCard({{0.35f, 0.55f, 0.85f},
-                                        {0.85f, 0.92f, 1.0f},
-                                        {0.92f, 0.95f, 1.0f},
-                                        {0.35f, 0.38f, 0.45f},
-                                        {1.0f, 1.0f, 0.95f},
-                                        9.0f}));
-  Register("PromoDuneRally", PromoCard({{0.30f, 0.60f, 0.90f},
-                                        {0.98f, 0.85f, 0.60f},
-                                        {0.90f, 0.68f, 0.38f},
-                                        {0.30f, 0.26f, 0.24f},
-                                        {1.0f, 0.95f, 0.70f},
-                                        5.0f}));
+  // The garage panels' bars (scroll bars, sliders, the loading bar): a capsule at any
+  // length, its ends kept round by the nine slices.
+  Register("ui_bar", Paint(
+                         36,
+                         [](glm::vec2 p) {
+                           return If(RoundedBox(p, {18, 18}, {17, 17}, 17) < 0);
+                         },
+                         17));
+  // A locked card's veil (the card puts a padlock and "LOCKED" over it).
+  Register("ui_lock",
+           Paint(
+               n, [&](glm::vec2 p) { return If(RoundedBox(p, c, c - 1.0f, 12) < 0); }, 16));
+  RegisterPromotionCards();
+  RegisterBikePictures();
+  RegisterLocationPictures();
   // Other names scenes use for the same pictures.
   const std::pair<const char*, const char*> aliases[] = {
-      {"arrow_right", "arrow"}, {"Panel", "panel"}, {"Button", "button"}};
+      {"arrow_right", "arrow"}, {"Tick", "tick"},   {"ui_panel", "panel"}, {"ui_button", "button"},
+      {"ui_tick", "tick"},      {"Panel", "panel"}, {"Button", "button"}};
   for (const auto& [alias, name] : aliases) {
     if (const lw::SpritePicture* picture = lw::SpriteRegistry::Find(name))
       Register(alias, *picture);

@@ -1,14 +1,21 @@
 // The UI's pictures, made by code and registered by name in lw::SpriteRegistry
 // (RegisterSprites; calling it again does nothing unless the registry lost them):
-//   "panel" ("Panel")    rounded panel (nine-slice), white, tinted by the image colour
-//   "button" ("Button")  rounded button with a soft lower edge (nine-slice)
+//   "panel" ("Panel", "ui_panel")    rounded panel (nine-slice), white, tinted by the image colour
+//   "button" ("Button", "ui_button") rounded button with a soft lower edge (nine-slice)
+//   "ui_bar"             a capsule at any length (nine-slice): scroll bars, sliders
+//   "ui_lock"            a locked card's rounded veil (nine-slice)
 //   "button_round", "circle", "ring"
 //   "coin"               a gold coin (its own colours)
-//   "arrow" ("arrow_right") pointing right; "lock", "star", "tick", "heart", "clock"
+//   "arrow" ("arrow_right") pointing right; "lock", "star", "tick" ("Tick", "ui_tick"),
+//   "heart", "clock"
 //   "throttle", "brake", "steer"  the on-screen ride controls' icons
 //   "Control_On", "Control_Off", "SoundOn", "SoundOff", "MusicOn", "MusicOff"  switches
-// White pictures take the image's colour; an unknown name draws as a plain rectangle.
-// Depends on platform/ui/sprite_registry.h.
+//   "PromoHarborDrift", "PromoSnowTrail", "PromoDuneRally"  the other games' cards
+//   "bike_sport" … "bike_touring"  each bike from the side with its rider (16 : 9)
+//   "Location_0" … "Location_3"    each location, in the garage's order (16 : 9)
+// White pictures take the image's colour. An unknown name is logged as an error (see
+// SpriteRegistry::Lookup) and draws as a plain rectangle.
+// Depends on platform/ui/sprite_registry.h and the bikes' proportions (bike_layout.h).
 #pragma once
 
 #include <string>

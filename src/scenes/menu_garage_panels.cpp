@@ -93,6 +93,17 @@ lw::GameObject* Panel(const std::string& name, lw::Transform* parent, const std:
   return panel;
 }
 
+// A locked card's veil over the given part of the card: a padlock over "LOCKED".
+lw::GameObject* LockVeil(lw::Transform* card, vec2 anchorMin, vec2 anchorMax) {
+  lw::GameObject* lock = ui::Stretched("Lock", card, anchorMin, anchorMax);
+  ui::AddImage(lock, "ui_lock", kLockColour, false);
+  ui::Picture("LockIcon", lock->transform(), "lock", {0.5f, 0.5f}, {0, 44}, {52, 52}, kWhite, false)
+      ->preserveAspect = true;
+  TextNode("LockText", lock->transform(), {0, 0}, {1, 1}, "LOCKED", 30,
+           lw::TextAnchor::MiddleCenter, true);
+  return lock;
+}
+
 // A sideways scrolling list: viewport, content of `count` cards and a scroll bar under it.
 struct List {
   lw::RectTransform* viewport = nullptr;
@@ -202,10 +213,7 @@ void BuildGarage(GaragePanels& out, lw::Transform* parent, lw::GameObject* coinS
     TextNode("Specs", c, {0, 0.16f}, {1, 0.28f},
              "TOP " + std::to_string(static_cast<int>(bikes[i].topSpeed)) + " KMH", 20);
 
-    lw::GameObject* lock = ui::Stretched("Lock", window->transform(), {0, 0}, {1, 1});
-    ui::AddImage(lock, "ui_lock", kLockColour, false);
-    TextNode("LockText", lock->transform(), {0, 0}, {1, 1}, "LOCKED", 30,
-             lw::TextAnchor::MiddleCenter, true);
+    lw::GameObject* lock = LockVeil(window->transform(), {0, 0}, {1, 1});
     lw::GameObject* buy = ui::Stretched("Price", c, {0.08f, 0.02f}, {0.92f, 0.15f});
     ui::AddImage(buy, "ui_button", kButtonColour, false);
     TextNode("PriceText", buy->transform(), {0, 0}, {1, 1}, Coins(price), 24,
@@ -305,10 +313,7 @@ void BuildLocations(GaragePanels& out, lw::Transform* parent, lw::GameObject* co
     lw::Transform* c = card->transform();
     TextNode("LocationName", c, {0, 0.8f}, {1, 1}, def.locationNames[i], 28,
              lw::TextAnchor::MiddleCenter, true);
-    lw::GameObject* lock = ui::Stretched("Lock", c, {0, 0.2f}, {1, 0.8f});
-    ui::AddImage(lock, "ui_lock", kLockColour, false);
-    TextNode("LockText", lock->transform(), {0, 0}, {1, 1}, "LOCKED", 30,
-             lw::TextAnchor::MiddleCenter, true);
+    lw::GameObject* lock = LockVeil(c, {0, 0.2f}, {1, 0.8f});
     lw::GameObject* priceLabel = ui::Stretched("Price", c, {0.08f, 0.03f}, {0.92f, 0.18f});
     ui::AddImage(priceLabel, "ui_button", kButtonColour, false);
     TextNode("PriceText", priceLabel->transform(), {0, 0}, {1, 1}, Coins(price), 24,

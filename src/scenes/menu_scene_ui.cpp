@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "art/sprites.h"
 #include "framework/kite_button.h"
 #include "framework/kite_tweener.h"
 #include "platform/core/engine.h"
@@ -28,6 +29,7 @@ class SubmitBroadcast final : public lw::Behaviour, public lw::ISubmitHandler {
 }  // namespace
 
 lw::GameObject* Canvas(const std::string& name, int sortingOrder) {
+  art::RegisterSprites();  // once per program: the pictures these screens name
   lw::GameObject* go =
       ui::MakeCanvas(name, nullptr, kReferenceResolution, 0.5f, sortingOrder)->gameObject();
   lw::RectTransform::Of(go);

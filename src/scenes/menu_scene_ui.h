@@ -3,7 +3,7 @@
 // tweener, labels, pictures and configurable buttons (a picture, a toolkit button and a
 // KiteButton, so every press is broadcast by the button's object name and scripts can
 // `press` it). Sizes are canvas units of a 1280 x 720 reference screen.
-// Depends on platform/core, platform/ui and framework (KiteButton, KiteTweener).
+// Depends on platform/core, platform/ui, art/sprites.h and framework (KiteButton, KiteTweener).
 #pragma once
 
 #include <functional>
@@ -27,7 +27,8 @@ namespace scenes::menu_ui {
 
 inline constexpr glm::vec2 kReferenceResolution{1280, 720};
 
-// A screen-space canvas (scaled from the reference resolution) on a new root object.
+// A screen-space canvas (scaled from the reference resolution) on a new root object; the
+// first one registers the UI pictures (art/sprites.h).
 lw::GameObject* Canvas(const std::string& name, int sortingOrder = 0);
 // An empty UI object, stretched over its parent.
 lw::GameObject* Group(const std::string& name, lw::Transform* parent);

@@ -207,8 +207,8 @@ struct UiPass::Impl {
     if (auto it = sprites.find(name); it != sprites.end())
       return it->second.texture ? &it->second : nullptr;
     SpriteTexture& s = sprites[name];
-    const SpritePicture* picture = SpriteRegistry::Find(name);
-    if (!picture) return nullptr;  // drawn as a plain rectangle
+    const SpritePicture* picture = SpriteRegistry::Lookup(name);
+    if (!picture) return nullptr;  // drawn as a plain rectangle (and logged once)
     s.width = picture->width;
     s.height = picture->height;
     std::copy(picture->border, picture->border + 4, s.border);

@@ -136,7 +136,9 @@ class Image : public Graphic {
   void SetFillAmount(float amount);  // clamped to [0, 1]; NaN reads 0
 
  private:
+  friend class UiLayout;
   float fillAmount_ = 1;
+  std::string checkedSprite_;  // the name the layout last looked up
 };
 
 // Navigation links of one selectable.

@@ -14,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/render/scene_visuals.h"
 #include "platform/render/text_metrics.h"
+#include "platform/ui/sprite_registry.h"
 #include "platform/ui/ui_draw.h"
 #include "platform/ui/ui_elements.h"
 
@@ -98,10 +99,16 @@ class UiLayout {
   }
 
   // Parts a widget places or hides: slider fill and handle, scroll bar handle, a
-  // toggle's check mark, an input field's placeholder.
+  // toggle's check mark, an input field's placeholder. An image's sprite is looked up
+  // here too, so a missing picture is reported headless as well as when drawn.
   static void PlaceOwnedParts(GameObject* go) {
     for (const auto& c : go->components()) {
-      if (auto* slider = dynamic_cast<Slider*>(c.get())) {
+      if (auto* image = dynamic_cast<Image*>(c.get())) {
+        if (image->checkedSprite_ != image->sprite.name) {
+          image->checkedSprite_ = image->sprite.name;
+          SpriteRegistry::Lookup(image->checkedSprite_);
+        }
+      } else if (auto* slider = dynamic_cast<Slider*>(c.get())) {
         const float v = slider->normalizedValue();
         const bool horizontal = slider->direction == SliderDirection::LeftToRight ||
                                 slider->direction == SliderDirection::RightToLeft;
