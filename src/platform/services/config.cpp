@@ -152,8 +152,8 @@ std::vector<PromotedGame> LinkSettings::DefaultPromotedGames() {
 std::vector<VideoCard> ServiceSettings::DefaultVideoCards() {
   return {{"Sport bike", "Lean harder through the city traffic", "bike_sport"},
           {"Cruiser", "Long roads, low seat, big engine", "bike_cruiser"},
-          {"Snow pass", "Ride the mountain highway in the snow", "Location_3"},
-          {"Rain city", "Neon streets after the storm", "Location_1"}};
+          {"Snow pass", "Ride the mountain highway in the snow", "Location_2"},
+          {"Rain city", "Neon streets after the storm", "Location_0"}};
 }
 
 const char* ConsentStatusName(ConsentStatus status) {
