@@ -166,6 +166,16 @@ void RegisterSprites() {
              }
              return If(InPolygon(p, poly));
            }));
+  // Five stars in a row (the rating panel fills it up to the chosen one).
+  std::vector<glm::vec2> starPoints;
+  for (int i = 0; i < 10; ++i) {
+    const float a = kPi / 2 + i * kPi / 5;
+    starPoints.push_back((i % 2 == 0 ? 15.0f : 6.0f) * glm::vec2(std::cos(a), std::sin(a)));
+  }
+  Register("stars", PaintRect(5 * 32, 32, [&](glm::vec2 p) {
+             const float cell = std::floor(p.x / 32);
+             return If(InPolygon(p - glm::vec2(cell * 32 + 16, 16), starPoints));
+           }));
   Register("tick", Paint(n, [&](glm::vec2 p) {
              return If(Segment(p, {10, 32}, {26, 14}) < 5 || Segment(p, {26, 14}, {55, 50}) < 5);
            }));

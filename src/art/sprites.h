@@ -6,7 +6,8 @@
 //   "ui_lock"            a locked card's rounded veil (nine-slice)
 //   "button_round", "circle", "ring"
 //   "coin"               a gold coin (its own colours)
-//   "arrow" ("arrow_right") pointing right; "lock", "star", "tick" ("Tick", "ui_tick"),
+//   "arrow" ("arrow_right") pointing right; "lock", "star", "stars" (five in a row, 5 : 1),
+//   "tick" ("Tick", "ui_tick"),
 //   "heart", "clock"
 //   "throttle", "brake", "steer"  the on-screen ride controls' icons
 //   "Control_On", "Control_Off", "SoundOn", "SoundOff", "MusicOn", "MusicOff"  switches
