@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/scene_visuals.h"
 #include "road/spawn_point.h"
+#include "scenes/ride_help.h"
 
 lw::Prefab WeatherPrefab(const LevelTuning& tuning) {
   const art::LocationLook& look = art::Look(tuning.location);
@@ -70,7 +71,7 @@ lw::SceneDef LevelScene(LevelTuning tuning) {
         [t] { BuildRoadRing(t->road); },
         [t] { BuildRoadsideCreators(t->road); },
         [t] { BuildTrafficManager(t->traffic); },
-        [t] { BuildRideHud(t->hud); },
+        [t] { BuildFirstRideHelp(BuildRideHud(t->hud)); },
         [bikes] {
           BuildSpawnPoint(*bikes, {0, 0, 0});
         },

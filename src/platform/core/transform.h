@@ -72,6 +72,9 @@ class Transform final : public Component {
   Transform* FindDeep(std::string_view name) const;
   bool IsChildOf(const Transform* other) const;
   int GetSiblingIndex() const;
+  // Moves this among its siblings (clamped to their range); later siblings draw over
+  // earlier ones in a UI.
+  void SetSiblingIndex(int index);
 
  private:
   friend class Engine;

@@ -1,0 +1,110 @@
+// The first-ride help's panels and their layout.
+#include "scenes/ride_help.h"
+
+#include <string>
+
+#include "controls/controls_help.h"
+#include "controls/lens_frame.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui_builder.h"
+#include "platform/ui/ui_elements.h"
+#include "ride/first_ride_help.h"
+#include "ride/game_play_manager.h"
+
+namespace {
+
+namespace ui = lw::ui_build;
+using glm::vec2;
+using glm::vec4;
+
+constexpr vec4 kBoxColor{0.08f, 0.1f, 0.14f, 0.85f};
+constexpr vec4 kGold{1.0f, 0.84f, 0.2f, 1};
+constexpr vec4 kPrimary{1.0f, 0.62f, 0.1f, 1};
+constexpr vec4 kSoft{0.8f, 0.84f, 0.9f, 1};
+
+ui::TextStyle Style(lw::TextAnchor alignment, vec4 color = ui::kWhite) {
+  return {.alignment = alignment, .color = color, .wrap = false};
+}
+
+// Under the ride clock, over the road ahead: wide enough for the longest row.
+void BuildPhoneHelp(ControlsHelp* help, lw::Transform* parent) {
+  lw::GameObject* phone = ui::Node("PhoneHelp", parent);
+  help->phoneHelp = phone;
+  lw::GameObject* box = ui::Placed("HelpBox", phone->transform(), ui::kTop, {0, -100}, {700, 400});
+  ui::AddImage(box, "panel", kBoxColor, false);
+  help->phoneBox = lw::RectTransform::Of(box);
+  lw::Transform* b = box->transform();
+  ui::Label("Title", b, "HOW TO RIDE", 36, ui::kTop, {0, -14}, {660, 48},
+            Style(lw::TextAnchor::MiddleCenter, kPrimary));
+  for (int i = 0; i < ControlsHelp::kMaxRows; ++i) {
+    const float y = -70.0f - 40.0f * static_cast<float>(i);
+    const std::string n = std::to_string(i);
+    help->controlTexts.emplace_back(ui::Label("Control" + n, b, "", 28, ui::kTopLeft, {20, y},
+                                              {270, 40}, Style(lw::TextAnchor::MiddleRight, kGold)));
+    help->actionTexts.emplace_back(ui::Label("Action" + n, b, "", 28, ui::kTopLeft, {310, y},
+                                             {370, 40}, Style(lw::TextAnchor::MiddleLeft)));
+  }
+  lw::GameObject* tap = ui::Placed("TapLine", b, ui::kTop, {0, -350}, {660, 56});
+  help->tapLine = tap;
+  help->tapText = ui::Label("Hint", tap->transform(), "", 24, ui::kCentre, {24, 0}, {320, 40},
+                            Style(lw::TextAnchor::MiddleLeft, kSoft));
+}
+
+// Above each lens centre (the ride's display sits below it), inside the lens circle of
+// 560 units across even with three rows.
+void BuildVrHelp(ControlsHelp* help, lw::Transform* parent) {
+  lw::GameObject* vr = ui::Node("VrHelp", parent);
+  help->vrHelp = vr;
+  for (int eye = 0; eye < 2; ++eye) {
+    lw::GameObject* frame = ui::Node(eye == 0 ? "LeftEye" : "RightEye", vr->transform());
+    frame->AddComponent<LensFrame>()->eye = eye;
+    lw::GameObject* box = ui::Placed("HelpBox", frame->transform(), ui::kCentre, {0, 40},
+                                     {360, 160});
+    lw::RectTransform::Of(box)->pivot = {0.5f, 0};  // grows upwards from above the centre
+    ui::AddImage(box, "panel", kBoxColor, false);
+    help->vrBoxes.emplace_back(lw::RectTransform::Of(box));
+    ui::Label("Title", box->transform(), "HOW TO RIDE", 28, ui::kTop, {0, -8}, {340, 36},
+              Style(lw::TextAnchor::MiddleCenter, kPrimary));
+    for (int i = 0; i < ControlsHelp::kMaxRows; ++i) {
+      help->vrTexts.emplace_back(ui::Label("Line" + std::to_string(i), box->transform(), "", 22,
+                                           ui::kTop, {0, -46.0f - 34.0f * static_cast<float>(i)},
+                                           {340, 34}, Style(lw::TextAnchor::MiddleCenter)));
+    }
+  }
+}
+
+}  // namespace
+
+void BuildFirstRideHelp(const RideHud& hud) {
+  if (!hud.canvas || !hud.manager) return;
+  lw::Engine& engine = lw::Engine::Current();
+  engine.BeginBuild();
+  lw::Transform* canvas = hud.canvas->transform();
+
+  lw::GameObject* panel = ui::Node("FirstRideHelp", canvas);
+  panel->AddComponent<StartingHelp>();
+  // Over the ride's display, under the crash tint and every panel.
+  if (lw::GameObject* vr = hud.manager->vrGameControllerGO.get()) {
+    panel->transform()->SetSiblingIndex(vr->transform()->GetSiblingIndex() + 1);
+  }
+
+  lw::GameObject* tapPanel = ui::Node("TapToStart", panel->transform());
+  lw::GameObject* instructions = ui::Node("Instructions", tapPanel->transform(), false);
+  auto* words = instructions->AddComponent<ControlsHelp>();
+  BuildPhoneHelp(words, instructions->transform());
+  BuildVrHelp(words, instructions->transform());
+
+  // The tap indicator: a ring beside the hint, filled by the touch that closes the panel.
+  lw::Transform* line = words->tapLine->transform();
+  ui::Picture("TapRing", line, "ring", ui::kCentre, {-170, 0}, {36, 36}, {1, 1, 1, 0.35f}, false);
+  lw::GameObject* ringGo = ui::Placed("TapFill", line, ui::kCentre, {-170, 0}, {36, 36});
+  lw::Image* ring = ui::AddImage(ringGo, "ring", kPrimary, false);
+  ring->fillMethod = lw::FillMethod::Radial360;
+  ring->filled = true;
+  ring->fillOrigin = 2;
+
+  auto* tutorial = tapPanel->AddComponent<Tutorial>();
+  tutorial->HudMenu = hud.manager->gameControllerGO;
+  tutorial->progressFill = ring;
+  engine.EndBuild();
+}
