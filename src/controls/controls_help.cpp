@@ -53,9 +53,9 @@ ControlsSituation ControlsHelp::Current() {
 std::vector<HelpRow> ControlsHelp::Rows(const ControlsSituation& s) {
   const bool manual = s.throttle == ThrottleMode::Manual;
   if (s.vr) {
-    std::vector<HelpRow> rows = {{"TILT YOUR HEAD", "TO STEER"}, {"THROTTLE", "IS AUTOMATIC"}};
-    if (s.gamepad) rows.push_back({"GAMEPAD", "STICK STEERS"});
-    return rows;
+    // Two short rows: the lens shows little room away from its centre.
+    return {s.gamepad ? HelpRow{"HEAD OR STICK", "STEERS"} : HelpRow{"TILT YOUR HEAD", "TO STEER"},
+            {"THROTTLE", "IS AUTOMATIC"}};
   }
   if (s.keyboard) {
     std::vector<HelpRow> rows;

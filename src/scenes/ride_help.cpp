@@ -50,25 +50,25 @@ void BuildPhoneHelp(ControlsHelp* help, lw::Transform* parent) {
                             Style(lw::TextAnchor::MiddleLeft, kSoft));
 }
 
-// Above each lens centre (the ride's display sits below it), inside the lens circle of
-// 560 units across even with three rows.
+// High in each lens (the ride's display sits below its centre), clear of the view straight
+// ahead and inside the lens circle of 560 units across: two rows at most.
 void BuildVrHelp(ControlsHelp* help, lw::Transform* parent) {
   lw::GameObject* vr = ui::Node("VrHelp", parent);
   help->vrHelp = vr;
   for (int eye = 0; eye < 2; ++eye) {
     lw::GameObject* frame = ui::Node(eye == 0 ? "LeftEye" : "RightEye", vr->transform());
     frame->AddComponent<LensFrame>()->eye = eye;
-    lw::GameObject* box = ui::Placed("HelpBox", frame->transform(), ui::kCentre, {0, 40},
-                                     {360, 160});
+    lw::GameObject* box = ui::Placed("HelpBox", frame->transform(), ui::kCentre, {0, 100},
+                                     {330, 124});
     lw::RectTransform::Of(box)->pivot = {0.5f, 0};  // grows upwards from above the centre
     ui::AddImage(box, "panel", kBoxColor, false);
     help->vrBoxes.emplace_back(lw::RectTransform::Of(box));
-    ui::Label("Title", box->transform(), "HOW TO RIDE", 28, ui::kTop, {0, -8}, {340, 36},
+    ui::Label("Title", box->transform(), "HOW TO RIDE", 28, ui::kTop, {0, -8}, {310, 36},
               Style(lw::TextAnchor::MiddleCenter, kPrimary));
     for (int i = 0; i < ControlsHelp::kMaxRows; ++i) {
       help->vrTexts.emplace_back(ui::Label("Line" + std::to_string(i), box->transform(), "", 22,
                                            ui::kTop, {0, -46.0f - 34.0f * static_cast<float>(i)},
-                                           {340, 34}, Style(lw::TextAnchor::MiddleCenter)));
+                                           {310, 34}, Style(lw::TextAnchor::MiddleCenter)));
     }
   }
 }

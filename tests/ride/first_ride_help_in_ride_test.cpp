@@ -207,7 +207,7 @@ TEST(FirstRideHelpInRide, AGamepadIsExplainedWhereItSteers) {
   for (const HelpRow& row : ControlsHelp::Rows(s)) stick |= row.control == "GAMEPAD STICK";
   EXPECT_TRUE(stick);
   s.vr = true;
-  EXPECT_EQ(ControlsHelp::Rows(s).back().control, "GAMEPAD");
+  EXPECT_EQ(ControlsHelp::Rows(s).front().control, "HEAD OR STICK");
   for (const bool keys : {false, true}) {
     s = {};
     s.keyboard = keys;
