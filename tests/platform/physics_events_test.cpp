@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 
@@ -202,6 +203,38 @@ TEST_F(PhysicsEventsTest, CallbacksReachTheColliderObjectAndTheBodyObject) {
             shell->GetComponent<lw::BoxCollider>());
 }
 
+struct RemovalCase {
+  const char* name;
+  bool trigger;  // b's collider is a trigger zone rather than a solid
+};
+
+// A UI object with a collider (a RectTransform is a component, not a behaviour): its
+// behaviours hear the pair, and the RectTransform is not mistaken for one.
+TEST_F(PhysicsEventsTest, ObjectsWithARectTransformHearTheirBehavioursOnly) {
+  const RemovalCase cases[] = {{"contact", false}, {"trigger", true}};
+  float x = 0;
+  for (const RemovalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 20;
+    auto* panel = Object("panel", {x, 0, 0});
+    panel->AddComponent<lw::RectTransform>();
+    Box(panel, {2, 2, 2}, c.trigger);
+    auto* panelEars = panel->AddComponent<Listener>();
+    auto* ball = Object("ball", {x, 0, -4});
+    Box(ball, {1, 1, 1});
+    auto* ballEars = ball->AddComponent<Listener>();
+    ball->AddComponent<lw::RectTransform>();
+    Body(ball)->SetVelocity({0, 0, 10});
+    Step(30);
+    const std::string verb = c.trigger ? "TriggerEnter:" : "CollisionEnter:";
+    EXPECT_EQ(panelEars->Count(verb + "ball"), 1);
+    EXPECT_EQ(ballEars->Count(verb + "panel"), 1);
+    lw::Destroy(panel);
+    lw::Destroy(ball);
+    Step();
+  }
+}
+
 TEST_F(PhysicsEventsTest, CompoundBodyTouchesThroughItsChildColliders) {
   auto* ground = Object("ground", {0, -0.5f, 0});
   Box(ground, {20, 1, 20});
@@ -237,11 +270,6 @@ TEST_F(PhysicsEventsTest, ColliderLeavingTheWorldSendsTheExitToTheOtherSide) {
   Step(3);
   EXPECT_EQ(zoneEars->Count("TriggerExit:box"), 1);
 }
-
-struct RemovalCase {
-  const char* name;
-  bool trigger;  // b's collider is a trigger zone rather than a solid
-};
 
 // Removal happens at the end of the frame: a pair of the step reaches both sides even when
 // the first side told removes the other, as in the usual engines.

@@ -174,6 +174,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void Engine::Attached(GameObject* go, Component* c) {
   auto* b = dynamic_cast<Behaviour*>(c);
   if (!b) return;
+  go->behaviours_.push_back(b);
   behaviours_.push_back(b);
   if (!go->awaitingBuild_) UpdateBehaviourState(b);
 }
@@ -226,10 +227,7 @@ void Engine::RefreshActivation(GameObject* go, bool parentActive) {
       stack.emplace_back((*it)->gameObject(), g->activeInHierarchy_);
   }
   for (auto [g, was] : changed) {
-    std::vector<Behaviour*> list;
-    for (auto& c : g->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
-    }
+    const std::vector<Behaviour*> list = g->behaviours_;  // a callback may add more
     for (Behaviour* b : list) {
       UpdateBehaviourState(b);
       if (was && !g->activeInHierarchy_) StopEverything(b);
@@ -547,9 +545,9 @@ void Engine::RemoveNow(GameObject* go) {
   std::vector<GameObject*> subtree;
   CollectSubtree(go, subtree);
   for (GameObject* g : subtree) {
-    for (auto& c : g->components_) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (!b) continue;
+    // By index: a callback may add a behaviour to the object on its way out.
+    for (std::size_t i = 0; i < g->behaviours_.size(); ++i) {
+      Behaviour* b = g->behaviours_[i];
       StopEverything(b);
       if (b->enabledState_) {
         b->enabledState_ = false;
@@ -558,8 +556,8 @@ void Engine::RemoveNow(GameObject* go) {
     }
   }
   for (GameObject* g : subtree) {
-    for (auto& c : g->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
+    for (std::size_t i = 0; i < g->behaviours_.size(); ++i) {
+      if (g->behaviours_[i]->awoken_) g->behaviours_[i]->OnDestroy();
     }
   }
   go->transform_->DetachFromParent();
@@ -567,10 +565,8 @@ void Engine::RemoveNow(GameObject* go) {
   // pass each rather than one pass per behaviour (a vehicle has a dozen of them).
   std::vector<Behaviour*> gone;
   for (GameObject* g : subtree) {
-    for (auto& c : g->components_) {
-      c->Invalidate();
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) gone.push_back(b);
-    }
+    for (auto& c : g->components_) c->Invalidate();
+    gone.insert(gone.end(), g->behaviours_.begin(), g->behaviours_.end());
     g->Invalidate();
   }
   std::sort(gone.begin(), gone.end());
@@ -677,6 +673,8 @@ void Engine::RemoveComponentNow(Component* c) {
     if (b->awoken_) b->OnDestroy();
     std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
     std::replace(pendingStarts_.begin(), pendingStarts_.end(), b, static_cast<Behaviour*>(nullptr));
+    auto& own = go->behaviours_;
+    own.erase(std::remove(own.begin(), own.end(), b), own.end());
     PurgeRoutines();
     for (auto& d : delayed_) {
       if (d.owner == b) d.owner = nullptr;
@@ -753,8 +751,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 void GameObject::SendMessage(std::string_view message, const std::any& arg) const {
   if (!activeInHierarchy_) return;
   std::vector<Behaviour*> list;
-  for (auto& c : components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->IsRemovalPending()) list.push_back(b);
+  for (Behaviour* b : behaviours_) {
+    if (!b->IsRemovalPending()) list.push_back(b);
   }
   for (Behaviour* b : list) b->ReceiveMessage(message, arg);
 }
@@ -953,12 +951,10 @@ void Engine::DiscardPending() {
   if (pending_->staging) {
     // Never awoken, so no callbacks: only the engine's lists must forget them.
     for (auto& go : pending_->staging->objects_) {
-      for (auto& c : go->components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-          std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-        }
-        c->Invalidate();
+      for (Behaviour* b : go->behaviours_) {
+        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
       }
+      for (auto& c : go->components_) c->Invalidate();
       go->Invalidate();
     }
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),

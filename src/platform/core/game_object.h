@@ -81,6 +81,9 @@ class GameObject final : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The behaviours among the components, in the same order (kept as they are added and
+  // removed, so callers need not ask each component what it is).
+  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
   // Named messages to this object's behaviours, or to those of the whole subtree.
   void SendMessage(std::string_view message, const std::any& arg = {}) const;
@@ -109,6 +112,7 @@ class GameObject final : public Object {
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<Behaviour*> behaviours_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool awaitingBuild_ = false;  // made inside a build; its callbacks wait for the build's end

@@ -250,11 +250,7 @@ void PhysicsWorld::Deliver(const std::vector<Event>& events) {
     if (objects[1] == objects[0]) objects[1] = nullptr;
     for (GameObject* go : objects) {
       if (!go || !go->activeInHierarchy()) continue;
-      const Component* transform = go->transform();
-      for (const auto& comp : go->components()) {
-        // Every component but the transform is a behaviour.
-        if (comp.get() == transform) continue;
-        auto* b = static_cast<Behaviour*>(comp.get());
+      for (Behaviour* b : go->behaviours()) {
         if (!b->IsRemovalPending()) receivers.push_back(b);
       }
     }

@@ -326,9 +326,8 @@ bool World::InWorld(const Collider* c) {
 void World::AdoptExisting() {
   if (!Engine::HasCurrent()) return;
   Engine::Current().ForEachActiveObject([this](GameObject* go) {
-    for (const auto& comp : go->components()) {
-      auto* b = dynamic_cast<Behaviour*>(comp.get());
-      if (!b || !b->isActiveAndEnabled() || b->IsRemovalPending()) continue;
+    for (Behaviour* b : go->behaviours()) {
+      if (!b->isActiveAndEnabled() || b->IsRemovalPending()) continue;
       if (auto* c = dynamic_cast<Collider*>(b); c && !c->world_) Add(c);
       if (auto* rb = dynamic_cast<Rigidbody*>(b); rb && !rb->world_) Add(rb);
       if (auto* w = dynamic_cast<WheelCollider*>(b); w && !w->world_) Add(w);

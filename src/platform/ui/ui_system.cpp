@@ -216,10 +216,9 @@ template <class T>
 std::vector<T*> HandlersOn(GameObject* go) {
   std::vector<T*> out;
   if (!go || !go->activeInHierarchy()) return out;
-  for (const auto& c : go->components()) {
-    auto* b = dynamic_cast<Behaviour*>(c.get());
-    if (!b || !b->isActiveAndEnabled() || b->IsRemovalPending()) continue;
-    if (auto* h = dynamic_cast<T*>(c.get())) out.push_back(h);
+  for (Behaviour* b : go->behaviours()) {
+    if (!b->isActiveAndEnabled() || b->IsRemovalPending()) continue;
+    if (auto* h = dynamic_cast<T*>(b)) out.push_back(h);
   }
   return out;
 }
