@@ -4,8 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/dispatcher.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
+#include "platform/render/scene_visuals.h"
+#include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_system.h"
+#include "testkit/test_world.h"
 
 namespace {
 
@@ -240,6 +246,7 @@ namespace {
 class RecordingSystem : public lw::EngineSystem {
  public:
   void BeginFrame() override { calls.push_back("sys.BeginFrame"); }
+  void Dispatch() override { calls.push_back("sys.Dispatch"); }
   void FixedStep(float) override { calls.push_back("sys.FixedStep"); }
   void Render() override { calls.push_back("sys.Render"); }
   void EndFrame() override { calls.push_back("sys.EndFrame"); }
@@ -272,7 +279,7 @@ TEST_F(LifecycleTest, OneFrameRunsItsPhasesInTheWrittenOrder) {
   calls.clear();
   Frame();
   EXPECT_EQ(calls, (std::vector<std::string>{
-                       "sys.BeginFrame", "A.FixedUpdate", "X.FixedUpdate", "sys.FixedStep",
+                       "sys.BeginFrame", "sys.Dispatch", "A.FixedUpdate", "X.FixedUpdate", "sys.FixedStep",
                        "A.Update", "A.invoke", "A.routine", "A.LateUpdate", "sys.Render",
                        "A.endOfFrame", "X.OnDisable", "X.OnDestroy", "A.OnDisable", "A.OnDestroy",
                        "sys.OnSceneLoaded", "sys.EndFrame"}));
@@ -303,6 +310,81 @@ TEST_F(LifecycleTest, AParentAwakeningSeesItsChildrenActive) {
   sleeper->SetActive(true);
   EXPECT_EQ(late->seen, (std::vector<std::size_t>{1, 1}));
   EXPECT_EQ(calls.back(), "K3.OnEnable");
+}
+
+// What game code sees of the frame: "what@Phase#frame" lines.
+std::string Seen(const std::string& what) {
+  return what + "@" + lw::FramePhaseName(lw::Engine::Current().phase()) + "#" +
+         std::to_string(lw::Time::frameCount());
+}
+
+class TriggerEars : public lw::Behaviour {
+ protected:
+  void OnTriggerEnter(lw::Collider*) override { calls.push_back(Seen("trigger")); }
+};
+
+// A click runs after the clock update, so what it starts with no delay runs next frame;
+// posted work follows the UI in the same phase; physics callbacks come in the fixed steps.
+TEST(FramePhases, AClickAPhysicsCallbackAndAPostedTaskRunInTheirPhases) {
+  calls.clear();
+  lw::Screen::SetSize(800, 600);
+  lw::testkit::TestWorld world;
+  lw::UiSystem ui;
+  lw::PhysicsWorld physics;
+  world.engine().AddSystem(&ui);
+  world.engine().AddSystem(&physics);
+
+  auto* canvas = lw::NewGameObject("Canvas")->AddComponent<lw::Canvas>();
+  canvas->referenceResolution = {800, 600};
+  auto* go = lw::NewGameObject("Go", canvas->transform());
+  go->AddComponent<lw::RectTransform>()->Place({0, 0}, {400, 300}, {100, 50});
+  go->AddComponent<lw::Image>();
+  auto* button = go->AddComponent<lw::Button>();
+  auto* host = lw::NewGameObject("host")->AddComponent<Recorder>("host");
+  button->onClick.AddListener([host] {
+    calls.push_back(Seen("click"));
+    host->Invoke("soon", 0, [] { calls.push_back(Seen("invoke")); });
+    host->StartCoroutine([]() -> lw::Routine {
+      co_await lw::NextFrame();
+      calls.push_back(Seen("nextFrame"));
+    }());
+    lw::MainThread::Post([] { calls.push_back(Seen("postedByClick")); });
+  });
+
+  auto* zone = lw::NewGameObject("zone");
+  zone->transform()->SetPosition({0, 0, 0});
+  zone->AddComponent<lw::BoxCollider>()->isTrigger = true;
+  zone->AddComponent<TriggerEars>();
+  auto* ball = lw::NewGameObject("ball");
+  ball->transform()->SetPosition({0, 0, 3});
+  ball->AddComponent<lw::SphereCollider>()->radius = 0.5f;
+  auto* rb = ball->AddComponent<lw::Rigidbody>();
+  rb->useGravity = false;
+
+  world.input().SetMousePosition(400, 300);
+  world.input().SetMouseButton(0, true);
+  world.Step();
+  const long frame = static_cast<long>(lw::Time::frameCount()) + 1;
+  const auto at = [](const std::string& what, long f) {
+    return what + "#" + std::to_string(f);
+  };
+  calls.clear();
+  world.input().SetMouseButton(0, false);
+  lw::MainThread::Post([] { calls.push_back(Seen("posted")); });  // as a service thread does
+  ball->transform()->SetPosition({0, 0, 0});  // into the zone: heard in this frame's step
+  rb->SetPosition({0, 0, 0});
+  world.Step(2);
+  const std::vector<std::string> expected{
+      at("click@Dispatch", frame),       at("posted@Dispatch", frame),
+      at("postedByClick@Dispatch", frame), at("trigger@FixedSteps", frame),
+      at("invoke@Update", frame + 1),    at("nextFrame@Update", frame + 1)};
+  std::vector<std::string> seen;
+  for (const std::string& c : calls) {
+    if (c.find('@') != std::string::npos) seen.push_back(c);
+  }
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(world.engine().phase(), lw::FramePhase::Idle);
+  lw::Screen::SetSize(1280, 720);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The main-thread dispatcher: other threads (service providers) post work here; the
-// engine runs it on the main thread at the start of the next frame. Depends on nothing.
+// engine runs it on the main thread in the next frame's Dispatch phase, after the UI.
+// Depends on nothing.
 #pragma once
 
 #include <cstddef>

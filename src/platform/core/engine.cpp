@@ -91,32 +91,79 @@ void Engine::ForEachRunning(F&& call) {
   }
 }
 
-void Engine::Frame(double realDelta) {
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->BeginFrame();
-  MainThread::RunPending();
-  Time::BeginFrame(realDelta);
+template <class F>
+void Engine::ForEachSystem(F&& call) {
+  // A copy: a system may add or remove systems from its hook.
+  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) call(s);
+}
 
-  RunStarts();
-  while (Time::fixedTime() + Time::kFixedDeltaTime <= Time::time() + 1e-9) {
-    Time::AdvanceFixedTime();
-    Time::BeginFixedStep();
-    ForEachRunning([](Behaviour* b) { b->FixedUpdate(); });
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->FixedStep(Time::kFixedDeltaTime);
-    Time::EndFixedStep();
+const char* FramePhaseName(FramePhase phase) {
+  switch (phase) {
+    case FramePhase::Idle: return "Idle";
+    case FramePhase::PollInput: return "PollInput";
+    case FramePhase::UpdateClock: return "UpdateClock";
+    case FramePhase::Dispatch: return "Dispatch";
+    case FramePhase::FixedSteps: return "FixedSteps";
+    case FramePhase::Update: return "Update";
+    case FramePhase::Render: return "Render";
+    case FramePhase::Commit: return "Commit";
   }
-  RunStarts();
+  return "?";
+}
 
-  ForEachRunning([](Behaviour* b) { b->Update(); });
-  RunDelayedCalls();
-  RunRoutines(false);
-  ForEachRunning([](Behaviour* b) { b->LateUpdate(); });
+// The frame order, written once: the phases in this list, each as RunPhase spells it out.
+void Engine::Frame(double realDelta) {
+  static constexpr FramePhase kOrder[] = {
+      FramePhase::PollInput, FramePhase::UpdateClock, FramePhase::Dispatch,
+      FramePhase::FixedSteps, FramePhase::Update, FramePhase::Render, FramePhase::Commit};
+  for (FramePhase p : kOrder) {
+    phase_ = p;
+    RunPhase(p, realDelta);
+  }
+  phase_ = FramePhase::Idle;
+}
 
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->Render();
-  RunRoutines(true);
-
-  ProcessRemovals();
-  AdvanceLoading();
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->EndFrame();
+void Engine::RunPhase(FramePhase phase, double realDelta) {
+  switch (phase) {
+    case FramePhase::Idle:
+      break;
+    case FramePhase::PollInput:
+      ForEachSystem([](EngineSystem* s) { s->BeginFrame(); });
+      break;
+    case FramePhase::UpdateClock:
+      Time::BeginFrame(realDelta);
+      break;
+    case FramePhase::Dispatch:
+      ForEachSystem([](EngineSystem* s) { s->Dispatch(); });
+      MainThread::RunPending();
+      break;
+    case FramePhase::FixedSteps:
+      RunStarts();
+      while (Time::fixedTime() + Time::kFixedDeltaTime <= Time::time() + 1e-9) {
+        Time::AdvanceFixedTime();
+        Time::BeginFixedStep();
+        ForEachRunning([](Behaviour* b) { b->FixedUpdate(); });
+        ForEachSystem([](EngineSystem* s) { s->FixedStep(Time::kFixedDeltaTime); });
+        Time::EndFixedStep();
+      }
+      break;
+    case FramePhase::Update:
+      RunStarts();
+      ForEachRunning([](Behaviour* b) { b->Update(); });
+      RunDelayedCalls();
+      RunRoutines(false);
+      ForEachRunning([](Behaviour* b) { b->LateUpdate(); });
+      break;
+    case FramePhase::Render:
+      ForEachSystem([](EngineSystem* s) { s->Render(); });
+      RunRoutines(true);
+      break;
+    case FramePhase::Commit:
+      ProcessRemovals();
+      AdvanceLoading();
+      ForEachSystem([](EngineSystem* s) { s->EndFrame(); });
+      break;
+  }
 }
 
 void Engine::RunStarts() {

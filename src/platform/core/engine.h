@@ -2,23 +2,26 @@
 // and calls the back-end systems. One engine is current at a time (tests make their
 // own). Depends on the rest of core/.
 //
-// One frame, in order (Frame):
-//   1. systems' BeginFrame (input poll), then work posted from other threads
-//   2. time update: frame time capped at 1/3 s, times the time scale
-//   3. Start of behaviours that became active since the last Start pass
-//   4. fixed steps of 0.02 s while scaled time is owed: FixedUpdate, then systems'
-//      FixedStep (physics step, trigger and contact callbacks)
-//   5. Start of behaviours made during the fixed steps
-//   6. Update
-//   7. delayed calls due, timed removals due, then routines due (next frame, seconds,
-//      until)
-//   8. LateUpdate
-//   9. systems' Render (cameras, then UI)
-//  10. routines waiting for the end of the frame
-//  11. deferred removals
-//  12. a step of an asynchronous load, or a pending scene switch
-//  13. systems' EndFrame (store commit)
-// Start also runs before the first fixed step (3) so no behaviour sees FixedUpdate or
+// One frame, in order (Frame), phase by phase (FramePhase in engine_system.h):
+//   PollInput    1. systems' BeginFrame (window events, input poll, a bot's input)
+//   UpdateClock  2. time update: frame time capped at 1/3 s, times the time scale
+//   Dispatch     3. systems' Dispatch (UI layout, pointers, navigation: click handlers),
+//                   then work posted from other threads. Both see this frame's time, so
+//                   a delay <= 0 or a next-frame wait started there runs next frame.
+//   FixedSteps   4. Start of behaviours that became active since the last Start pass
+//                5. fixed steps of 0.02 s while scaled time is owed: FixedUpdate, then
+//                   systems' FixedStep (physics step, trigger and contact callbacks)
+//   Update       6. Start of behaviours made during the fixed steps
+//                7. Update
+//                8. delayed calls due, timed removals due, then routines due (next
+//                   frame, seconds, until)
+//                9. LateUpdate
+//   Render      10. systems' Render (cameras, then UI)
+//               11. routines waiting for the end of the frame
+//   Commit      12. deferred removals
+//               13. a step of an asynchronous load, or a pending scene switch
+//               14. systems' EndFrame (store commit)
+// Start also runs before the first fixed step (4) so no behaviour sees FixedUpdate or
 // Update before its Start.
 #pragma once
 
@@ -49,6 +52,8 @@ class Engine {
 
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
+  // The phase running now (Idle between frames).
+  FramePhase phase() const { return phase_; }
 
   // Scenes.
   void SetBuildOrder(std::vector<SceneDef> scenes);
@@ -152,9 +157,12 @@ class Engine {
   void RefreshActivation(GameObject* go, bool parentActive);
   void UpdateBehaviourState(Behaviour* b);
   void AwakenBatch(const std::vector<GameObject*>& batch);
+  void RunPhase(FramePhase phase, double realDelta);
   void RunStarts();
   template <class F>
   void ForEachRunning(F&& call);
+  template <class F>
+  void ForEachSystem(F&& call);
 
   // Routines and delayed calls.
   RoutineId StartRoutine(Behaviour* owner, Routine routine, std::string name);
@@ -183,6 +191,7 @@ class Engine {
   void DiscardPending();
 
   std::vector<EngineSystem*> systems_;
+  FramePhase phase_ = FramePhase::Idle;
   std::vector<SceneDef> buildOrder_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;

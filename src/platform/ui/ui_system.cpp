@@ -537,7 +537,7 @@ void UiSystem::OnSceneLoaded() {
   events_.pressingUi_ = false;
 }
 
-void UiSystem::BeginFrame() {
+void UiSystem::Dispatch() {
   UiLayout::LayoutAll();
   RoutePointers();
   Navigate();

@@ -5,7 +5,8 @@
 // (ui_draw.h), and headless runs (null renderer) have working layout, hits, presses and
 // navigation without drawing.
 //
-// In BeginFrame (add the system after the input back-end, so the poll has run):
+// In its Dispatch phase (after the input poll and the clock update, so handlers see this
+// frame's input and time):
 //   1. layout of every canvas for Screen::width() x Screen::height()
 //   2. pointers: touches when any finger is on the screen, else the mouse (pointer
 //      kMousePointerId, primary button). A pointer going down hits the topmost raycast
@@ -55,7 +56,7 @@ class UiSystem final : public EngineSystem {
   // The one whose EventSystem is current (the last made), or null.
   static UiSystem* Current();
 
-  void BeginFrame() override;
+  void Dispatch() override;
   void OnSceneLoaded() override;
 
   EventSystem& eventSystem() { return events_; }
