@@ -87,7 +87,7 @@ TEST(MenuFlow, FromSplashThroughTheMenuToARideAndBackWithTheRunsCoins) {
   // The run manager pays the run's coins at the end; declining the double-coin offer
   // completes it, which credits the run's coins once more.
   const int grown = store["TotalCurrency"].get<int>() - (kFirstTimeCash + kFirstRunBonus);
-  EXPECT_TRUE(grown == coins || grown == 2 * coins) << grown << " for a run of " << coins;
+  EXPECT_EQ(grown, 2 * coins) << "for a run of " << coins;
   // The first-run bonus was a counted change in the first menu; the menu after the ride
   // must still end its label on the stored balance (it used to count to 0).
   EXPECT_EQ(stored, store["TotalCurrency"].get<int>());

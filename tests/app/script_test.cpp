@@ -9,6 +9,7 @@
 #include "app/headless.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_elements.h"
 #include "testkit/test_world.h"
@@ -206,25 +207,41 @@ TEST_F(RunnerFixture, AnAwaitCutShortByTheEndOfTheRunIsReported) {
 
 TEST(ScriptTable, NewCommandsAreOneMoreRow) {
   lw::app::CommandTable table = lw::app::DefaultCommands();
-  int pressed = 0;
-  table.Add("press", "press OBJECTNAME",
-            [&pressed](const std::vector<std::string>& args, const ParseContext&,
-                       lw::app::ScriptStep& step, std::string& error) {
+  std::vector<std::int64_t> tapped;  // the frame each tap ran in
+  table.Add("tap", "tap OBJECTNAME",
+            [&tapped](const std::vector<std::string>& args, const ParseContext&,
+                      lw::app::ScriptStep& step, std::string& error) {
               if (args.size() != 1) {
                 error = "expects one object name";
                 return false;
               }
-              step.run = [&pressed](lw::app::ScriptContext&, std::int64_t) {
-                ++pressed;
+              step.run = [&tapped](lw::app::ScriptContext&, std::int64_t) {
+                tapped.push_back(lw::Time::frameCount());
                 return lw::app::StepResult{};
               };
               return true;
             });
+  EXPECT_EQ(table.Verbs().back(), "tap");
   Script script;
   ScriptError error;
-  ASSERT_TRUE(lw::app::ParseScript("press Btn_Next\nwait 1\n", table, {}, script, error));
-  EXPECT_FALSE(lw::app::ParseScript("press\n", table, {}, script, error));
-  EXPECT_EQ(error.message, "expects one object name (usage: press OBJECTNAME)");
+  EXPECT_FALSE(lw::app::ParseScript("tap\n", table, {}, script, error));
+  EXPECT_EQ(error.message, "expects one object name (usage: tap OBJECTNAME)");
+  ASSERT_TRUE(lw::app::ParseScript("tap Btn_Next\nwait 0.05\ntap Btn_Back\n", table, {}, script,
+                                   error))
+      << error.message;
+
+  // The new row runs in its place among the stock ones.
+  lw::testkit::TestWorld world;
+  lw::app::ScriptContext context{world.engine(), world.input()};
+  ScriptRunner runner(std::move(script));
+  int frames = 0;
+  while (runner.Advance(context) == ScriptRunner::Status::Running && frames < 100) {
+    world.Step();
+    runner.FrameDone();
+    ++frames;
+  }
+  EXPECT_EQ(runner.Advance(context), ScriptRunner::Status::Finished);
+  EXPECT_EQ(tapped, (std::vector<std::int64_t>{0, 3}));
 }
 
 }  // namespace

@@ -229,7 +229,8 @@ TEST_F(MenuSceneTest, BuyingEveryBikeCountsUpThenUnlocksAll) {
   Open();
   PlayerPrefs::SetInt("TotalCurrency", 1000000);
   ASSERT_TRUE(Press("Btn_Next"));
-  ASSERT_TRUE(Shown("CarGaragePanel") || Menus::currentMenu == MenuStates::CarSelectionsPanel);
+  ASSERT_TRUE(Shown("GaragePanel"));
+  ASSERT_EQ(Menus::currentMenu, MenuStates::CarSelectionsPanel);
   const int expectedCounter[] = {1, 2, 3, 4, 4};
   for (int bike = 1; bike <= 5; ++bike) {
     SCOPED_TRACE(bike);

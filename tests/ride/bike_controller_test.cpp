@@ -278,7 +278,7 @@ TEST_F(BikePhysicsTest, SteeringMovesSidewaysWithoutCountingAsSpeedOrTurningTheB
   bike->steerInput = 0;
   world.StepSeconds(3);
   roll = bike->carBody->localEulerAngles().z;
-  EXPECT_TRUE(roll < 0.5f || roll > 359.5f) << roll;  // eased back upright
+  EXPECT_NEAR(std::remainder(roll, 360.0f), 0.0f, 0.5f) << roll;  // eased back upright
 }
 
 TEST_F(BikePhysicsTest, HeightIsHeldOverTheRoad) {

@@ -181,10 +181,10 @@ TEST_F(RideHudTest, DoubleCoinOfferThenFinishPanelThenMenu) {
     EXPECT_EQ(label(hud.doubleCoinDialog, "Box/DoubleScore"), "210");
     if (watch) {
       ASSERT_TRUE(Press("DoubleWatch"));
-      const bool message =
-          Shown(manager().RewardErrorDialouge) || Shown(manager().WifiErrorDialouge);
-      EXPECT_TRUE(message) << "no message panel";
-      EXPECT_TRUE(Press("RewardErrorClose") || Press("WifiErrorClose"));
+      // The network is up but no video is loaded: the no-video message, not the no-network one.
+      EXPECT_TRUE(Shown(manager().RewardErrorDialouge));
+      EXPECT_FALSE(Shown(manager().WifiErrorDialouge));
+      EXPECT_TRUE(Press("RewardErrorClose"));
       EXPECT_FALSE(hud.finishMenu->activeInHierarchy());
       Seconds(3.1);
     } else {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,13 +78,15 @@ TEST_F(FastSpawnerTest, FastBikeGetsAtMostOneVehiclePerFrameFarAhead) {
   // About two passes in three resume at the next frame; the rest wait up to a second.
   EXPECT_GT(busyFrames, 30);
   EXPECT_GT(backToBack, 10);
+  std::set<float> lanes;  // the x of every car: each lane point, and nothing else
   for (const lw::Ref<lw::GameObject>& car : spawned) {
     ASSERT_TRUE(car);
     const glm::vec3 p = car->transform()->position();
     EXPECT_EQ(p.z, 1500);
     EXPECT_EQ(p.y, 1);
-    EXPECT_TRUE(p.x == 3 || p.x == 13) << p.x;
+    lanes.insert(p.x);
   }
+  EXPECT_EQ(lanes, (std::set<float>{3, 13}));
 }
 
 // --- Traffic vehicles ----------------------------------------------------------------

@@ -88,8 +88,7 @@ TEST(RideView, TheBikeIsTheArtsBikeWithItsPosesInstrumentsAndRig) {
   // The poses find their parts under the animation and animators that drive them.
   ASSERT_TRUE(bike->handANim);
   EXPECT_TRUE(HasPart(bike->handANim->transform(), "RightHand"));
-  EXPECT_TRUE(bike->handANim->IsPlaying("Throttle") || bike->handANim->isPlaying() ||
-              (*bike->handANim)["Throttle"]->enabled);
+  EXPECT_TRUE(bike->handANim->IsPlaying("Throttle"));  // cross-faded to every frame
   auto* crash = root->gameObject()->GetComponent<CollisionController>();
   ASSERT_TRUE(crash->deadAnimation);
   EXPECT_TRUE(HasPart(crash->deadAnimation->transform(), "Rider"));
