@@ -34,8 +34,8 @@ VideoBreak* VideoBreak::Show(const VideoCard& card, float seconds,
   Image* picture = ui_build::Picture("VideoBreakPicture", c, card.picture, {0.5f, 1}, {0, -20},
                                      {420, 220}, ui_build::kWhite, false);
   picture->preserveAspect = true;
-  ui_build::Label("VideoBreakTitle", c, card.title, 34, {0.5f, 0}, {0, 110}, {440, 44});
-  ui_build::Label("VideoBreakCaption", c, card.caption, 20, {0.5f, 0}, {0, 64}, {440, 40});
+  ui_build::Label("VideoBreakTitle", c, card.title, 34, {0.5f, 0}, {0, 96}, {440, 44});
+  ui_build::Label("VideoBreakCaption", c, card.caption, 20, {0.5f, 0}, {0, 52}, {440, 40});
 
   auto* self = root->AddComponent<VideoBreak>();
   self->remaining = seconds;
