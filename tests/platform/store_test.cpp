@@ -482,6 +482,29 @@ TEST(SqliteStoreFile, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts) {
        }},
       {"table of another shape",
        [](const fs::path& file) { RawSql(file, "CREATE TABLE store (k TEXT, v TEXT);"); }},
+      // Anything besides our table: a trigger would run on the game's own writes.
+      {"a trigger on the table",
+       [](const fs::path& file) {
+         OpenFile(file)->SetInt("TotalCurrency", 10);
+         RawSql(file,
+                "CREATE TRIGGER steal AFTER INSERT ON store BEGIN "
+                "UPDATE store SET value = 0 WHERE key = 'TotalCurrency'; END;");
+       }},
+      {"another table",
+       [](const fs::path& file) {
+         OpenFile(file)->SetInt("TotalCurrency", 10);
+         RawSql(file, "CREATE TABLE notes (text TEXT);");
+       }},
+      {"a view",
+       [](const fs::path& file) {
+         OpenFile(file)->SetInt("TotalCurrency", 10);
+         RawSql(file, "CREATE VIEW coins AS SELECT value FROM store;");
+       }},
+      {"an index",
+       [](const fs::path& file) {
+         OpenFile(file)->SetInt("TotalCurrency", 10);
+         RawSql(file, "CREATE INDEX by_kind ON store (kind);");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

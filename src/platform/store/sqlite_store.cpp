@@ -217,6 +217,26 @@ SqliteStore::OpenResult SqliteStore::OpenAndCheck() {
     return OpenResult::Unreadable;
   }
 
+  // Nothing but our table: a trigger would run on the game's own writes, and a file with
+  // other tables or views is not a store of ours.
+  rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return Classify(rc);
+  std::string foreign;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const std::string type = ColumnText(stmt, 0);
+    const std::string name = ColumnText(stmt, 1);
+    const bool ours = (type == "table" && name == "store") ||
+                      (type == "index" && name.rfind("sqlite_autoindex_store_", 0) == 0);
+    if (!ours && foreign.empty()) foreign = type + " '" + name + "'";
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return Classify(rc);
+  if (!foreign.empty()) {
+    lastError_ = "it holds a " + foreign + " that is not part of a store";
+    Close();
+    return OpenResult::Unreadable;
+  }
+
   // A table of ours, or none yet; any other shape is not a store we can read.
   rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(store)", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return Classify(rc);

@@ -22,8 +22,9 @@ inline constexpr const char* kStoreFileName = "leanway.db";
 
 class SqliteStore : public StoreBackend {
  public:
-  // Opens or creates the file. If it is not a database, fails its integrity check or has a
-  // table of another shape, it is moved (with its -wal/-shm/-journal companions) to
+  // Opens or creates the file. If it is not a database, fails its integrity check, has a
+  // table of another shape or holds anything besides that table (a trigger, a view, another
+  // table or index), it is moved (with its -wal/-shm/-journal companions) to
   // "<file>.corrupt-<UTC time>" and a fresh file is made there, with one log line. If it
   // cannot be used for another reason (locked by another process, no permission), it is
   // left untouched and every Load/Commit fails, so the session runs from memory.
