@@ -358,6 +358,57 @@ TEST(StoreFailure, ARealFileThatCannotGrowKeepsValuesAndSavesOnceItCan) {
   EXPECT_EQ(s->GetString("big"), big);
 }
 
+// A disk so full that the file cannot even be opened for writing (its shared-memory index
+// cannot be made) still lets it be read: the session plays on the player's own values from
+// memory, the file is kept as it is, and the writes are saved once there is room again.
+TEST(StoreFailure, AFileThatCannotBeOpenedForWritingIsReadAndSavedOnceItCanBe) {
+  TempFolder dir;
+  const fs::path file = dir / kStoreFileName;
+  {
+    Store s(std::make_unique<SqliteStore>(file));
+    s.SetInt("TotalCurrency", 500);
+    s.SetInt("FirstTime", 1);
+  }
+  const std::string before = ReadBytes(file);
+
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    rlimit small = limit;
+    small.rlim_cur = 16 * 1024;  // less than the 32 KB index a writer needs
+    setrlimit(RLIMIT_FSIZE, &small);
+    int fault = 0;
+    {
+      Store s(std::make_unique<SqliteStore>(file));
+      if (s.GetInt("TotalCurrency") != 500 || !s.HasKey("FirstTime")) fault |= 1;
+      if (s.Health() != StoreHealth::Retrying) fault |= 2;
+      s.SetInt("TotalCurrency", 750);
+      for (int frame = 0; frame < 90; ++frame) s.EndFrame();
+      if (!s.Failing() || s.GetInt("TotalCurrency") != 750) fault |= 4;
+      if (ReadBytes(file) != before) fault |= 8;
+
+      setrlimit(RLIMIT_FSIZE, &limit);
+      for (int frame = 0; frame < 61 && s.PendingChanges() > 0; ++frame) s.EndFrame();
+      if (s.PendingChanges() != 0 || s.Health() != StoreHealth::Saving) fault |= 16;
+    }
+    _exit(fault);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "fault bits: 1 values not read, 2 health, 4 values lost, "
+                                       "8 file changed while full, 16 not saved afterwards";
+  auto s = OpenFile(file);
+  EXPECT_EQ(s->GetInt("TotalCurrency"), 750);
+  EXPECT_TRUE(s->HasKey("FirstTime"));
+  for (const auto& entry : fs::directory_iterator(dir.Path())) {
+    EXPECT_EQ(entry.path().string().find("corrupt"), std::string::npos) << entry.path();
+  }
+}
+
 // --- The SQLite file ---------------------------------------------------------------------
 
 TEST(SqliteStoreFile, ValuesSurviveARestart) {
@@ -580,12 +631,16 @@ TEST(SqliteStoreFile, ALockedFileIsLeftAloneAndTheSessionRunsFromMemory) {
     LogCapture log;
     auto s = OpenFile(file);
     EXPECT_TRUE(s->Backend().MovedAsidePath().empty());
+    // Its last committed state can still be read, and is played on from memory.
+    EXPECT_EQ(s->GetInt("TotalCurrency"), 10);
+    EXPECT_EQ(s->Health(), StoreHealth::Retrying);
     s->SetInt("TotalCurrency", 99);
     EXPECT_EQ(s->GetInt("TotalCurrency"), 99);
     s->EndFrame();
     s->EndFrame();
     EXPECT_TRUE(s->Failing());
-    EXPECT_EQ(log.Count(LogLevel::Error), 2);  // could not open, could not save
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);  // can be read, not written
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);    // could not save
   }
   ASSERT_EQ(sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);

@@ -20,6 +20,7 @@ class MemoryStore : public StoreBackend {
   bool Commit(const std::vector<StoreChange>& changes) override;
   std::string Describe() const override { return "memory"; }
   std::string LastError() const override;
+  bool CanWrite() const override { return !failCommits_; }
 
   // While set, every commit fails and writes nothing (a full or read-only disk).
   void SetFailCommits(bool fail) { failCommits_ = fail; }

@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 // The store is used from the main thread: a locked file must not stall a frame for long,
 // and a failed commit is retried at the next frame anyway.
 constexpr int kBusyTimeoutMs = 250;
+// Commits between two attempts to reopen a file that could be read but not written.
+constexpr int kReopenEvery = 60;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS store ("
@@ -52,10 +54,13 @@ bool AnyExists(const fs::path& base) {
   return false;
 }
 
-bool AnyCompanion(const fs::path& base) {
-  std::error_code ec;
-  for (const char* c : kCompanions) {
-    if (fs::exists(WithSuffix(base, c), ec)) return true;
+// True when a journal next to the file holds changes not yet in it (a writer at work or
+// cut short); an empty journal or a bare shared-memory index adds nothing.
+bool JournalHoldsChanges(const fs::path& base) {
+  for (const char* c : {"-wal", "-journal"}) {
+    std::error_code ec;
+    const auto size = fs::file_size(WithSuffix(base, c), ec);
+    if (!ec && size > 0) return true;
   }
   return false;
 }
@@ -153,6 +158,16 @@ SqliteStore::SqliteStore(fs::path file) : file_(std::move(file)) {
     Close();
     openError_ = file_.string() + " cannot be used: " + lastError_;
     lastError_ = openError_;
+    if (result == OpenResult::Unavailable && std::filesystem::exists(file_)) {
+      // Reading needs no room on the disk: the player's values are kept in play.
+      SqliteStore reader(file_, ReadOnly{});
+      std::map<std::string, StoreValue> values;
+      if (reader.Load(values)) {
+        readBack_ = std::move(values);
+        Log::Warning("saved state: " + file_.string() + " can be read but not written (" +
+                     openError_ + "); playing from memory and saving once it can be written");
+      }
+    }
   }
 }
 
@@ -184,7 +199,7 @@ SqliteStore::OpenResult SqliteStore::OpenAndCheck() {
   int rc;
   if (!readOnly_) {
     rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  } else if (AnyCompanion(file_)) {
+  } else if (JournalHoldsChanges(file_)) {
     // A writer is at work or was cut short: its journal holds part of the state.
     rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
   } else {
@@ -345,6 +360,10 @@ void SqliteStore::Rollback() {
 }
 
 bool SqliteStore::Load(std::map<std::string, StoreValue>& out) {
+  if (!db_ && readBack_) {
+    out = *readBack_;
+    return true;
+  }
   if (!db_) {
     lastError_ = openError_;
     return false;
@@ -379,6 +398,17 @@ bool SqliteStore::Commit(const std::vector<StoreChange>& changes) {
   if (readOnly_) {
     lastError_ = file_.string() + " is open for reading only";
     return false;
+  }
+  if (!db_ && readBack_ && --reopenCountdown_ <= 0) {
+    // About once a second while commits are retried each frame: space may have been freed.
+    reopenCountdown_ = kReopenEvery;
+    if (OpenAndCheck() == OpenResult::Ok) {
+      Log::Info("saved state: " + file_.string() + " can be written again");
+      openError_.clear();
+    } else {
+      Close();
+      openError_ = file_.string() + " cannot be written yet: " + lastError_;
+    }
   }
   if (!db_) {
     lastError_ = openError_;

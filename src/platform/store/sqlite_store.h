@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,12 @@ class SqliteStore : public StoreBackend {
   // table of another shape or holds anything besides that table (a trigger, a view, another
   // table or index), it is moved (with its -wal/-shm/-journal companions) to
   // "<file>.corrupt-<UTC time>" and a fresh file is made there, with one log line. If it
-  // cannot be used for another reason (locked by another process, no permission), it is
-  // left untouched and every Load/Commit fails, so the session runs from memory.
+  // cannot be used for another reason (locked by another process, no permission, a disk
+  // too full to open it for writing), it is left untouched. If it can still be read (a
+  // closed store needs no disk space to be read), Load gives its values and commits are
+  // retried, reopening the file at most once a second, so the session plays from memory
+  // on the player's own values and is saved once the file can be written again. If it
+  // cannot be read either, every Load/Commit fails and the session runs from memory.
   explicit SqliteStore(std::filesystem::path file);
   // Opens an existing file for reading only (a dump): nothing is created, moved or
   // written; a file that is not a readable store fails every Load with the reason.
@@ -45,6 +50,8 @@ class SqliteStore : public StoreBackend {
   std::string Describe() const override;
   std::string LastError() const override { return lastError_; }
   std::filesystem::path MovedAsidePath() const override { return movedAside_; }
+
+  bool CanWrite() const override { return db_ != nullptr && !readOnly_; }
 
   bool IsOpen() const { return db_ != nullptr; }
   const std::filesystem::path& File() const { return file_; }
@@ -64,6 +71,9 @@ class SqliteStore : public StoreBackend {
   std::string lastError_;
   std::string openError_;  // why the file could not be used; empty when open
   bool readOnly_ = false;
+  // The values read while the file could not be opened for writing; commits reopen it.
+  std::optional<std::map<std::string, StoreValue>> readBack_;
+  int reopenCountdown_ = 0;
   bool noTable_ = false;  // read-only and the file has no table yet: it holds nothing
   sqlite3* db_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;

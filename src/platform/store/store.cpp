@@ -117,6 +117,7 @@ void ApplyChange(std::map<std::string, StoreValue>& data, const StoreChange& cha
 
 Store::Store(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) {
   if (!backend_->Load(cache_)) {
+    loaded_ = false;
     Log::Error("saved state: could not read " + backend_->Describe() + " (" +
                backend_->LastError() + "); starting with " + std::to_string(cache_.size()) +
                " keys");
@@ -229,6 +230,11 @@ bool Store::CommitQueue() {
     failedAttempts_ = 0;
   }
   return true;
+}
+
+StoreHealth Store::Health() const {
+  if (!loaded_) return StoreHealth::NotSaved;
+  return failing_ || !backend_->CanWrite() ? StoreHealth::Retrying : StoreHealth::Saving;
 }
 
 void Store::EndFrame() { CommitQueue(); }

@@ -80,6 +80,15 @@ class StoreBackend {
   virtual std::string LastError() const { return {}; }
   // Where an unreadable file found at open was moved to; empty if none was.
   virtual std::filesystem::path MovedAsidePath() const { return {}; }
+  // False while a commit cannot succeed (the medium is only readable for now).
+  virtual bool CanWrite() const { return true; }
+};
+
+// Whether what the player does is being saved.
+enum class StoreHealth {
+  Saving,    // commits go through
+  Retrying,  // the medium cannot be written just now: kept in memory, retried each frame
+  NotSaved,  // the saved state could not be read: this session is kept in memory only
 };
 
 class Store : public EngineSystem {
@@ -117,6 +126,9 @@ class Store : public EngineSystem {
   std::size_t PendingChanges() const { return queue_.size(); }
   // True while the last commit attempt failed (values are kept in memory meanwhile).
   bool Failing() const { return failing_; }
+  // For a warning on screen: Retrying while commits fail or cannot be made yet, NotSaved
+  // when the initial load failed.
+  StoreHealth Health() const;
 
   StoreBackend& Backend() { return *backend_; }
   const StoreBackend& Backend() const { return *backend_; }
@@ -134,6 +146,7 @@ class Store : public EngineSystem {
   std::map<std::string, std::size_t> queuedAt_;
   std::set<std::string> writtenKeys_;
   bool failing_ = false;
+  bool loaded_ = true;
   int failedAttempts_ = 0;
 };
 
