@@ -1,8 +1,10 @@
 // The ride benchmark: the autopilot rides Level1 headless at 60 frames per second and
 // every frame's cost (logic plus physics) is timed. Prints p50 and p99 in microseconds (of
 // the whole frame, of its physics steps with their callbacks, and of the rest), the share
-// of the 16.67 ms frame budget and simulated seconds per wall second; with
-// --minutes 60 it is the soak run (live objects and memory each minute).
+// of the 16.67 ms frame budget, simulated seconds per wall second, how many of the seconds
+// were ridden (the bike moving, no panel up) against parked on a panel (result, rating,
+// revive, pause) or stopped (a fall, a respawn), and the peak memory; with --minutes 60 it
+// is the soak run (live objects and memory each minute).
 //   bench_ride [--minutes M] [--scene NAME]
 #include <algorithm>
 #include <chrono>
@@ -11,23 +13,51 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/headless.h"
+#include "bench_cpus.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "ride/bike_controller.h"
+#include "ride/game_play_manager.h"
 
 namespace {
 
-long RssKb() {
+// A line of /proc/self/status in kB: "VmRSS" now, "VmHWM" the peak so far.
+long StatusKb(const char* key = "VmRSS") {
   std::ifstream status("/proc/self/status");
+  const std::string prefix = std::string(key) + ":";
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
   }
   return 0;
+}
+long RssKb() { return StatusKb(); }
+
+// What the ride was doing in a frame: ridden, parked on a panel, or stopped without one.
+enum class Doing { kRiding, kPanel, kStopped };
+
+Doing WhatTheRideDoes(std::string& panelName) {
+  if (GamePlayManager* m = GamePlayManager::Static.get()) {
+    for (const lw::Ref<lw::GameObject>* panel :
+         {&m->endDialog, &m->endDialog_VR, &m->DoubleCoin, &m->RateUsDialouge, &m->RevieDialouge,
+          &m->pauseMenu, &m->RewardErrorDialouge, &m->WifiErrorDialouge}) {
+      if (*panel && (*panel)->activeInHierarchy()) {
+        panelName = (*panel)->name;
+        return Doing::kPanel;
+      }
+    }
+  }
+  BikeController* bike = BikeController::Static.get();
+  const bool moving = bike && bike->currentSpeed > 1 && lw::Time::timeScale() > 0;
+  return moving ? Doing::kRiding : Doing::kStopped;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -63,6 +93,8 @@ class Timing : public lw::app::RunFrontend {
   std::vector<double> physicsUs;  // of the same frames
   std::size_t maxObjects = 0;
   std::size_t framesPerMinute = 3600;
+  std::size_t ridden = 0, onPanel = 0, stopped = 0;  // frames
+  std::map<std::string, std::size_t> panels;          // frames on each
 
   void Attach(lw::Engine& engine) override { engine.AddSystem(&steps_.open); }
   double NextFrameTime() override {
@@ -76,6 +108,15 @@ class Timing : public lw::app::RunFrontend {
     if (!closed_) {  // the runner adds its systems after Attach
       engine.AddSystem(&steps_.close);
       closed_ = true;
+    }
+    std::string panel;
+    switch (WhatTheRideDoes(panel)) {
+      case Doing::kRiding: ++ridden; break;
+      case Doing::kPanel:
+        ++onPanel;
+        ++panels[panel];
+        break;
+      case Doing::kStopped: ++stopped; break;
     }
     const std::size_t objects = engine.activeScene().objectCount();
     maxObjects = std::max(maxObjects, objects);
@@ -143,14 +184,29 @@ int main(int argc, char** argv) {
   std::printf("%s, %.0f s of game time in %.1f s: %zu frames, most live objects %zu\n",
               scene.c_str(), simulated, wall, timing.us.size(), timing.maxObjects);
   std::printf("ride: %s\n", r.summary["ride"].dump().c_str());
-  std::printf("rss before %ld kB, after %ld kB\n", rssBefore, RssKb());
+  const long peak = StatusKb("VmHWM");
+  std::printf("rss before %ld kB, after %ld kB, peak %ld kB\n", rssBefore, RssKb(), peak);
+  const double riddenS = static_cast<double>(timing.ridden) / 60.0;
+  const double panelS = static_cast<double>(timing.onPanel) / 60.0;
+  const double stoppedS = static_cast<double>(timing.stopped) / 60.0;
+  const double share = simulated > 0 ? riddenS / simulated : 0;
+  std::printf(
+      "ridden %.0f s of %.0f (%.0f%%), parked on a panel %.0f s, stopped (falls, respawns) %.0f "
+      "s\n",
+      riddenS, simulated, 100 * share, panelS, stoppedS);
+  for (const auto& [name, frames] : timing.panels) {
+    std::printf("  on %s: %.1f s\n", name.c_str(), static_cast<double>(frames) / 60.0);
+  }
   std::printf(
       "frame: p50 %.1f us, p99 %.1f us; physics steps of a frame: p50 %.1f us, p99 %.1f us; "
       "the rest: p50 %.1f us, p99 %.1f us\n",
       p50, p99, phys50, phys99, Percentile(rest, 0.50), Percentile(rest, 0.99));
   std::printf(
       "{\"bench\":\"ride\",\"p50_us\":%.1f,\"p99_us\":%.1f,\"physics_p50_us\":%.1f,"
-      "\"physics_p99_us\":%.1f,\"budget_share\":%.4f,\"realtime_factor\":%.1f}\n",
-      p50, p99, phys50, phys99, p99 / (1e6 / 60.0), simulated / wall);
+      "\"physics_p99_us\":%.1f,\"budget_share\":%.4f,\"realtime_factor\":%.1f,\"cpus\":%d,"
+      "\"game_s\":%.1f,\"ridden_s\":%.1f,\"panel_s\":%.1f,\"stopped_s\":%.1f,"
+      "\"ridden_share\":%.3f,\"peak_rss_kb\":%ld}\n",
+      p50, p99, phys50, phys99, p99 / (1e6 / 60.0), simulated / wall, BenchCpus(), simulated,
+      riddenS, panelS, stoppedS, share, peak);
   return 0;
 }
