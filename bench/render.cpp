@@ -1,16 +1,31 @@
 // Rendering cost under Xvfb with Mesa's software rasteriser (a virtual display is started
-// when DISPLAY is unset): frame time p50/p99 of a representative ride frame (road ring,
-// 20 vehicles, scenery, bike and rider, rain) at 1280x720 at the default quality, with
-// one full-screen camera and with two half-width eye cameras through the lens correction,
-// and the time from process start to the first rendered frame (a child process is timed
-// from its spawn to its first presented frame). The same for the real ride: Level1 with
-// the autopilot, the whole frame (game, physics, drawing), mono and VR, and the time to
-// its first frame. Prints shares of the 16.67 ms budget, then one JSON line (the plain keys
-// are the Level1 ride; the showcase_ ones the fixed frame). `--shots DIR` also
-// saves the mono and VR frames and one of each location;
-// `--quality N` and `--location N` measure another quality level or look; `--only ride`,
-// `--only showcase` or `--only start` measures one part (the rest print as -1); with
-// BENCH_PHASES=1 the start-up child prints when each phase of its start ended.
+// when DISPLAY is unset), at 1280x720 at the default quality:
+//  - a fixed showcase frame (road ring, 20 vehicles, scenery, bike and rider, rain), with
+//    one full-screen camera and with two half-width eye cameras through the lens correction;
+//  - the real ride, Level1 with the autopilot, the whole frame (game, physics, drawing),
+//    mono and VR: its first seconds, and a busy stretch (a fixed seed and time window where
+//    the road is full: at least 15,000 triangles a frame mono; the triangles and draws it
+//    measured are printed);
+//  - the floor: a bare GL program (one shader, one buffer, no game) drawing the busy
+//    stretch's draw and triangle counts over the window once, in a process of its own; the
+//    ride's figures are printed against it;
+//  - start-up: from spawning a child to its first presented frame (the Level1 ride, the
+//    showcase, the floor program), cold (an empty Mesa shader cache: a fresh
+//    MESA_SHADER_CACHE_DIR per child) and warm (the same child again on the cache it
+//    filled); medians of three;
+//  - memory: the peak RSS (VmHWM) of a child riding Level1 in VR in a window, and its RSS at
+//    each minute, against the floor program's peak. It rides one minute; --memory-minutes M
+//    (or BENCH_MEMORY_MINUTES=M) rides M minutes on the script clock, e.g. 20 to see that
+//    memory does not grow.
+// Prints shares of the 16.67 ms budget and the floor ratios, then one JSON line (the plain
+// keys are the Level1 ride's first seconds; the showcase_ ones the fixed frame, busy_ the
+// busy stretch, floor_ the bare program, cpus the CPUs it may run on).
+// `--shots DIR` also saves the mono and VR frames and one of each location; `--quality N`
+// and `--location N` measure another quality level or look; `--busy-seed N` and
+// `--busy-from S` another busy stretch; `--only ride|showcase|start|memory` measures one
+// part (the rest print as -1); with BENCH_PHASES=1 the start-up children print when each
+// phase of their start ended, with BENCH_TRACE=1 the rides print their triangles each
+// second.
 #include <epoxy/gl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -19,10 +34,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +51,7 @@
 #include "art/bike_visual.h"
 #include "art/looks.h"
 #include "art/showcase.h"
+#include "bench_cpus.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -173,18 +193,55 @@ void Shoot(lw::GlRenderer& renderer, const lw::SceneDef& scene, const std::strin
   renderer.SaveScreenshot(file);
 }
 
+// A line of /proc/self/status in kB: "VmRSS" now, "VmHWM" the peak so far.
+long StatusKb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  const std::string prefix = std::string(key) + ":";
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
+  }
+  return -1;
+}
+
+// What a frame drew, as the floor program repeats it: mesh draws and blits, mesh
+// triangles and the particles' two each.
+struct Drawn {
+  int draws = 0, triangles = 0;
+};
+Drawn DrawnBy(const lw::GlRenderer& renderer) {
+  const lw::RenderStats& s = renderer.stats();
+  return {s.meshes + s.effectPasses, s.triangles + 2 * s.particles};
+}
+
+// The renderer's step, passed on only while open: a long warm-up rides on the game's own
+// cost (nothing in the game reads what was drawn).
+struct RenderGate final : lw::EngineSystem {
+  explicit RenderGate(lw::Renderer& r) : renderer(r) {}
+  void Render() override {
+    if (open) renderer.Render();
+  }
+  lw::Renderer& renderer;
+  bool open = true;
+};
+
 // Runs Level1 with the autopilot through the GL renderer, timing each whole frame once
-// `warmup` frames have passed; with `firstFrameOnly` it ends after the first frame.
+// `warmup` frames have passed (drawing only the last kDrawnWarmup of them; all with
+// BENCH_TRACE); with `firstFrameOnly` it ends after the first frame.
 class RideFrontend : public lw::app::RunFrontend {
  public:
+  static constexpr int kDrawnWarmup = 120;
+
   RideFrontend(lw::Window& window, lw::GlRenderer& renderer, int warmup, bool firstFrameOnly)
-      : window_(window), renderer_(renderer), warmup_(warmup), first_(firstFrameOnly) {}
+      : window_(window), renderer_(renderer), gate_(renderer), warmup_(warmup),
+        first_(firstFrameOnly) {}
 
   void Attach(lw::Engine& engine) override {
     if (first_) PhaseMark("store, audio, engine");
     engine.AddSystem(&window_);
     lw::Renderer::Install(&renderer_);
-    engine.AddSystem(&renderer_);
+    engine.AddSystem(&gate_);
+    gate_.open = Draws(0);
   }
   double NextFrameTime() override {
     if (first_ && frames_ == 0) PhaseMark("scene built");
@@ -193,11 +250,18 @@ class RideFrontend : public lw::app::RunFrontend {
     return 1.0 / 60;
   }
   bool FrameDone(lw::Engine&) override {
-    window_.Present();
-    glFinish();
+    if (gate_.open) {
+      window_.Present();
+      glFinish();
+    }
+    gate_.open = Draws(frames_ + 1);
     if (first_) {
       PhaseMark("first frame");
       return false;
+    }
+    if (trace_ && frames_ % 60 == 0) {
+      const Drawn d = DrawnBy(renderer_);
+      std::printf("  %5.1f s: %d draws, %d triangles\n", frames_ / 60.0, d.draws, d.triangles);
     }
     if (++frames_ == warmup_) getrusage(RUSAGE_SELF, &cpuStart_);
     if (frames_ > warmup_) {
@@ -208,6 +272,7 @@ class RideFrontend : public lw::app::RunFrontend {
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
               .count());
       mainMs.push_back(ThreadCpuMs() - mainStart_);
+      drawn.push_back(DrawnBy(renderer_));
     }
     return true;
   }
@@ -220,6 +285,7 @@ class RideFrontend : public lw::app::RunFrontend {
 
   std::vector<double> ms;
   std::vector<double> mainMs;  // CPU time of this thread (game, GL calls, vertex work)
+  std::vector<Drawn> drawn;    // of the same frames
   double cpuMs = 0;            // CPU time of all threads a measured frame
   std::string shot;
 
@@ -233,55 +299,266 @@ class RideFrontend : public lw::app::RunFrontend {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
   }
+  bool Draws(int frame) const { return trace_ || first_ || frame >= warmup_ - kDrawnWarmup; }
+
   rusage cpuStart_{};
   double mainStart_ = 0;
   lw::Window& window_;
   lw::GlRenderer& renderer_;
+  RenderGate gate_;
+  const bool trace_ = std::getenv("BENCH_TRACE") != nullptr;
   int warmup_;
   bool first_;
   int frames_ = 0;
   std::chrono::steady_clock::time_point start_;
 };
 
-lw::app::RunOptions RideOptions(bool vr, double seconds, const std::string& dataDir) {
+lw::app::RunOptions RideOptions(bool vr, double seconds, const std::string& dataDir,
+                                std::uint64_t seed = 1) {
   lw::app::RunOptions options;
   options.scene = "Level1";
   options.seconds = seconds;
   options.autopilot = true;
   options.vr = vr;
-  options.seed = 1;
+  options.seed = seed;
   options.dataDir = dataDir;
   return options;
 }
 
-Figures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr, const std::string& dir,
-                  const std::string& shot) {
-  constexpr int kRideWarmup = 120;  // up to speed, traffic spawning
-  // The rain comes on every second run start of a process: a short run first, so the
-  // measured ride is a rainy one, as Level1's look means it.
-  {
-    RideFrontend warm(window, renderer, 0, false);
-    lw::app::RunOptions options = RideOptions(vr, 0.1, dir + "/warm");
-    options.frontend = &warm;
-    lw::app::RunHeadless(options);
-  }
-  RideFrontend frontend(window, renderer, kRideWarmup, false);
+// The rain comes on every second run start of a process: a short run first, so the
+// measured ride is a rainy one, as Level1's look means it.
+void RainyNextRun(lw::Window& window, lw::GlRenderer& renderer, bool vr, const std::string& dir) {
+  RideFrontend warm(window, renderer, 0, false);
+  lw::app::RunOptions options = RideOptions(vr, 0.1, dir);
+  options.frontend = &warm;
+  lw::app::RunHeadless(options);
+}
+
+struct RideFigures {
+  double p50 = -1, p99 = -1;
+  Drawn mean, least;  // over the measured frames
+};
+
+// Level1 from its start: `fromSeconds` of riding (at least the warm-up: up to speed, traffic
+// spawning), then kFrames timed.
+RideFigures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr,
+                      const std::string& dir, const std::string& shot, std::uint64_t seed,
+                      double fromSeconds) {
+  const char* what = vr ? "vr" : "mono";
+  RainyNextRun(window, renderer, vr, dir + "/warm");
+  const int warmup = std::max(120, static_cast<int>(fromSeconds * 60 + 0.5));
+  RideFrontend frontend(window, renderer, warmup, false);
   frontend.shot = shot;
   lw::app::RunOptions options =
-      RideOptions(vr, (kRideWarmup + kFrames) / 60.0, dir + (vr ? "/vr" : "/mono"));
+      RideOptions(vr, (warmup + kFrames) / 60.0, dir + "/" + what + std::to_string(warmup), seed);
   options.frontend = &frontend;
   const lw::app::RunResult result = lw::app::RunHeadless(options);
   if (result.exitCode != 0 || frontend.ms.empty()) {
-    std::printf("ride %s failed: %s\n", vr ? "vr" : "mono", result.error.c_str());
-    return {-1, -1};
+    std::printf("ride %s failed: %s\n", what, result.error.c_str());
+    return {};
   }
+  RideFigures f{Percentile(frontend.ms, 0.5), Percentile(frontend.ms, 0.99), {}, {1 << 30, 1 << 30}};
+  double draws = 0, triangles = 0;
+  for (const Drawn& d : frontend.drawn) {
+    draws += d.draws;
+    triangles += d.triangles;
+    f.least.draws = std::min(f.least.draws, d.draws);
+    f.least.triangles = std::min(f.least.triangles, d.triangles);
+  }
+  const auto n = static_cast<double>(frontend.drawn.size());
+  f.mean = {static_cast<int>(draws / n + 0.5), static_cast<int>(triangles / n + 0.5)};
   std::printf(
-      "ride %s: %d meshes, %d triangles, %d particles, %d effect passes a frame; %.1f ms of CPU a "
-      "frame (all threads), the main thread's p50 %.2f ms\n",
-      vr ? "vr" : "mono", renderer.stats().meshes, renderer.stats().triangles,
-      renderer.stats().particles, renderer.stats().effectPasses, frontend.cpuMs,
+      "ride %s from %.0f s (seed %llu): %d draws, %d triangles a frame (least %d); %d particles, "
+      "%d effect passes in the last; %.1f ms of CPU a frame (all threads), the main thread's p50 "
+      "%.2f ms\n",
+      what, warmup / 60.0, static_cast<unsigned long long>(seed), f.mean.draws, f.mean.triangles,
+      f.least.triangles, renderer.stats().particles, renderer.stats().effectPasses, frontend.cpuMs,
       Percentile(frontend.mainMs, 0.5));
-  return {Percentile(frontend.ms, 0.5), Percentile(frontend.ms, 0.99)};
+  return f;
+}
+
+// The floor: a bare GL program with one trivial shader and one vertex buffer that draws a
+// frame's draw and triangle counts as a grid covering the window once, each draw with its
+// own uniforms, as the least any renderer of such a frame pays on this rasteriser.
+class Floor {
+ public:
+  Floor(bool gles, int width, int height, Drawn drawn)
+      : width_(width), height_(height), draws_(std::max(1, drawn.draws)) {
+    const std::string version =
+        gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    const std::string vs = version +
+                           "layout(location = 0) in vec2 p;\nuniform mat4 m;\n"
+                           "void main() { gl_Position = m * vec4(p, 0.5, 1.0); }\n";
+    const std::string fs = version +
+                           "uniform vec4 c;\nout vec4 o;\n"
+                           "void main() { o = c; }\n";
+    program_ = glCreateProgram();
+    for (const auto& [type, text] : {std::pair{GL_VERTEX_SHADER, &vs}, {GL_FRAGMENT_SHADER, &fs}}) {
+      const GLuint shader = glCreateShader(type);
+      const char* source = text->c_str();
+      glShaderSource(shader, 1, &source, nullptr);
+      glCompileShader(shader);
+      glAttachShader(program_, shader);
+      glDeleteShader(shader);
+    }
+    glLinkProgram(program_);
+    GLint linked = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    ok_ = linked != 0;
+    matrix_ = glGetUniformLocation(program_, "m");
+    color_ = glGetUniformLocation(program_, "c");
+
+    // Cells of two triangles, as square as the window allows.
+    const int triangles = std::max(2, drawn.triangles);
+    const int cells = (triangles + 1) / 2;
+    const int cols = std::max(
+        1, static_cast<int>(std::ceil(std::sqrt(cells * static_cast<double>(width) / height))));
+    const int rows = (cells + cols - 1) / cols;
+    std::vector<float> v;
+    v.reserve(static_cast<std::size_t>(triangles) * 6);
+    for (int t = 0; t < triangles; ++t) {
+      const int cell = t / 2, cx = cell % cols, cy = cell / cols;
+      const float x0 = -1 + 2.0f * cx / cols, x1 = -1 + 2.0f * (cx + 1) / cols;
+      const float y0 = -1 + 2.0f * cy / rows, y1 = -1 + 2.0f * (cy + 1) / rows;
+      const float corners[2][6] = {{x0, y0, x1, y0, x1, y1}, {x0, y0, x1, y1, x0, y1}};
+      v.insert(v.end(), corners[t % 2], corners[t % 2] + 6);
+    }
+    vertices_ = triangles * 3;
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  }
+  ~Floor() {
+    glDeleteBuffers(1, &buffer_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
+  }
+  Floor(const Floor&) = delete;
+  Floor& operator=(const Floor&) = delete;
+
+  bool ok() const { return ok_; }
+
+  void Draw() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(0.2f, 0.3f, 0.4f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(program_);
+    glBindVertexArray(vao_);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // Whole triangles per draw, the first draws taking the remainder.
+    const int triangles = vertices_ / 3;
+    int first = 0;
+    for (int i = 0; i < draws_; ++i) {
+      const int count = triangles / draws_ + (i < triangles % draws_ ? 1 : 0);
+      glUniformMatrix4fv(matrix_, 1, GL_FALSE, identity);
+      glUniform4f(color_, static_cast<float>(i % 7) / 7, 0.5f, 0.5f, 1);
+      if (count > 0) glDrawArrays(GL_TRIANGLES, first * 3, count * 3);
+      first += count;
+    }
+  }
+
+ private:
+  int width_, height_, draws_;
+  bool ok_ = false;
+  GLuint program_ = 0, vao_ = 0, buffer_ = 0;
+  GLint matrix_ = -1, color_ = -1;
+  int vertices_ = 0;
+};
+
+// The floor program's child: opens a window as the game does (no art, no renderer), draws
+// `drawn` once and presents it, prints the time; then times `frames` more and prints their
+// p50 and p99 and its peak RSS.
+int FloorChild(Drawn drawn, int frames) {
+  PhaseMark("main");
+  lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
+  lw::Window window{lw::WindowOptions{}};
+  if (!window.ok()) return 1;
+  PhaseMark("window");
+  Floor floor(window.gles(), window.width(), window.height(), drawn);
+  if (!floor.ok()) return 1;
+  floor.Draw();
+  window.Present();
+  glFinish();
+  PhaseMark("first frame");
+  const long long first = MonotonicNs();
+  std::vector<double> ms;
+  lw::Time::SetVSyncCount(0);
+  for (int i = 0; i < kWarmup + frames; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    floor.Draw();
+    window.Present();
+    glFinish();
+    if (i >= kWarmup) {
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                       .count());
+    }
+  }
+  std::printf("%lld %.3f %.3f %ld\n", first, ms.empty() ? -1 : Percentile(ms, 0.5),
+              ms.empty() ? -1 : Percentile(ms, 0.99), StatusKb("VmHWM"));
+  return 0;
+}
+
+// The memory child's front end: presents each frame of the ride on the script clock and
+// notes the RSS at every minute of game time (kept in a fixed array: nothing of its own
+// grows while it measures).
+class MemoryFrontend : public lw::app::RunFrontend {
+ public:
+  MemoryFrontend(lw::Window& window, lw::GlRenderer& renderer)
+      : window_(window), renderer_(renderer) {}
+
+  void Attach(lw::Engine& engine) override {
+    engine.AddSystem(&window_);
+    lw::Renderer::Install(&renderer_);
+    engine.AddSystem(&renderer_);
+  }
+  double NextFrameTime() override { return 1.0 / 60; }
+  bool FrameDone(lw::Engine&) override {
+    window_.Present();
+    if (++frames_ % 3600 == 0 && minutes < kMaxMinutes) {
+      rssKb[minutes++] = StatusKb("VmRSS");
+      std::fprintf(stderr, "  vr ride, minute %d: rss %ld kB, peak %ld kB\n", minutes,
+                   rssKb[minutes - 1], StatusKb("VmHWM"));
+    }
+    return true;
+  }
+
+  static constexpr int kMaxMinutes = 1000;
+  long rssKb[kMaxMinutes] = {};
+  int minutes = 0;
+
+ private:
+  lw::Window& window_;
+  lw::GlRenderer& renderer_;
+  int frames_ = 0;
+};
+
+// The memory child: Level1 in VR in a window for `minutes` of game time, as the game starts
+// it; prints the peak RSS, then the RSS at each minute.
+int VrRideChild(const char* dataDir, double minutes) {
+  lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
+  lw::app::DesktopStage stage(lw::WindowOptions{}, "Level1");
+  if (!stage.ok()) return 1;
+  lw::Time::SetVSyncCount(0);
+  RainyNextRun(stage.window(), stage.renderer(), true, std::string(dataDir) + "/warm");
+  MemoryFrontend frontend(stage.window(), stage.renderer());
+  lw::app::RunOptions options = RideOptions(true, minutes * 60, std::string(dataDir) + "/vr");
+  options.frontend = &frontend;
+  const lw::app::RunResult result = lw::app::RunHeadless(options);
+  if (result.exitCode != 0) return 1;
+  // The kernel updates VmHWM lazily: a minute's RSS may be above it.
+  long peak = StatusKb("VmHWM");
+  for (int i = 0; i < frontend.minutes; ++i) peak = std::max(peak, frontend.rssKb[i]);
+  std::printf("%ld", peak);
+  for (int i = 0; i < frontend.minutes; ++i) std::printf(" %ld", frontend.rssKb[i]);
+  std::printf("\n");
+  return 0;
 }
 
 // The child of the ride's first-frame time: the program's path to a Level1 frame (the
@@ -326,37 +603,114 @@ int FirstFrameChild() {
   return 0;
 }
 
-double FirstFrameMs(const char* self, const char* mode = "--first-frame-child",
-                    const char* arg2 = nullptr) {
+// Runs this program with `args`; its standard output, or empty when it failed. `spawnNs`:
+// when it was spawned, on the monotonic clock (BENCH_SPAWN_NS tells the child).
+std::string RunChild(const char* self, std::vector<std::string> args, long long* spawnNs) {
   int fds[2];
-  if (pipe(fds) != 0) return -1;
+  if (pipe(fds) != 0) return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::string arg = mode;
-  std::string second = arg2 ? arg2 : "";
-  char* argv[] = {const_cast<char*>(self), arg.data(), arg2 ? second.data() : nullptr, nullptr};
+  std::string program = self;
+  std::vector<char*> argv{program.data()};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   const long long start = MonotonicNs();
+  if (spawnNs) *spawnNs = start;
   setenv("BENCH_SPAWN_NS", std::to_string(start).c_str(), 1);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (spawned != 0) {
     close(fds[0]);
-    return -1;
+    return {};
   }
   std::string out;
-  char buffer[64];
+  char buffer[256];
   for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
     out.append(buffer, static_cast<std::size_t>(n));
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty()) return -1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return out;
+}
+
+// Spawn to first frame of a child that prints the time of its first frame first.
+double FirstFrameMs(const char* self, const std::vector<std::string>& args) {
+  long long start = 0;
+  const std::string out = RunChild(self, args, &start);
+  if (out.empty()) return -1;
   return static_cast<double>(std::stoll(out) - start) / 1e6;
 }
+
+struct StartFigures {
+  double cold = -1, warm = -1;  // ms, medians
+};
+
+// A start-up timed cold, on a fresh empty shader cache, then warm, the same child again on
+// the cache it filled; each three times. `args(i)`: the child's arguments for the i-th run.
+StartFigures TimeStart(const char* self, const std::function<std::vector<std::string>(int)>& args) {
+  constexpr int kStarts = 3;
+  const char* before = std::getenv("MESA_SHADER_CACHE_DIR");
+  const std::string saved = before ? before : "";
+  std::vector<double> cold, warm;
+  for (int i = 0; i < kStarts; ++i) {
+    char cache[] = "/tmp/leanway-bench-shaders-XXXXXX";
+    if (!mkdtemp(cache)) return {};
+    setenv("MESA_SHADER_CACHE_DIR", cache, 1);
+    cold.push_back(FirstFrameMs(self, args(2 * i)));
+    warm.push_back(FirstFrameMs(self, args(2 * i + 1)));
+    std::filesystem::remove_all(cache);
+  }
+  if (before) {
+    setenv("MESA_SHADER_CACHE_DIR", saved.c_str(), 1);
+  } else {
+    unsetenv("MESA_SHADER_CACHE_DIR");
+  }
+  auto median = [](const std::vector<double>& v) {
+    return std::any_of(v.begin(), v.end(), [](double x) { return x < 0; }) ? -1
+                                                                           : Percentile(v, 0.5);
+  };
+  return {median(cold), median(warm)};
+}
+
+struct FloorFigures {
+  double p50 = -1, p99 = -1;
+  long peakKb = -1;
+};
+
+FloorFigures TimeFloor(const char* self, Drawn drawn) {
+  const std::string out = RunChild(
+      self,
+      {"--floor-child", std::to_string(drawn.draws), std::to_string(drawn.triangles),
+       std::to_string(kFrames)},
+      nullptr);
+  FloorFigures f;
+  long long first = 0;
+  std::istringstream in(out);
+  if (!(in >> first >> f.p50 >> f.p99 >> f.peakKb)) return {};
+  return f;
+}
+
+struct MemoryFigures {
+  long peakKb = -1;
+  std::vector<long> rssKb;  // at each minute
+};
+
+MemoryFigures TimeMemory(const char* self, const std::string& dataDir, double minutes) {
+  const std::string out =
+      RunChild(self, {"--vr-ride-child", dataDir, std::to_string(minutes)}, nullptr);
+  MemoryFigures f;
+  std::istringstream in(out);
+  if (!(in >> f.peakKb)) return {};
+  for (long kb; in >> kb;) f.rssKb.push_back(kb);
+  return f;
+}
+
+double Ratio(double a, double b) { return a > 0 && b > 0 ? a / b : -1; }
 
 }  // namespace
 
@@ -366,15 +720,30 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::strcmp(argv[1], "--first-ride-frame-child") == 0) {
     return FirstRideFrameChild(argv[2]);
   }
+  if (argc > 4 && std::strcmp(argv[1], "--floor-child") == 0) {
+    return FloorChild({std::atoi(argv[2]), std::atoi(argv[3])}, std::atoi(argv[4]));
+  }
+  if (argc > 3 && std::strcmp(argv[1], "--vr-ride-child") == 0) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    return VrRideChild(argv[2], std::atof(argv[3]));
+  }
   std::string shots;
   int location = 1;
   std::string only;
+  // A stretch of Level1 where the road is full (at least 15,000 triangles a frame mono).
+  std::uint64_t busySeed = 1;
+  double busyFrom = 26;
+  double memoryMinutes = 1;
+  if (const char* m = std::getenv("BENCH_MEMORY_MINUTES")) memoryMinutes = std::atof(m);
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
     if (std::strcmp(argv[i], "--shots") == 0) shots = argv[i + 1];
     if (std::strcmp(argv[i], "--quality") == 0)
       lw::QualitySettings::SetQualityLevel(std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--location") == 0) location = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--busy-seed") == 0) busySeed = std::strtoull(argv[i + 1], nullptr, 10);
+    if (std::strcmp(argv[i], "--busy-from") == 0) busyFrom = std::atof(argv[i + 1]);
+    if (std::strcmp(argv[i], "--memory-minutes") == 0) memoryMinutes = std::atof(argv[i + 1]);
   }
   if (!shots.empty()) std::filesystem::create_directories(shots);
   if (!display.available()) {
@@ -384,13 +753,9 @@ int main(int argc, char** argv) {
   }
 
   auto part = [&](const char* name) { return only.empty() || only == name; };
-  const double firstFrame = part("start") ? FirstFrameMs(argv[0]) : -1;
   char dir[] = "/tmp/leanway-bench-render-XXXXXX";
   if (!mkdtemp(dir)) return 1;
   setenv("ALSOFT_DRIVERS", "null", 0);
-  const double firstRideFrame = part("start") ? FirstFrameMs(argv[0], "--first-ride-frame-child",
-                                                             (std::string(dir) + "/first").c_str())
-                                              : -1;
 
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
   lw::WindowOptions wo;
@@ -404,9 +769,10 @@ int main(int argc, char** argv) {
   lw::GlRenderer renderer;
   lw::Renderer::Install(&renderer);
   lw::Time::SetVSyncCount(0);  // measure the work, not the display
-  std::printf("%s, %dx%d, quality %s\n", renderer.Describe().c_str(), window.width(),
+  std::printf("%s, %dx%d, quality %s, %d CPUs\n", renderer.Describe().c_str(), window.width(),
               window.height(),
-              lw::QualitySettings::Name(lw::QualitySettings::GetQualityLevel()).c_str());
+              lw::QualitySettings::Name(lw::QualitySettings::GetQualityLevel()).c_str(),
+              BenchCpus());
 
   art::ShowcaseOptions mono;
   mono.location = location;
@@ -419,12 +785,51 @@ int main(int argc, char** argv) {
   vr.location = location;
   const Figures v =
       part("showcase") ? Ride(window, renderer, vr, shots.empty() ? "" : shots + "/vr.png") : none;
-  const Figures rm = part("ride") ? RideLevel(window, renderer, false, dir,
-                                              shots.empty() ? "" : shots + "/ride.png")
-                                  : none;
-  const Figures rv = part("ride") ? RideLevel(window, renderer, true, dir,
-                                              shots.empty() ? "" : shots + "/ride_vr.png")
-                                  : none;
+  const std::string d = dir;
+  const RideFigures rm =
+      part("ride") ? RideLevel(window, renderer, false, d, shots.empty() ? "" : shots + "/ride.png",
+                               1, 0)
+                   : RideFigures{};
+  const RideFigures rv = part("ride") ? RideLevel(window, renderer, true, d,
+                                                  shots.empty() ? "" : shots + "/ride_vr.png", 1, 0)
+                                      : RideFigures{};
+  const RideFigures bm =
+      part("ride") ? RideLevel(window, renderer, false, d,
+                               shots.empty() ? "" : shots + "/busy.png", busySeed, busyFrom)
+                   : RideFigures{};
+  const RideFigures bv =
+      part("ride") ? RideLevel(window, renderer, true, d,
+                               shots.empty() ? "" : shots + "/busy_vr.png", busySeed, busyFrom)
+                   : RideFigures{};
+  if (bm.p50 > 0 && bm.least.triangles < 15000) {
+    std::printf(
+        "note: the busy stretch drew as few as %d triangles mono (aim: 15,000 or more); the ride "
+        "has changed: pick another with --busy-seed/--busy-from (BENCH_TRACE=1 shows them)\n",
+        bm.least.triangles);
+  }
+  // Without a busy ride to copy, the floor draws a busy road's counts as measured once.
+  const Drawn monoCounts = bm.p50 > 0 ? bm.mean : Drawn{300, 17000};
+  const Drawn vrCounts = bv.p50 > 0 ? bv.mean : Drawn{600, 35000};
+  const FloorFigures fm =
+      part("ride") || part("memory") ? TimeFloor(argv[0], monoCounts) : FloorFigures{};
+  const FloorFigures fv = part("ride") ? TimeFloor(argv[0], vrCounts) : FloorFigures{};
+
+  // Start-ups, each in a child of its own with a data folder of its own.
+  int runs = 0;
+  StartFigures ride, showcase, floorStart;
+  if (part("start")) {
+    ride = TimeStart(argv[0], [&](int) {
+      return std::vector<std::string>{"--first-ride-frame-child",
+                                      d + "/first" + std::to_string(runs++)};
+    });
+    showcase = TimeStart(argv[0], [](int) { return std::vector<std::string>{"--first-frame-child"}; });
+    floorStart = TimeStart(argv[0], [&](int) {
+      return std::vector<std::string>{"--floor-child", std::to_string(monoCounts.draws),
+                                      std::to_string(monoCounts.triangles), "0"};
+    });
+  }
+  const MemoryFigures memory =
+      part("memory") ? TimeMemory(argv[0], d + "/memory", memoryMinutes) : MemoryFigures{};
   std::filesystem::remove_all(dir);
   if (!shots.empty()) {
     for (int location = 1; location <= 4; ++location) {
@@ -438,21 +843,64 @@ int main(int argc, char** argv) {
     Shoot(renderer, Lineup(false), shots + "/traffic.png");
   }
 
-  std::printf("mono: p50 %.2f ms (%.0f%% of the 60 fps budget), p99 %.2f ms (%.0f%%)\n", m.p50,
-              100 * m.p50 / kBudgetMs, m.p99, 100 * m.p99 / kBudgetMs);
-  std::printf("vr:   p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n", v.p50, 100 * v.p50 / kBudgetMs,
-              v.p99, 100 * v.p99 / kBudgetMs);
-  std::printf("process start to first frame: %.1f ms\n", firstFrame);
-  std::printf("Level1 ride, whole frame, mono: p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n",
+  std::printf("showcase mono: p50 %.2f ms (%.0f%% of the 60 fps budget), p99 %.2f ms (%.0f%%)\n",
+              m.p50, 100 * m.p50 / kBudgetMs, m.p99, 100 * m.p99 / kBudgetMs);
+  std::printf("showcase vr:   p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n", v.p50,
+              100 * v.p50 / kBudgetMs, v.p99, 100 * v.p99 / kBudgetMs);
+  std::printf("Level1 ride's start, whole frame, mono: p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n",
               rm.p50, 100 * rm.p50 / kBudgetMs, rm.p99, 100 * rm.p99 / kBudgetMs);
-  std::printf("Level1 ride, whole frame, vr:   p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n",
+  std::printf("Level1 ride's start, whole frame, vr:   p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n",
               rv.p50, 100 * rv.p50 / kBudgetMs, rv.p99, 100 * rv.p99 / kBudgetMs);
-  std::printf("process start to the first Level1 frame: %.1f ms\n", firstRideFrame);
+  auto busy = [](const char* what, const RideFigures& r, const FloorFigures& f) {
+    std::printf(
+        "busy road, whole frame, %s: p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%); %d draws, %d "
+        "triangles; floor p50 %.2f ms, p99 %.2f ms: %.2fx, %.2fx the floor\n",
+        what, r.p50, 100 * r.p50 / kBudgetMs, r.p99, 100 * r.p99 / kBudgetMs, r.mean.draws,
+        r.mean.triangles, f.p50, f.p99, Ratio(r.p50, f.p50), Ratio(r.p99, f.p99));
+  };
+  busy("mono", bm, fm);
+  busy("vr  ", bv, fv);
+  std::printf(
+      "spawn to the first Level1 frame: cold %.1f ms, warm %.1f ms; the floor program's: cold "
+      "%.1f ms, warm %.1f ms: %.2fx, %.2fx the floor\n",
+      ride.cold, ride.warm, floorStart.cold, floorStart.warm, Ratio(ride.cold, floorStart.cold),
+      Ratio(ride.warm, floorStart.warm));
+  std::printf("spawn to the first showcase frame: cold %.1f ms, warm %.1f ms\n", showcase.cold,
+              showcase.warm);
+  const long rssFirst = memory.rssKb.empty() ? -1 : memory.rssKb.front();
+  const long rssLast = memory.rssKb.empty() ? -1 : memory.rssKb.back();
+  std::printf(
+      "VR ride in a window, %.0f min: peak RSS %ld kB (%.2fx the floor program's %ld kB); RSS "
+      "at minute 1 %ld kB, at minute %zu %ld kB\n",
+      memoryMinutes, memory.peakKb, Ratio(memory.peakKb, fm.peakKb), fm.peakKb, rssFirst,
+      memory.rssKb.size(), rssLast);
+
   std::printf(
       "{\"bench\":\"render\",\"mono_p50_ms\":%.3f,\"mono_p99_ms\":%.3f,\"vr_p50_ms\":%.3f,"
       "\"vr_p99_ms\":%.3f,\"first_frame_ms\":%.1f,\"showcase_mono_p50_ms\":%.3f,"
       "\"showcase_mono_p99_ms\":%.3f,\"showcase_vr_p50_ms\":%.3f,\"showcase_vr_p99_ms\":%.3f,"
-      "\"showcase_first_frame_ms\":%.1f}\n",
-      rm.p50, rm.p99, rv.p50, rv.p99, firstRideFrame, m.p50, m.p99, v.p50, v.p99, firstFrame);
+      "\"showcase_first_frame_ms\":%.1f,\"cpus\":%d,\"busy_seed\":%llu,\"busy_from_s\":%.1f,"
+      "\"busy_seconds\":%.1f,\"busy_mono_p50_ms\":%.3f,\"busy_mono_p99_ms\":%.3f,"
+      "\"busy_mono_draws\":%d,\"busy_mono_triangles\":%d,\"busy_mono_triangles_least\":%d,"
+      "\"busy_vr_p50_ms\":%.3f,\"busy_vr_p99_ms\":%.3f,\"busy_vr_draws\":%d,"
+      "\"busy_vr_triangles\":%d,\"floor_mono_p50_ms\":%.3f,\"floor_mono_p99_ms\":%.3f,"
+      "\"floor_vr_p50_ms\":%.3f,\"floor_vr_p99_ms\":%.3f,\"busy_mono_floor_ratio\":%.3f,"
+      "\"busy_mono_p99_floor_ratio\":%.3f,\"busy_vr_floor_ratio\":%.3f,"
+      "\"busy_vr_p99_floor_ratio\":%.3f,\"first_frame_cold_ms\":%.1f,"
+      "\"first_frame_warm_ms\":%.1f,\"showcase_first_frame_cold_ms\":%.1f,"
+      "\"showcase_first_frame_warm_ms\":%.1f,\"floor_first_frame_cold_ms\":%.1f,"
+      "\"floor_first_frame_warm_ms\":%.1f,\"first_frame_cold_floor_ratio\":%.3f,"
+      "\"first_frame_warm_floor_ratio\":%.3f,\"vr_ride_minutes\":%.1f,"
+      "\"vr_ride_peak_rss_kb\":%ld,\"vr_ride_rss_minute1_kb\":%ld,\"vr_ride_rss_last_kb\":%ld,"
+      "\"floor_peak_rss_kb\":%ld,\"vr_ride_peak_rss_floor_ratio\":%.3f}\n",
+      rm.p50, rm.p99, rv.p50, rv.p99, ride.warm, m.p50, m.p99, v.p50, v.p99, showcase.warm,
+      BenchCpus(), static_cast<unsigned long long>(busySeed), busyFrom, kFrames / 60.0, bm.p50,
+      bm.p99, bm.mean.draws, bm.mean.triangles, bm.least.triangles, bv.p50, bv.p99, bv.mean.draws,
+      bv.mean.triangles, fm.p50, fm.p99, fv.p50, fv.p99, Ratio(bm.p50, fm.p50),
+      Ratio(bm.p99, fm.p99), Ratio(bv.p50, fv.p50), Ratio(bv.p99, fv.p99), ride.cold, ride.warm,
+      showcase.cold, showcase.warm, floorStart.cold, floorStart.warm,
+      Ratio(ride.cold, floorStart.cold), Ratio(ride.warm, floorStart.warm), memoryMinutes,
+      memory.peakKb, rssFirst, rssLast, fm.peakKb,
+      Ratio(static_cast<double>(memory.peakKb), static_cast<double>(fm.peakKb)));
   return 0;
 }
