@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_cpus.h"
 #include "controls/input_system.h"
 #include "menus/pref_keys.h"
 #include "platform/core/engine.h"
@@ -156,7 +157,7 @@ int main() {
                   f.coast30, f.coastSettled, f.laneChange, f.drift, f.brakeTo100);
     json += item;
   }
-  json += "]}";
+  json += "],\"cpus\":" + std::to_string(BenchCpus()) + "}";
   std::printf("%s\n", json.c_str());
   return 0;
 }

@@ -1,11 +1,13 @@
 // Engine frame overhead: 10,000 behaviours with an empty Update plus 1,000 routines that
 // wait a frame at a time. Prints microseconds per frame and the share of a 60 fps frame.
+#include "platform/core/engine.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "bench_cpus.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -56,7 +58,7 @@ int main() {
   std::printf("median %.1f us, p95 %.1f us per frame\n", median, p95);
   std::printf(
       "{\"bench\":\"engine\",\"behaviours\":%d,\"routines\":%d,\"frame_us\":%.1f,\"p95_us\":%.1f,"
-      "\"budget_share\":%.4f}\n",
-      kBehaviours, kRoutines, median, p95, median / budgetUs);
+      "\"budget_share\":%.4f,\"cpus\":%d}\n",
+      kBehaviours, kRoutines, median, p95, median / budgetUs, BenchCpus());
   return 0;
 }

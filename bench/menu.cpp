@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/headless.h"
+#include "bench_cpus.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui_system.h"
@@ -118,8 +119,8 @@ int main(int argc, char** argv) {
       "{\"bench\": \"menu\", \"startup_to_menu_ms\": %.1f, \"startup_aim_ms\": 500, "
       "\"startup_within_aim\": %s, \"warm_menu_ms_p50\": %.1f, \"menu_frames\": %ld, "
       "\"menu_to_ride_ms\": %.1f, \"warm_menu_to_ride_ms_p50\": %.1f, \"ride_load_frames\": %ld, "
-      "\"frame_budget_ms\": 16.67}\n",
+      "\"frame_budget_ms\": 16.67, \"cpus\": %d}\n",
       coldInteractive, coldInteractive <= 500 ? "true" : "false", Median(warmInteractive),
-      interactiveFrames, coldRide, Median(warmRide), rideFrames);
+      interactiveFrames, coldRide, Median(warmRide), rideFrames, BenchCpus());
   return 0;
 }

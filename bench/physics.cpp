@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_cpus.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -150,8 +151,8 @@ int main() {
   std::printf("median %.1f us, p95 %.1f us per frame\n", median, p95);
   std::printf(
       "{\"bench\":\"physics\",\"objects\":%d,\"bodies\":%d,\"sub_steps\":%d,\"frame_us\":%.1f,"
-      "\"p95_us\":%.1f,\"budget_share\":%.4f,\"coins\":%d}\n",
+      "\"p95_us\":%.1f,\"budget_share\":%.4f,\"coins\":%d,\"cpus\":%d}\n",
       world.objectCount(), world.bodyCount(), world.subSteps(), median, p95, median / budgetUs,
-      pickups->coins);
+      pickups->coins, BenchCpus());
   return 0;
 }

@@ -233,7 +233,10 @@ class RideFrontend : public lw::app::RunFrontend {
   static constexpr int kDrawnWarmup = 120;
 
   RideFrontend(lw::Window& window, lw::GlRenderer& renderer, int warmup, bool firstFrameOnly)
-      : window_(window), renderer_(renderer), gate_(renderer), warmup_(warmup),
+      : window_(window),
+        renderer_(renderer),
+        gate_(renderer),
+        warmup_(warmup),
         first_(firstFrameOnly) {}
 
   void Attach(lw::Engine& engine) override {
@@ -341,9 +344,8 @@ struct RideFigures {
 
 // Level1 from its start: `fromSeconds` of riding (at least the warm-up: up to speed, traffic
 // spawning), then kFrames timed.
-RideFigures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr,
-                      const std::string& dir, const std::string& shot, std::uint64_t seed,
-                      double fromSeconds) {
+RideFigures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr, const std::string& dir,
+                      const std::string& shot, std::uint64_t seed, double fromSeconds) {
   const char* what = vr ? "vr" : "mono";
   RainyNextRun(window, renderer, vr, dir + "/warm");
   const int warmup = std::max(120, static_cast<int>(fromSeconds * 60 + 0.5));
@@ -357,7 +359,8 @@ RideFigures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr,
     std::printf("ride %s failed: %s\n", what, result.error.c_str());
     return {};
   }
-  RideFigures f{Percentile(frontend.ms, 0.5), Percentile(frontend.ms, 0.99), {}, {1 << 30, 1 << 30}};
+  RideFigures f{
+      Percentile(frontend.ms, 0.5), Percentile(frontend.ms, 0.99), {}, {1 << 30, 1 << 30}};
   double draws = 0, triangles = 0;
   for (const Drawn& d : frontend.drawn) {
     draws += d.draws;
@@ -378,8 +381,10 @@ RideFigures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr,
 }
 
 // The floor: a bare GL program with one trivial shader and one vertex buffer that draws a
-// frame's draw and triangle counts as a grid covering the window once, each draw with its
-// own uniforms, as the least any renderer of such a frame pays on this rasteriser.
+// frame's draw and triangle counts, each draw with its own uniforms, as the least any
+// renderer of such a frame pays on this rasteriser: half the triangles a grid covering the
+// window once, the other half the same turned away and culled (as the far side of closed
+// meshes is).
 class Floor {
  public:
   Floor(bool gles, int width, int height, Drawn drawn)
@@ -408,20 +413,23 @@ class Floor {
     matrix_ = glGetUniformLocation(program_, "m");
     color_ = glGetUniformLocation(program_, "c");
 
-    // Cells of two triangles, as square as the window allows.
-    const int triangles = std::max(2, drawn.triangles);
-    const int cells = (triangles + 1) / 2;
+    // Cells of two triangles, as square as the window allows, each drawn facing and turned.
+    const int triangles = std::max(4, drawn.triangles);
+    const int cells = (triangles + 3) / 4;
     const int cols = std::max(
         1, static_cast<int>(std::ceil(std::sqrt(cells * static_cast<double>(width) / height))));
     const int rows = (cells + cols - 1) / cols;
     std::vector<float> v;
     v.reserve(static_cast<std::size_t>(triangles) * 6);
     for (int t = 0; t < triangles; ++t) {
-      const int cell = t / 2, cx = cell % cols, cy = cell / cols;
+      const int cell = (t / 4) % cells, cx = cell % cols, cy = cell / cols;
       const float x0 = -1 + 2.0f * cx / cols, x1 = -1 + 2.0f * (cx + 1) / cols;
       const float y0 = -1 + 2.0f * cy / rows, y1 = -1 + 2.0f * (cy + 1) / rows;
-      const float corners[2][6] = {{x0, y0, x1, y0, x1, y1}, {x0, y0, x1, y1, x0, y1}};
-      v.insert(v.end(), corners[t % 2], corners[t % 2] + 6);
+      const float corners[4][6] = {{x0, y0, x1, y0, x1, y1},
+                                   {x0, y0, x1, y1, x0, y1},
+                                   {x0, y0, x1, y1, x1, y0},
+                                   {x0, y0, x0, y1, x1, y1}};
+      v.insert(v.end(), corners[t % 4], corners[t % 4] + 6);
     }
     vertices_ = triangles * 3;
     glGenVertexArrays(1, &vao_);
@@ -447,6 +455,8 @@ class Floor {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glClearColor(0.2f, 0.3f, 0.4f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(program_);
@@ -496,8 +506,8 @@ int FloorChild(Drawn drawn, int frames) {
     window.Present();
     glFinish();
     if (i >= kWarmup) {
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                       .count());
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
   }
   std::printf("%lld %.3f %.3f %ld\n", first, ms.empty() ? -1 : Percentile(ms, 0.5),
@@ -683,11 +693,10 @@ struct FloorFigures {
 };
 
 FloorFigures TimeFloor(const char* self, Drawn drawn) {
-  const std::string out = RunChild(
-      self,
-      {"--floor-child", std::to_string(drawn.draws), std::to_string(drawn.triangles),
-       std::to_string(kFrames)},
-      nullptr);
+  const std::string out = RunChild(self,
+                                   {"--floor-child", std::to_string(drawn.draws),
+                                    std::to_string(drawn.triangles), std::to_string(kFrames)},
+                                   nullptr);
   FloorFigures f;
   long long first = 0;
   std::istringstream in(out);
@@ -732,7 +741,7 @@ int main(int argc, char** argv) {
   std::string only;
   // A stretch of Level1 where the road is full (at least 15,000 triangles a frame mono).
   std::uint64_t busySeed = 1;
-  double busyFrom = 26;
+  double busyFrom = 30;
   double memoryMinutes = 1;
   if (const char* m = std::getenv("BENCH_MEMORY_MINUTES")) memoryMinutes = std::atof(m);
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -741,7 +750,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--quality") == 0)
       lw::QualitySettings::SetQualityLevel(std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--location") == 0) location = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--busy-seed") == 0) busySeed = std::strtoull(argv[i + 1], nullptr, 10);
+    if (std::strcmp(argv[i], "--busy-seed") == 0)
+      busySeed = std::strtoull(argv[i + 1], nullptr, 10);
     if (std::strcmp(argv[i], "--busy-from") == 0) busyFrom = std::atof(argv[i + 1]);
     if (std::strcmp(argv[i], "--memory-minutes") == 0) memoryMinutes = std::atof(argv[i + 1]);
   }
@@ -786,16 +796,15 @@ int main(int argc, char** argv) {
   const Figures v =
       part("showcase") ? Ride(window, renderer, vr, shots.empty() ? "" : shots + "/vr.png") : none;
   const std::string d = dir;
-  const RideFigures rm =
-      part("ride") ? RideLevel(window, renderer, false, d, shots.empty() ? "" : shots + "/ride.png",
-                               1, 0)
-                   : RideFigures{};
+  const RideFigures rm = part("ride") ? RideLevel(window, renderer, false, d,
+                                                  shots.empty() ? "" : shots + "/ride.png", 1, 0)
+                                      : RideFigures{};
   const RideFigures rv = part("ride") ? RideLevel(window, renderer, true, d,
                                                   shots.empty() ? "" : shots + "/ride_vr.png", 1, 0)
                                       : RideFigures{};
   const RideFigures bm =
-      part("ride") ? RideLevel(window, renderer, false, d,
-                               shots.empty() ? "" : shots + "/busy.png", busySeed, busyFrom)
+      part("ride") ? RideLevel(window, renderer, false, d, shots.empty() ? "" : shots + "/busy.png",
+                               busySeed, busyFrom)
                    : RideFigures{};
   const RideFigures bv =
       part("ride") ? RideLevel(window, renderer, true, d,
@@ -810,9 +819,9 @@ int main(int argc, char** argv) {
   // Without a busy ride to copy, the floor draws a busy road's counts as measured once.
   const Drawn monoCounts = bm.p50 > 0 ? bm.mean : Drawn{300, 17000};
   const Drawn vrCounts = bv.p50 > 0 ? bv.mean : Drawn{600, 35000};
-  const FloorFigures fm =
-      part("ride") || part("memory") ? TimeFloor(argv[0], monoCounts) : FloorFigures{};
-  const FloorFigures fv = part("ride") ? TimeFloor(argv[0], vrCounts) : FloorFigures{};
+  const FloorFigures fm = part("ride") ? TimeFloor(argv[0], monoCounts) : FloorFigures{};
+  const FloorFigures fv =
+      part("ride") || part("memory") ? TimeFloor(argv[0], vrCounts) : FloorFigures{};
 
   // Start-ups, each in a child of its own with a data folder of its own.
   int runs = 0;
@@ -822,7 +831,8 @@ int main(int argc, char** argv) {
       return std::vector<std::string>{"--first-ride-frame-child",
                                       d + "/first" + std::to_string(runs++)};
     });
-    showcase = TimeStart(argv[0], [](int) { return std::vector<std::string>{"--first-frame-child"}; });
+    showcase =
+        TimeStart(argv[0], [](int) { return std::vector<std::string>{"--first-frame-child"}; });
     floorStart = TimeStart(argv[0], [&](int) {
       return std::vector<std::string>{"--floor-child", std::to_string(monoCounts.draws),
                                       std::to_string(monoCounts.triangles), "0"};
@@ -847,10 +857,12 @@ int main(int argc, char** argv) {
               m.p50, 100 * m.p50 / kBudgetMs, m.p99, 100 * m.p99 / kBudgetMs);
   std::printf("showcase vr:   p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n", v.p50,
               100 * v.p50 / kBudgetMs, v.p99, 100 * v.p99 / kBudgetMs);
-  std::printf("Level1 ride's start, whole frame, mono: p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n",
-              rm.p50, 100 * rm.p50 / kBudgetMs, rm.p99, 100 * rm.p99 / kBudgetMs);
-  std::printf("Level1 ride's start, whole frame, vr:   p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n",
-              rv.p50, 100 * rv.p50 / kBudgetMs, rv.p99, 100 * rv.p99 / kBudgetMs);
+  std::printf(
+      "Level1 ride's start, whole frame, mono: p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n",
+      rm.p50, 100 * rm.p50 / kBudgetMs, rm.p99, 100 * rm.p99 / kBudgetMs);
+  std::printf(
+      "Level1 ride's start, whole frame, vr:   p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n",
+      rv.p50, 100 * rv.p50 / kBudgetMs, rv.p99, 100 * rv.p99 / kBudgetMs);
   auto busy = [](const char* what, const RideFigures& r, const FloorFigures& f) {
     std::printf(
         "busy road, whole frame, %s: p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%); %d draws, %d "
@@ -872,7 +884,7 @@ int main(int argc, char** argv) {
   std::printf(
       "VR ride in a window, %.0f min: peak RSS %ld kB (%.2fx the floor program's %ld kB); RSS "
       "at minute 1 %ld kB, at minute %zu %ld kB\n",
-      memoryMinutes, memory.peakKb, Ratio(memory.peakKb, fm.peakKb), fm.peakKb, rssFirst,
+      memoryMinutes, memory.peakKb, Ratio(memory.peakKb, fv.peakKb), fv.peakKb, rssFirst,
       memory.rssKb.size(), rssLast);
 
   std::printf(
@@ -900,7 +912,7 @@ int main(int argc, char** argv) {
       Ratio(bm.p99, fm.p99), Ratio(bv.p50, fv.p50), Ratio(bv.p99, fv.p99), ride.cold, ride.warm,
       showcase.cold, showcase.warm, floorStart.cold, floorStart.warm,
       Ratio(ride.cold, floorStart.cold), Ratio(ride.warm, floorStart.warm), memoryMinutes,
-      memory.peakKb, rssFirst, rssLast, fm.peakKb,
-      Ratio(static_cast<double>(memory.peakKb), static_cast<double>(fm.peakKb)));
+      memory.peakKb, rssFirst, rssLast, fv.peakKb,
+      Ratio(static_cast<double>(memory.peakKb), static_cast<double>(fv.peakKb)));
   return 0;
 }

@@ -94,7 +94,7 @@ class Timing : public lw::app::RunFrontend {
   std::size_t maxObjects = 0;
   std::size_t framesPerMinute = 3600;
   std::size_t ridden = 0, onPanel = 0, stopped = 0;  // frames
-  std::map<std::string, std::size_t> panels;          // frames on each
+  std::map<std::string, std::size_t> panels;         // frames on each
 
   void Attach(lw::Engine& engine) override { engine.AddSystem(&steps_.open); }
   double NextFrameTime() override {
@@ -111,12 +111,16 @@ class Timing : public lw::app::RunFrontend {
     }
     std::string panel;
     switch (WhatTheRideDoes(panel)) {
-      case Doing::kRiding: ++ridden; break;
+      case Doing::kRiding:
+        ++ridden;
+        break;
       case Doing::kPanel:
         ++onPanel;
         ++panels[panel];
         break;
-      case Doing::kStopped: ++stopped; break;
+      case Doing::kStopped:
+        ++stopped;
+        break;
     }
     const std::size_t objects = engine.activeScene().objectCount();
     maxObjects = std::max(maxObjects, objects);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_cpus.h"
 #include "platform/core/log.h"
 
 int main() {
@@ -37,7 +38,8 @@ int main() {
     json += entry;
   }
   char tail[160];
-  std::snprintf(tail, sizeof tail, "},\"total_ms\":%.2f,\"worst_ms\":%.2f,\"worst_frames\":%.2f}",
-                total, worst, worst / budgetMs);
+  std::snprintf(tail, sizeof tail,
+                "},\"total_ms\":%.2f,\"worst_ms\":%.2f,\"worst_frames\":%.2f,\"cpus\":%d}", total,
+                worst, worst / budgetMs, BenchCpus());
   std::printf("%s%s\n", json.c_str(), tail);
 }

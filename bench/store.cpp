@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_cpus.h"
 #include "platform/core/log.h"
 #include "platform/store/sqlite_store.h"
 
@@ -92,8 +93,9 @@ int main(int argc, char** argv) {
   std::printf("  writes + commit median %.1f us\n", roundMedian);
   std::printf(
       "{\"bench\":\"store\",\"writes\":%d,\"rounds\":%d,\"commit_us\":%.1f,\"p95_us\":%.1f,"
-      "\"round_us\":%.1f,\"frame_budget_ratio\":%.4f,\"p95_budget_ratio\":%.4f,\"ok\":%s}\n",
+      "\"round_us\":%.1f,\"frame_budget_ratio\":%.4f,\"p95_budget_ratio\":%.4f,\"ok\":%s,\"cpus\":%"
+      "d}\n",
       kWrites, kRounds, median, p95, roundMedian, median / kFrameBudgetUs, p95 / kFrameBudgetUs,
-      ok ? "true" : "false");
+      ok ? "true" : "false", BenchCpus());
   return ok ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_cpus.h"
 #include "menus/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
@@ -211,8 +212,8 @@ int main(int argc, char** argv) {
       "{\"bench\":\"traffic\",\"seconds\":%.0f,\"frames\":%zu,\"runs\":%d,\"p50_us\":%.1f,"
       "\"p99_us\":%.1f,\"max_us\":%.1f,\"physics_p50_us\":%.1f,\"physics_p99_us\":%.1f,"
       "\"first_run_p50_us\":%.1f,\"first_run_p99_us\":%.1f,\"max_live_traffic\":%d,"
-      "\"crashes\":%d,\"score\":%d,\"budget_share_p99\":%.4f}\n",
+      "\"crashes\":%d,\"score\":%d,\"budget_share_p99\":%.4f,\"cpus\":%d}\n",
       seconds, first.frameUs.size(), repeat, p50, p99, worst, phys50, phys99, raw50, raw99,
-      first.maxLive, first.crashes, first.score, p99 / (1e6 / 60.0));
+      first.maxLive, first.crashes, first.score, p99 / (1e6 / 60.0), BenchCpus());
   return 0;
 }
