@@ -209,7 +209,9 @@ RunResult RunHeadless(const RunOptions& options) {
 
   // Declared before the engine so that they outlive it: OnDestroy may still write the
   // store or read input.
-  std::unique_ptr<Store> store = OpenStore(dataDir);
+  std::unique_ptr<StoreBackend> medium = std::make_unique<SqliteStore>(dataDir / kStoreFileName);
+  if (options.wrapStore) medium = options.wrapStore(std::move(medium));
+  auto store = std::make_unique<Store>(std::move(medium));
   RunFrontend headless;
   RunFrontend& frontend = options.frontend ? *options.frontend : headless;
   ScriptedInput ownInput;

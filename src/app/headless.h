@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -27,6 +29,7 @@
 namespace lw {
 class Engine;
 class ScriptedInput;
+class StoreBackend;
 }  // namespace lw
 
 namespace lw::app {
@@ -74,6 +77,8 @@ struct RunOptions {
   RunFrontend* frontend = nullptr;  // null: headless, on the null renderer
   // Tests: called after the last frame, while its scene is still there.
   std::function<void(Engine&)> atEnd;
+  // Tests: wraps the store's file medium (to count or cut short its commits).
+  std::function<std::unique_ptr<StoreBackend>(std::unique_ptr<StoreBackend>)> wrapStore;
 };
 
 struct RunResult {

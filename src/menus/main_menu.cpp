@@ -20,8 +20,14 @@ void MainMenu::Start() {
   if (lw::PlayerPrefs::HasKey(PrefKeys::FirstTime)) {
     Menus::currentMenu = MenuStates::MainMenu;
     if (PrivacyPanel) PrivacyPanel->SetActive(false);
+    // A first start that ended while the VR popup showed: its bonus is still due.
+    if (lw::PlayerPrefs::HasKey(PrefKeys::VRBonusPending) && FirstTime_VR_Mode) {
+      FirstTime_VR_Mode->SetActive(true);
+    }
   } else {
     WriteFirstRunDefaults();
+    // Committed with the first-run block, so no quit or crash can lose the bonus.
+    lw::PlayerPrefs::SetInt(PrefKeys::VRBonusPending, PrefKeys::kPresent);
     if (FirstTime_VR_Mode) FirstTime_VR_Mode->SetActive(true);
   }
   if (MenuServices::AdServiceReady()) {
@@ -86,6 +92,8 @@ void MainMenu::OnButtonClick(const KiteSender& sender, const KiteEventArgs*) {
   } else if (name == "FirtTime_VRMode") {
     if (FirstTime_VR_Mode && FirstTime_VR_Mode->activeSelf()) {
       GrantFirstTimeBonus(FirstTime_VR_Mode.get(), false);
+      // In the same commit as the coins: granted once, whatever happens after.
+      lw::PlayerPrefs::DeleteKey(PrefKeys::VRBonusPending);
     }
   } else if (name == "RateUS_Btn") {
 #ifdef __ANDROID__

@@ -57,6 +57,9 @@ inline constexpr const char* LanguageNumber = "LanguageNumber";  // int, absent 
 
 // Markers, help and counters.
 inline constexpr const char* FirstTime = "FirstTime";                  // int, presence only
+// Written with the first-run block and erased in the frame the first-run VR popup's bonus
+// is granted (one commit), so the bonus is claimable until granted and granted only once.
+inline constexpr const char* VRBonusPending = "VRBonusPending";        // int, presence only
 inline constexpr const char* Music = "Music";                          // int, absent 0
 inline constexpr const char* Level0 = "Level0";                        // int, absent 0
 inline constexpr const char* DriveType0 = "DriveType0";                // int, absent 0
