@@ -4,10 +4,12 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/desktop.h"
 #include "app/store_dump.h"
+#include "platform/core/number_text.h"
 
 namespace lw::app {
 namespace {
@@ -38,10 +40,8 @@ folder that cannot be used.)";
 CLI::Validator SecondsValidator() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        double value = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-            value < 0 || value > 1e9) {
+        const std::optional<double> value = lw::ParseDouble(text);
+        if (!value || !std::isfinite(*value) || *value < 0 || *value > 1e9) {
           return "must be a number of seconds from 0 to 1e9, not '" + text + "'";
         }
         return {};

@@ -1,7 +1,6 @@
 #include "app/desktop.h"
 
 #include <memory>
-#include <thread>
 
 #include "app/script.h"
 #include "art/art.h"
@@ -74,9 +73,9 @@ DesktopStage::DesktopStage(const WindowOptions& window, const std::string& first
   if (firstScene.rfind("Level", 0) == 0) sounds_ = scenes::PrepareRideSoundsInBackground();
   // Neither thread touches the other's state, and the art's libraries are left alone here
   // until its thread has finished.
-  std::jthread artBuild(art::RegisterArt);
+  lw::JoiningThread artBuild(art::RegisterArt);
   window_ = std::make_unique<Window>(window);
-  artBuild.join();
+  artBuild.Join();
   if (!window_->ok()) {
     why_ = window_->error();
     return;

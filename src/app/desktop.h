@@ -19,10 +19,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/headless.h"
+#include "platform/core/joining_thread.h"
 #include "platform/window/window.h"
 
 namespace lw {
@@ -54,7 +54,7 @@ class DesktopStage {
   GlRenderer& renderer() { return *renderer_; }
 
  private:
-  std::vector<std::jthread> sounds_;  // first member: joined after the window and renderer
+  std::vector<lw::JoiningThread> sounds_;  // first member: joined after the window and renderer
   std::unique_ptr<Window> window_;
   std::unique_ptr<GlRenderer> renderer_;  // after the window: its GL objects go first
   std::string why_;

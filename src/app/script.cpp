@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/game_object.h"
+#include "platform/core/number_text.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_system.h"
 
@@ -37,10 +38,10 @@ std::string FormatSeconds(double seconds) {
 
 // A finite decimal number, the whole word.
 bool ParseNumber(const std::string& word, double& value) {
-  const char* first = word.data();
-  const char* last = first + word.size();
-  auto [end, ec] = std::from_chars(first, last, value);
-  return ec == std::errc() && end == last && std::isfinite(value);
+  const std::optional<double> parsed = lw::ParseDouble(word);
+  if (!parsed || !std::isfinite(*parsed)) return false;
+  value = *parsed;
+  return true;
 }
 
 bool ParseNumbers(const std::vector<std::string>& args, std::size_t from, std::size_t count,

@@ -1,10 +1,9 @@
 // RegisterArt: every mesh, texture, pose and sprite, once. Depends on art's builders.
 #include "art/art.h"
 
-#include <thread>
-
 #include "art/art_internal.h"
 #include "art/sprites.h"
+#include "platform/core/joining_thread.h"
 
 namespace art {
 namespace {
@@ -25,7 +24,7 @@ void RegisterArt() {
   // The sprites (the UI's registry) are painted on a second thread while this one builds
   // the meshes (the render libraries): the two share nothing, and start-up waits for the
   // longer of them instead of both.
-  std::jthread sprites(RegisterSprites);
+  lw::JoiningThread sprites(RegisterSprites);
   Names().clear();
   RegisterTextures();
   RegisterRoadMeshes(Names());
@@ -35,7 +34,7 @@ void RegisterArt() {
   RegisterInstrumentMeshes(Names());
   RegisterTextMeshes();
   RegisterPoses();
-  sprites.join();
+  sprites.Join();
 }
 
 std::vector<std::string> PropMeshNames() {

@@ -44,15 +44,22 @@ bool KiteHandlerKey::operator==(const KiteHandlerKey& other) const {
          std::memcmp(bytes_.data(), other.bytes_.data(), size_) == 0;
 }
 
+std::vector<KiteListener>& KiteEvent::List() {
+  if (!listeners_) listeners_ = std::make_unique<std::vector<KiteListener>>();
+  return *listeners_;
+}
+
 void KiteEvent::Subscribe(KiteListener listener) {
   DropDead();  // keeps a list bounded when receivers keep vanishing without unsubscribing
-  listeners_.push_back(std::move(listener));
+  List().push_back(std::move(listener));
 }
 
 void KiteEvent::Unsubscribe(const KiteReceiver& receiver, const KiteHandlerKey& handler) {
-  for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
+  if (!listeners_) return;
+  auto& list = *listeners_;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
     if (it->receiver == receiver && it->handler == handler) {
-      listeners_.erase(std::next(it).base());
+      list.erase(std::next(it).base());
       return;
     }
   }
@@ -60,10 +67,10 @@ void KiteEvent::Unsubscribe(const KiteReceiver& receiver, const KiteHandlerKey& 
 
 void KiteEvent::Raise(KiteSender sender) {
   DropDead();
-  if (listeners_.empty()) return;
+  if (!listeners_ || listeners_->empty()) return;
   // Handlers may subscribe, unsubscribe or raise again; they all work on the live list,
   // while this raise goes through the list as it was when it began.
-  const std::vector<KiteListener> snapshot = listeners_;
+  const std::vector<KiteListener> snapshot = *listeners_;
   for (const KiteListener& listener : snapshot) {
     if (!listener.receiver.Alive()) continue;  // removed by an earlier handler of this raise
     listener.call(sender, nullptr);
@@ -71,18 +78,21 @@ void KiteEvent::Raise(KiteSender sender) {
 }
 
 std::size_t KiteEvent::ListenerCount() const {
-  return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(),
+  if (!listeners_) return 0;
+  return static_cast<std::size_t>(std::count_if(listeners_->begin(), listeners_->end(),
                                                 [](const auto& l) { return l.receiver.Alive(); }));
 }
 
 void KiteEvent::DropDead() {
-  const auto dead = std::remove_if(listeners_.begin(), listeners_.end(),
-                                   [](const auto& l) { return !l.receiver.Alive(); });
-  if (dead == listeners_.end()) return;
+  if (!listeners_) return;
+  auto& list = *listeners_;
+  const auto dead =
+      std::remove_if(list.begin(), list.end(), [](const auto& l) { return !l.receiver.Alive(); });
+  if (dead == list.end()) return;
   lw::Log::Warning(std::string("event ") + name_ + ": dropped " +
-                   std::to_string(listeners_.end() - dead) +
+                   std::to_string(list.end() - dead) +
                    " listener(s) whose receiver was removed without unsubscribing");
-  listeners_.erase(dead, listeners_.end());
+  list.erase(dead, list.end());
 }
 
 std::span<KiteEvent* const> KiteEvents::All() {

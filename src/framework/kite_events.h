@@ -137,13 +137,18 @@ class KiteEvent {
 
   std::size_t ListenerCount() const;  // live entries (a listener subscribed twice counts 2)
   bool HasListeners() const { return ListenerCount() > 0; }
-  void ClearForTests() { listeners_.clear(); }  // the game never clears a list
+  void ClearForTests() {  // the game never clears a list
+    if (listeners_) listeners_->clear();
+  }
 
  private:
   void DropDead();
+  std::vector<KiteListener>& List();  // made on first use
 
   const char* name_;
-  std::vector<KiteListener> listeners_;
+  // Behind a pointer so the events stay constant-initialised: std::vector's constructor is
+  // not constexpr in every standard library (libc++ before 15).
+  std::unique_ptr<std::vector<KiteListener>> listeners_;
 };
 
 class KiteEvents {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -83,9 +82,9 @@ bool PrepareNextRideSound() {
   return true;
 }
 
-std::vector<std::jthread> PrepareRideSoundsInBackground() {
+std::vector<lw::JoiningThread> PrepareRideSoundsInBackground() {
   // The music takes about as long as all the others together.
-  std::vector<std::jthread> threads;
+  std::vector<lw::JoiningThread> threads;
   threads.emplace_back([] { kRideSoundSteps[std::size(kRideSoundSteps) - 1](); });
   threads.emplace_back([] {
     for (std::size_t i = 0; i + 1 < std::size(kRideSoundSteps); ++i) kRideSoundSteps[i]();

@@ -7,11 +7,11 @@
 
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "platform/core/joining_thread.h"
 
 namespace scenes {
 
@@ -31,7 +31,7 @@ bool PrepareNextRideSound();
 // Starts making every ride sound on two threads of their own (a ride started directly
 // has them made while its window opens); the scene's own requests wait for them. Dropping
 // the threads waits for them to finish.
-std::vector<std::jthread> PrepareRideSoundsInBackground();
+std::vector<lw::JoiningThread> PrepareRideSoundsInBackground();
 
 // On a loading screen: one ride sound a frame while it is up.
 class RideSoundsPreparer : public lw::Behaviour {

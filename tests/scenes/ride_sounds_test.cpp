@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "art/sounds.h"
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
+#include "platform/core/joining_thread.h"
 #include "ride/collision_controller.h"
 #include "ride/game_play_manager.h"
 #include "ride_scene_fixture.h"
@@ -77,12 +77,12 @@ TEST(RideSounds, ACutStretchIsShortFadedAndShared) {
 }
 
 TEST(RideSounds, MadeInTheBackgroundEachClipIsMadeOnceAndSharedWithTheScene) {
-  std::vector<std::jthread> makers = scenes::PrepareRideSoundsInBackground();
+  std::vector<lw::JoiningThread> makers = scenes::PrepareRideSoundsInBackground();
   // Asked for while the makers are at work (a ride started directly builds its scene
   // then): the requests wait for the clip being made rather than making another.
   std::vector<lw::AudioClip> winds(4);
   {
-    std::vector<std::jthread> askers;
+    std::vector<lw::JoiningThread> askers;
     for (lw::AudioClip& wind : winds)
       askers.emplace_back([&wind] { wind = lw::art::Sound("Wind"); });
   }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/store/memory_store.h"
 
 namespace lw {
@@ -65,10 +66,7 @@ nlohmann::json StoreValue::ToJson() const {
       return i;
     case StoreKind::Float: {
       // Through the shortest text, so 0.3f prints as 0.3 rather than 0.30000001192092896.
-      std::string text = ToText();
-      double d = f;
-      std::from_chars(text.data(), text.data() + text.size(), d);
-      return d;
+      return ParseDouble(ToText()).value_or(f);
     }
     case StoreKind::Text:
       return s;
