@@ -150,8 +150,8 @@ TEST(ServicesWallClock, AnythingButItsOwnFormatIsRefused) {
   }
 }
 
-// The clock counts nanoseconds in 64 bits, so it ends in April 2262; a later text would
-// overflow it.
+// libstdc++'s clock counts nanoseconds in 64 bits, so it ends in April 2262; a later text
+// would overflow it. libc++'s would hold it, but refuses it too: the same on every build.
 TEST(ServicesWallClock, OnlyMomentsTheClockCanHoldAreRead) {
   for (const std::string late : {"04/12/2262 23:59:59", "01/01/2263 00:00:00",
                                  "06/15/5000 12:00:00", "12/31/9999 23:59:59"}) {

@@ -61,11 +61,14 @@ std::optional<WallClock::TimePoint> WallClock::ParseLocal(const std::string& tex
   if (secs == static_cast<std::time_t>(-1) || local.tm_mday != day || local.tm_mon != mon - 1) {
     return std::nullopt;
   }
-  // The clock counts nanoseconds in 64 bits (it ends in April 2262); a later moment would
-  // overflow it.
+  // libstdc++'s clock counts nanoseconds in 64 bits (it ends in April 2262); a later moment
+  // would overflow it. libc++'s counts microseconds and goes on for millennia: the bound is
+  // the nanosecond one on both, so a stored time reads the same on every build.
   using std::chrono::seconds;
-  constexpr auto kFirst = std::chrono::floor<seconds>(TimePoint::min()).time_since_epoch().count();
-  constexpr auto kLast = std::chrono::floor<seconds>(TimePoint::max()).time_since_epoch().count();
+  using Nanoseconds = std::chrono::time_point<std::chrono::system_clock, std::chrono::nanoseconds>;
+  constexpr auto kFirst =
+      std::chrono::floor<seconds>(Nanoseconds::min()).time_since_epoch().count();
+  constexpr auto kLast = std::chrono::floor<seconds>(Nanoseconds::max()).time_since_epoch().count();
   if (secs < kFirst + 1 || secs > kLast - 1) return std::nullopt;
   return std::chrono::system_clock::from_time_t(secs);
 }
