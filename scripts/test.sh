@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs the whole test suite once.
+# and runs the whole test suite once; then again in a clang build on libc++.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,3 +19,5 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
 # The services' thread hand-over, under ThreadSanitizer (its own small build).
 tests/platform/services_tsan.sh
+# The suite again, built with clang on libc++ (the Android NDK's standard library).
+scripts/test_libcxx.sh
