@@ -65,7 +65,7 @@ void KiteEvent::Unsubscribe(const KiteReceiver& receiver, const KiteHandlerKey& 
   }
 }
 
-void KiteEvent::Raise(KiteSender sender) {
+void KiteEvent::Raise(const KiteSender& sender) {
   DropDead();
   if (!listeners_ || listeners_->empty()) return;
   // Handlers may subscribe, unsubscribe or raise again; they all work on the live list,

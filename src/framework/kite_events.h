@@ -133,7 +133,7 @@ class KiteEvent {
   // Removes the last entry with this receiver and handler; nothing when there is none.
   void Unsubscribe(const KiteReceiver& receiver, const KiteHandlerKey& handler);
   // Calls a copy of the list taken now, in subscription order; see KiteEvents::Raise.
-  void Raise(KiteSender sender = {});
+  void Raise(const KiteSender& sender = {});
 
   std::size_t ListenerCount() const;  // live entries (a listener subscribed twice counts 2)
   bool HasListeners() const { return ListenerCount() > 0; }
@@ -243,7 +243,7 @@ class KiteEvents {
   // Calls the listeners of a copy of the list taken now, in subscription order, with
   // (sender, none). No listener: nothing happens. A nested raise runs to its end before
   // the next listener; (un)subscriptions made meanwhile count from the next raise.
-  static void Raise(KiteEvent& event, KiteSender sender = {}) { event.Raise(std::move(sender)); }
+  static void Raise(KiteEvent& event, const KiteSender& sender = {}) { event.Raise(sender); }
 
   static bool HasListeners(const KiteEvent& event) { return event.HasListeners(); }
   static std::size_t ListenerCount(const KiteEvent& event) { return event.ListenerCount(); }

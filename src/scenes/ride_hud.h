@@ -37,13 +37,13 @@ struct RideHudTuning {
   std::string garageName = "Menu";  // leaving a ride returns to the menu scene
   int checkpointTime = 0;           // the ride clock's start count
   float ChanceTime = 3;             // seconds of the revive countdown
-  std::vector<std::string> GameplayUTMLink;
+  std::vector<std::string> GameplayUTMLink{};
   bool useKeyboard = false;  // rider input: keys drive and the on-screen controls hide
   // Build the rating panel and hand it to the run manager (it asks on every third run end).
   bool ratingPanel = true;
   // Weather templates by prefab name; empty or unregistered names make no effect.
-  std::string rainPrefab;
-  std::string snowPrefab;
+  std::string rainPrefab{};
+  std::string snowPrefab{};
   // The close-pass whoosh: this long a stretch of the riding-wind loop.
   float windClipSeconds = 0.8f;
   // The ride music's level in its clip, under the stored music volume: the engine plays

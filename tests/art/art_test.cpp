@@ -62,7 +62,7 @@ TEST(ArtMeshes, PropsAreWholeAndFillTheUnitCube) {
       EXPECT_NEAR(m->max[axis], 0.5f, 1e-4) << name << " axis " << axis;
     }
   }
-  for (const std::string& texture : {"asphalt", "facade", "crate_wood", "corrugated"}) {
+  for (const char* texture : {"asphalt", "facade", "crate_wood", "corrugated"}) {
     EXPECT_NE(lw::TextureLibrary::Find(texture), nullptr) << texture;
   }
 }

@@ -177,7 +177,9 @@ TEST_F(VehicleAudioTest, PitchFollowsTheRevsDropsAtUpshiftsAndIdlesOnRelease) {
     }
     EXPECT_LT(lowest, before);
     // High gears start near full revs; the low ones fall clearly.
-    if (gear <= 3) EXPECT_LT(lowest, before - 0.1f);
+    if (gear <= 3) {
+      EXPECT_LT(lowest, before - 0.1f);
+    }
     drops += lowest < before;
   }
   EXPECT_EQ(drops, 6);

@@ -318,7 +318,9 @@ TEST(AmbientRain, TheRainSoundStartsOnlyInLevel1OnAWeatherRunWithSoundsOn) {
     EXPECT_FALSE(source->isPlaying());
     world.StepSeconds(0.2);
     EXPECT_EQ(source->isPlaying(), c.plays);
-    if (c.plays) EXPECT_EQ(rain->rainAudioSource.get(), source);
+    if (c.plays) {
+      EXPECT_EQ(rain->rainAudioSource.get(), source);
+    }
     GamePlayManager::canPlayRainSound = false;
   }
 }

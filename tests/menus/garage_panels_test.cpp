@@ -123,32 +123,34 @@ TEST_F(GaragePanelsTest, NoButtonNameContainsAnother) {
   }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
-  for (const std::string& expected : {"Bike_0",
-                                      "Bike_5",
-                                      "Mode_0",
-                                      "Mode_3",
-                                      "ModeNext",
-                                      "Location_0",
-                                      "Location_3",
-                                      "ChooseVR",
-                                      "ChoosePhone",
-                                      "VRPanelNext",
-                                      "ChooseHeadTilt",
-                                      "ChooseGamePad",
-                                      "GamePadNext",
-                                      "Throttle_0",
-                                      "Throttle_1",
-                                      "Steer_0",
-                                      "Steer_2",
-                                      "Btn_Back_CarGarage",
-                                      "Btn_Back_ModeSelection",
-                                      "Btn_Back_LocationSelection",
-                                      "Btn_Back_GameMode"}) {
+  for (const char* expected : {"Bike_0",
+                               "Bike_5",
+                               "Mode_0",
+                               "Mode_3",
+                               "ModeNext",
+                               "Location_0",
+                               "Location_3",
+                               "ChooseVR",
+                               "ChoosePhone",
+                               "VRPanelNext",
+                               "ChooseHeadTilt",
+                               "ChooseGamePad",
+                               "GamePadNext",
+                               "Throttle_0",
+                               "Throttle_1",
+                               "Steer_0",
+                               "Steer_2",
+                               "Btn_Back_CarGarage",
+                               "Btn_Back_ModeSelection",
+                               "Btn_Back_LocationSelection",
+                               "Btn_Back_GameMode"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   }
   for (const std::string& a : names) {
     for (const std::string& b : names) {
-      if (a != b) EXPECT_EQ(b.find(a), std::string::npos) << a << " is part of " << b;
+      if (a != b) {
+        EXPECT_EQ(b.find(a), std::string::npos) << a << " is part of " << b;
+      }
     }
   }
 }

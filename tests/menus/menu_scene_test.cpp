@@ -79,8 +79,9 @@ TEST_F(MenuSceneTest, EveryButtonTheMenusNameExistsAndNoNameContainsAnother) {
   EXPECT_EQ(unique.size(), names.size()) << "button names are unique";
   for (const std::string& a : names) {
     for (const std::string& b : names) {
-      if (&a != &b)
+      if (&a != &b) {
         EXPECT_EQ(b.find(a), std::string::npos) << "'" << b << "' contains '" << a << "'";
+      }
     }
   }
   const char* expected[] = {"Btn_Next",

@@ -69,7 +69,9 @@ TEST_F(WalletTest, ACountedPurchaseCountsDownAndEndsExactlyOnTheNewBalance) {
     EXPECT_GE(shown, 700);
     last = shown;
     reached = reached || shown == 700;
-    if (frame == 20) EXPECT_GT(shown, 700) << "still counting a third of the way in";
+    if (frame == 20) {
+      EXPECT_GT(shown, 700) << "still counting a third of the way in";
+    }
   }
   world.Step(2);
   EXPECT_TRUE(reached);

@@ -192,7 +192,9 @@ TEST_F(UiWidgetTest, AScrollViewAndItsScrollbarMoveTogetherWithinTheContent) {
   Click({400, 350});
   EXPECT_EQ(events, (std::vector<std::string>{"down Shown", "up Shown", "click Shown"}));
   for (const UiDrawItem& item : CollectUiDrawList(800, 600)) {
-    if (item.clipped) EXPECT_EQ(item.clip, glm::vec4(300, 200, 500, 400));
+    if (item.clipped) {
+      EXPECT_EQ(item.clip, glm::vec4(300, 200, 500, 400));
+    }
   }
 }
 
@@ -262,7 +264,9 @@ TEST_F(UiWidgetTest, FadesOnRealTimeRunWhileTheGameIsPausedAndGameTimeFadesWait)
   EXPECT_TRUE(real->isFading());
   // The drawn colour carries the fade.
   for (const UiDrawItem& item : CollectUiDrawList(800, 600)) {
-    if (item.kind == UiDrawItem::Kind::Quad) EXPECT_NEAR(item.color.w, 0.5f, 0.02f);
+    if (item.kind == UiDrawItem::Kind::Quad) {
+      EXPECT_NEAR(item.color.w, 0.5f, 0.02f);
+    }
   }
   world.StepSeconds(0.6);
   EXPECT_FLOAT_EQ(real->fadeAlpha(), 0.0f);

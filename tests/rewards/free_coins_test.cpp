@@ -148,9 +148,13 @@ TEST_F(FreeCoinsRestartTest, TheWaitSurvivesARestartOrIsOverWhenTheTimeHasPassed
     EXPECT_EQ(AdManager::CanWatchedReward, !c.waiting);
     EXPECT_EQ(RewardedVideoTimeManager::Timerstop, !c.waiting);
     EXPECT_NEAR(RewardedVideoTimeManager::rem_time, c.left, 0.1);
-    if (c.waiting) EXPECT_EQ(StoreState(), "wait");
+    if (c.waiting) {
+      EXPECT_EQ(StoreState(), "wait");
+    }
     WaitForVideo();
-    if (!c.waiting) EXPECT_EQ(StoreState(), "watch");
+    if (!c.waiting) {
+      EXPECT_EQ(StoreState(), "watch");
+    }
     TearDownWorld();
     CloseFile();
   }
@@ -179,7 +183,9 @@ TEST_F(FreeCoinsRestartTest, AnUnreadableOrFutureStoredTimeIsHandledWithALogLine
     Step(2);
     EXPECT_EQ(AdManager::CanWatchedReward, !c.waiting);
     EXPECT_TRUE(world->log().Contains(c.line, lw::LogLevel::Warning));
-    if (c.waiting) EXPECT_NEAR(RewardedVideoTimeManager::rem_time, 120, 0.1) << "never more";
+    if (c.waiting) {
+      EXPECT_NEAR(RewardedVideoTimeManager::rem_time, 120, 0.1) << "never more";
+    }
     if (!c.waiting) {
       EXPECT_TRUE(RewardedVideoTimeManager::Timerstop);
       EXPECT_EQ(RewardedVideoTimeManager::rem_time, 0);

@@ -163,7 +163,9 @@ void EveryModeIn(const std::string& level) {
       EXPECT_TRUE(Contains(words, row.action)) << row.action;
     }
     EXPECT_EQ(Contains(words, "TO CLOSE"), !mode.vr) << "no tapping in the viewer";
-    if (mode.keyboard) EXPECT_TRUE(Contains(words, "CLICK TO CLOSE"));
+    if (mode.keyboard) {
+      EXPECT_TRUE(Contains(words, "CLICK TO CLOSE"));
+    }
 
     // Legible: a readable size, on the screen, inside the help's box, and one title
     // per eye in VR.

@@ -57,7 +57,9 @@ TEST_F(RideHudTest, ButtonNamesAreThereAndNoneContainsAnother) {
   }
   for (const std::string& a : names) {
     for (const std::string& b : names) {
-      if (a != b) EXPECT_EQ(a.find(b), std::string::npos) << a << " contains " << b;
+      if (a != b) {
+        EXPECT_EQ(a.find(b), std::string::npos) << a << " contains " << b;
+      }
     }
   }
 }

@@ -145,7 +145,9 @@ TEST_F(TrafficPrefabsTest, LaneChangersDriftAcrossTheLanesAndStopBeforeTheShould
         lw::Instantiate(TrafficVehiclePrefab(def, tuning), {from, 0, 0}, glm::quat(1, 0, 0, 0));
     auto* drive = go->GetComponent<TrafficCarBase>();
     if (def.drift == 0 || !drive) {
-      if (drive) EXPECT_FALSE(drive->moveLeft || drive->moveRight);
+      if (drive) {
+        EXPECT_FALSE(drive->moveLeft || drive->moveRight);
+      }
       lw::Destroy(go);
       continue;
     }

@@ -25,7 +25,7 @@ namespace lw {
 
 struct AudioSystemDef {
   bool headless = false;        // the null back-end, without trying a device
-  std::string deviceName;       // empty: the default device
+  std::string deviceName{};     // empty: the default device
   int oneShotVoices = 16;       // extra voices shared by all one-shots
   int maxVoices = 200;          // voices for sources' own clips (OpenAL Soft allows 256)
   // 3D: full gain up to here, then referenceDistance / distance. A chase camera rides
