@@ -16,7 +16,8 @@
 //  - memory: the peak RSS (VmHWM) of a child riding Level1 in VR in a window, and its RSS at
 //    each minute, against the floor program's peak. It rides one minute; --memory-minutes M
 //    (or BENCH_MEMORY_MINUTES=M) rides M minutes on the script clock, e.g. 20 to see that
-//    memory does not grow.
+//    memory does not grow; BENCH_MEMORY_DRAW_EVERY=N draws one frame in N of them (the
+//    game runs every frame), so such a run takes less.
 // Prints shares of the 16.67 ms budget and the floor ratios, then one JSON line (the plain
 // keys are the Level1 ride's first seconds; the showcase_ ones the fixed frame, busy_ the
 // busy stretch, floor_ the bare program, cpus the CPUs it may run on).
@@ -520,17 +521,18 @@ int FloorChild(Drawn drawn, int frames) {
 // grows while it measures).
 class MemoryFrontend : public lw::app::RunFrontend {
  public:
-  MemoryFrontend(lw::Window& window, lw::GlRenderer& renderer)
-      : window_(window), renderer_(renderer) {}
+  MemoryFrontend(lw::Window& window, lw::GlRenderer& renderer, int drawEvery)
+      : window_(window), renderer_(renderer), gate_(renderer), drawEvery_(drawEvery) {}
 
   void Attach(lw::Engine& engine) override {
     engine.AddSystem(&window_);
     lw::Renderer::Install(&renderer_);
-    engine.AddSystem(&renderer_);
+    engine.AddSystem(&gate_);
   }
   double NextFrameTime() override { return 1.0 / 60; }
   bool FrameDone(lw::Engine&) override {
-    window_.Present();
+    if (gate_.open) window_.Present();
+    gate_.open = (frames_ + 1) % drawEvery_ == 0;
     if (++frames_ % 3600 == 0 && minutes < kMaxMinutes) {
       rssKb[minutes++] = StatusKb("VmRSS");
       std::fprintf(stderr, "  vr ride, minute %d: rss %ld kB, peak %ld kB\n", minutes,
@@ -546,18 +548,21 @@ class MemoryFrontend : public lw::app::RunFrontend {
  private:
   lw::Window& window_;
   lw::GlRenderer& renderer_;
+  RenderGate gate_;
+  int drawEvery_;
   int frames_ = 0;
 };
 
 // The memory child: Level1 in VR in a window for `minutes` of game time, as the game starts
-// it; prints the peak RSS, then the RSS at each minute.
-int VrRideChild(const char* dataDir, double minutes) {
+// it, drawing every `drawEvery`-th frame (1: all); prints the peak RSS, then the RSS at each
+// minute.
+int VrRideChild(const char* dataDir, double minutes, int drawEvery) {
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
   lw::app::DesktopStage stage(lw::WindowOptions{}, "Level1");
   if (!stage.ok()) return 1;
   lw::Time::SetVSyncCount(0);
   RainyNextRun(stage.window(), stage.renderer(), true, std::string(dataDir) + "/warm");
-  MemoryFrontend frontend(stage.window(), stage.renderer());
+  MemoryFrontend frontend(stage.window(), stage.renderer(), std::max(1, drawEvery));
   lw::app::RunOptions options = RideOptions(true, minutes * 60, std::string(dataDir) + "/vr");
   options.frontend = &frontend;
   const lw::app::RunResult result = lw::app::RunHeadless(options);
@@ -709,9 +714,11 @@ struct MemoryFigures {
   std::vector<long> rssKb;  // at each minute
 };
 
-MemoryFigures TimeMemory(const char* self, const std::string& dataDir, double minutes) {
-  const std::string out =
-      RunChild(self, {"--vr-ride-child", dataDir, std::to_string(minutes)}, nullptr);
+MemoryFigures TimeMemory(const char* self, const std::string& dataDir, double minutes,
+                         int drawEvery) {
+  const std::string out = RunChild(
+      self, {"--vr-ride-child", dataDir, std::to_string(minutes), std::to_string(drawEvery)},
+      nullptr);
   MemoryFigures f;
   std::istringstream in(out);
   if (!(in >> f.peakKb)) return {};
@@ -734,7 +741,7 @@ int main(int argc, char** argv) {
   }
   if (argc > 3 && std::strcmp(argv[1], "--vr-ride-child") == 0) {
     setenv("ALSOFT_DRIVERS", "null", 0);
-    return VrRideChild(argv[2], std::atof(argv[3]));
+    return VrRideChild(argv[2], std::atof(argv[3]), argc > 4 ? std::atoi(argv[4]) : 1);
   }
   std::string shots;
   int location = 1;
@@ -744,6 +751,8 @@ int main(int argc, char** argv) {
   double busyFrom = 30;
   double memoryMinutes = 1;
   if (const char* m = std::getenv("BENCH_MEMORY_MINUTES")) memoryMinutes = std::atof(m);
+  int memoryDrawEvery = 1;
+  if (const char* n = std::getenv("BENCH_MEMORY_DRAW_EVERY")) memoryDrawEvery = std::atoi(n);
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
     if (std::strcmp(argv[i], "--shots") == 0) shots = argv[i + 1];
@@ -839,7 +848,8 @@ int main(int argc, char** argv) {
     });
   }
   const MemoryFigures memory =
-      part("memory") ? TimeMemory(argv[0], d + "/memory", memoryMinutes) : MemoryFigures{};
+      part("memory") ? TimeMemory(argv[0], d + "/memory", memoryMinutes, memoryDrawEvery)
+                     : MemoryFigures{};
   std::filesystem::remove_all(dir);
   if (!shots.empty()) {
     for (int location = 1; location <= 4; ++location) {
@@ -882,10 +892,11 @@ int main(int argc, char** argv) {
   const long rssFirst = memory.rssKb.empty() ? -1 : memory.rssKb.front();
   const long rssLast = memory.rssKb.empty() ? -1 : memory.rssKb.back();
   std::printf(
-      "VR ride in a window, %.0f min: peak RSS %ld kB (%.2fx the floor program's %ld kB); RSS "
+      "VR ride in a window, %.0f min (drawing 1 frame in %d): peak RSS %ld kB (%.2fx the floor "
+      "program's %ld kB); RSS "
       "at minute 1 %ld kB, at minute %zu %ld kB\n",
-      memoryMinutes, memory.peakKb, Ratio(memory.peakKb, fv.peakKb), fv.peakKb, rssFirst,
-      memory.rssKb.size(), rssLast);
+      memoryMinutes, memoryDrawEvery, memory.peakKb, Ratio(memory.peakKb, fv.peakKb), fv.peakKb,
+      rssFirst, memory.rssKb.size(), rssLast);
 
   std::printf(
       "{\"bench\":\"render\",\"mono_p50_ms\":%.3f,\"mono_p99_ms\":%.3f,\"vr_p50_ms\":%.3f,"

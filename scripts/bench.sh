@@ -6,6 +6,8 @@
 #   BENCH_MEMORY_MINUTES=M bench_render's windowed VR ride rides M minutes of game time
 #                          (default 1) and prints its RSS at each minute: 20 shows that
 #                          memory does not grow (about half an hour on 15 cores)
+#   BENCH_MEMORY_DRAW_EVERY=N  that ride draws one frame in N (the game runs every frame):
+#                          with 6, the 20 minutes take some minutes
 # Other options go to each bench by hand, e.g. build-bench/bench_ride --minutes 60.
 set -euo pipefail
 cd "$(dirname "$0")/.."
