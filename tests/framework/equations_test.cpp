@@ -25,7 +25,7 @@ struct Row {
 };
 
 #define ROW(e, mid, ...) \
-  Row { Ease::e, &Equations::e, #e, mid, ##__VA_ARGS__ }
+  Row { Ease::e, &Equations::e, #e, mid __VA_OPT__(, ) __VA_ARGS__ }
 
 const std::vector<Row>& Table() {
   static const std::vector<Row> rows = {

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr float kNear = 1e-3f;
-
 class KiteTweenerTest : public ::testing::Test {
  protected:
   void SetUp() override { world.Step(12); }  // past the first 0.1 s of the scene

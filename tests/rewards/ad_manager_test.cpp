@@ -9,7 +9,7 @@ namespace {
 class AdManagerTest : public RewardTest {
  protected:
   AdManagerTest() {
-    build["Menu"] = [this] { rewards::BuildAdService(); };
+    build["Menu"] = [] { rewards::BuildAdService(); };
     build["Level1"] = [this] {
       rewards::BuildAdService();
       BuildRide();

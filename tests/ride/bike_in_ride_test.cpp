@@ -144,7 +144,7 @@ TEST_F(RespawnOnPhysicsTest, RespawnedBikeRidesOnFromTheRoadCentre) {
 // when they end the bike still stops spinning.
 TEST_F(RespawnOnPhysicsTest, LeavingTheRoadEdgeStopsTheSpinEvenWithSoundOff) {
   lw::PlayerPrefs::SetInt("Sounds", 1);
-  extra = [this, previous = extra] {
+  extra = [previous = extra] {
     previous();
     lw::GameObject* edge = lw::NewGameObject("Edge");
     edge->tag = "Boundary";

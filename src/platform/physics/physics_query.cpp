@@ -22,14 +22,14 @@ constexpr float kShortAlongZ = 128;
 // Walks Bullet's broadphase along the ray and tests each candidate's shapes exactly.
 class RayWalk final : public btBroadphaseRayCallback {
  public:
+  // Static shapes only (bodies are walked by RaycastMoving, which skips the caster's).
   RayWalk(const glm::vec3& from, const glm::vec3& dir, float length, int layerMask,
-          const Proxy* ignoreBody, RayHit* nearest, std::vector<RayHit>* all)
+          RayHit* nearest, std::vector<RayHit>* all)
       : from_(from),
         dir_(dir),
         length_(length),
         maxT_(length),
         layerMask_(layerMask),
-        ignoreBody_(ignoreBody),
         nearest_(nearest),
         all_(all) {
     for (int i = 0; i < 3; ++i) {
@@ -65,7 +65,6 @@ class RayWalk final : public btBroadphaseRayCallback {
   glm::vec3 from_, dir_;
   float length_, maxT_;
   int layerMask_;
-  const Proxy* ignoreBody_;
   RayHit* nearest_;
   std::vector<RayHit>* all_;
 };
@@ -79,7 +78,7 @@ bool World::CastRay(const glm::vec3& from, const glm::vec3& to, int layerMask, b
   const glm::vec3 dir = (to - from) / length;
   if (nearest) *nearest = RayHit{};
   const std::size_t before = all ? all->size() : 0;
-  RayWalk walk(from, dir, length, layerMask, ignoreBody, nearest, all);
+  RayWalk walk(from, dir, length, layerMask, nearest, all);
   // Bounds are grown a little, so that a ray along the seam of two boxes laid end to end
   // finds both whichever way their bounds were rounded.
   constexpr float kSlack = 1e-3f;

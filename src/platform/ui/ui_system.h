@@ -107,7 +107,6 @@ class UiSystem final : public EngineSystem {
 
   EventSystem events_;
   std::map<int, PointerState> pointers_;
-  bool mouseWasDown_ = false;
   int mouseChanges_ = 0;  // position changes seen, up to 2: hover follows a moved mouse
   glm::vec2 lastMouse_{0.0f};
   Ref<GameObject> hovered_;
