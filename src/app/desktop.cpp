@@ -17,6 +17,8 @@
 namespace lw::app {
 namespace {
 
+constexpr double kIdleWait = 0.25;  // seconds between looks at the queue in the background
+
 class DesktopFrontend : public RunFrontend {
  public:
   DesktopFrontend(const DesktopOptions& options, Window& window, GlRenderer& renderer)
@@ -39,6 +41,11 @@ class DesktopFrontend : public RunFrontend {
   }
 
   double NextFrameTime() override {
+    // Hidden, the game neither runs nor draws; the clock stands still meanwhile.
+    if (window_.inBackground()) {
+      while (window_.inBackground() && !window_.closeRequested()) window_.WaitEvents(kIdleWait);
+      pacer_.Restart();
+    }
     pacer_.Wait(window_.refreshRate());
     const double real = pacer_.Tick();
     return options_.timed ? 1.0 / kScriptFrameRate : real;

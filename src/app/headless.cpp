@@ -266,6 +266,7 @@ RunResult RunHeadless(const RunOptions& options) {
     clock += step;
     ++frames;
     runner.FrameDone();
+    if (options.afterFrame) options.afterFrame(*engine);
     if (!frontend.FrameDone(*engine) || engine->quitRequested()) break;
   }
   const double seconds =

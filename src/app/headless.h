@@ -79,6 +79,8 @@ struct RunOptions {
   std::function<void(Engine&)> atEnd;
   // Tests: wraps the store's file medium (to count or cut short its commits).
   std::function<std::unique_ptr<StoreBackend>(std::unique_ptr<StoreBackend>)> wrapStore;
+  // Tests: called after each frame (to look at it, or post what comes next).
+  std::function<void(Engine&)> afterFrame;
 };
 
 struct RunResult {

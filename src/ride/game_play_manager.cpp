@@ -28,6 +28,7 @@ constexpr float kPausedTimeScale = 0.00000000001f;
 constexpr int kRideFrameRate = 60;
 constexpr int kPausedFrameRate = 25;
 constexpr int kCountdownTicks = 50;
+constexpr float kStoppedClock = 1e-6f;  // at or below this time scale the clock stands still
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
@@ -140,6 +141,22 @@ lw::Routine GamePlayManager::RideClock() {
 
 void GamePlayManager::Update() {
   if (lw::Input::GetKeyDown(lw::KeyCode::Escape)) Pause();
+}
+
+void GamePlayManager::OnApplicationPause(bool paused) {
+  if (paused) PauseForTheSystem();
+}
+
+void GamePlayManager::OnApplicationFocus(bool focused) {
+  if (!focused) PauseForTheSystem();
+}
+
+void GamePlayManager::PauseForTheSystem() {
+  // Pause toggles: a paused ride stays paused. An ended run and a clock stopped by
+  // something else (a video break) are left as they are.
+  if (isPaused || runEnded_ || lw::Time::timeScale() <= kStoppedClock) return;
+  lw::Log::Info("the app was hidden or lost the focus: pausing the ride");
+  Pause();
 }
 
 void GamePlayManager::particleSystemManage() {

@@ -129,6 +129,9 @@ class GamePlayManager : public lw::Behaviour {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  // Hidden by the system or out of focus: a running ride pauses as on the back key.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
 
  private:
   lw::Routine RunStart();
@@ -138,6 +141,7 @@ class GamePlayManager : public lw::Behaviour {
   void PayRun();  // adds CurrentScore to "TotalCurrency", once per run
   void PayEndedRun();  // PayRun for a run that has ended, when the player leaves it
   void SetEngineVolume(float volume);
+  void PauseForTheSystem();
 
   bool runEnded_ = false;    // EndGame ran for this run
   bool runPaid_ = false;     // this run's coins reached the wallet

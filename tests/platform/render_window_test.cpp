@@ -1,11 +1,12 @@
-// The window back-end and the windowed program: a lost focus pauses through the back key,
-// and `leanway --seconds S --screenshot FILE` rides in a window, saves its last frame and
+// The window back-end and the windowed program: focus changes and SDL's app events
+// reach the engine through SDL's queue (and press no key), and `leanway --seconds S --screenshot FILE` rides in a window, saves its last frame and
 // sums up the run exactly as the headless runner does.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/time.h"
 #include "platform/input/sdl_input.h"
@@ -27,7 +28,13 @@ Outcome RunLeanway(const std::string& args) {
   return testkit::RunLeanway(args, testkit::WithoutLeakCheck());
 }
 
-TEST(RenderWindow, LosingTheFocusPressesTheBackKeyOnlyWhileTheGameClockRuns) {
+// Everything through SDL's real queue, as the window pumps it each frame.
+struct AppEventProbe : EngineSystem {
+  std::vector<AppEvent> heard;
+  void OnAppEvent(AppEvent e) override { heard.push_back(e); }
+};
+
+TEST(RenderWindow, FocusAndAppEventsReachTheEngineAndPressNoKey) {
   if (!Display().available()) GTEST_SKIP() << "no display: " << Display().why();
   WindowOptions options;
   options.width = 160;
@@ -38,30 +45,61 @@ TEST(RenderWindow, LosingTheFocusPressesTheBackKeyOnlyWhileTheGameClockRuns) {
   EXPECT_EQ(Screen::width(), window.width());
   testkit::TestWorld world;
   SdlInput input;
+  AppEventProbe probe;
+  world.engine().AddSystem(&window);
   world.engine().AddSystem(&input);
+  world.engine().AddSystem(&probe);
   Input::Install(&input);
   window.SetInput(&input);
-  SDL_Event lost{};
-  lost.type = SDL_WINDOWEVENT;
-  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  auto push = [](Uint32 type, Uint8 windowEvent = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = windowEvent;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  world.Step(2);
+  probe.heard.clear();
 
-  window.HandleEvent(lost);
-  world.Step(1);
-  EXPECT_TRUE(Input::backKeyDown()) << "the ride pauses as on the back key";
-  world.Step(1);
-  EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
-
-  // Paused already: a second back press would resume it, so none comes.
-  Time::SetTimeScale(0.00000000001f);
-  window.HandleEvent(lost);
+  // A focus loss used to press the back key, which opens the quit panel in a menu.
+  push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
   world.Step(1);
   EXPECT_FALSE(Input::backKeyDown());
-  Time::SetTimeScale(1);
+  EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+  EXPECT_FALSE(world.engine().focused());
+
+  push(SDL_APP_WILLENTERBACKGROUND);
+  push(SDL_APP_DIDENTERBACKGROUND);
+  push(SDL_APP_LOWMEMORY);
+  world.Step(1);
+  EXPECT_TRUE(window.inBackground());
+  EXPECT_TRUE(world.engine().inBackground());
+  push(SDL_APP_WILLENTERFOREGROUND);
+  push(SDL_APP_DIDENTERFOREGROUND);
+  push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+  world.Step(1);
+  EXPECT_FALSE(window.inBackground());
+  EXPECT_FALSE(world.engine().inBackground());
+  EXPECT_TRUE(world.engine().focused());
+  EXPECT_FALSE(Input::backKeyDown());
+  EXPECT_FALSE(window.closeRequested());
+
+  push(SDL_APP_TERMINATING);
+  world.Step(1);
+  EXPECT_TRUE(window.closeRequested());
+  EXPECT_TRUE(world.engine().quitRequested());
+  const std::vector<AppEvent> expected = {
+      AppEvent::FocusLost,           AppEvent::WillEnterBackground, AppEvent::DidEnterBackground,
+      AppEvent::LowMemory,           AppEvent::WillEnterForeground, AppEvent::DidEnterForeground,
+      AppEvent::FocusGained,         AppEvent::Terminating};
+  EXPECT_EQ(probe.heard, expected);
 
   SDL_Event close{};
   close.type = SDL_QUIT;
   window.HandleEvent(close);
   EXPECT_TRUE(window.closeRequested());
+  world.engine().RemoveSystem(&probe);
+  world.engine().RemoveSystem(&input);
+  world.engine().RemoveSystem(&window);
   window.SetInput(nullptr);
   Input::Install(&world.input());
 }

@@ -17,6 +17,19 @@ std::unique_ptr<AudioSystem> AudioSystem::Create(const AudioSystemDef& def) {
   return std::make_unique<NullAudioSystem>();
 }
 
+void AudioSystem::OnAppEvent(AppEvent event) {
+  if (EntersBackground(event) && !inBackground_) {
+    inBackground_ = true;
+    pauseBefore_ = AudioListener::pause();
+    AudioListener::SetPause(true);
+    PauseDevice(true);
+  } else if (EntersForeground(event) && inBackground_) {
+    inBackground_ = false;
+    PauseDevice(false);
+    AudioListener::SetPause(pauseBefore_);
+  }
+}
+
 void NullAudioSystem::EndFrame() {
   for (AudioSource* source : AudioSource::All()) source->TakeNewOneShots();
 }

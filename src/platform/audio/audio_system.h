@@ -5,7 +5,10 @@
 //   - OpenAL Soft (openal_audio.cpp), when a device opens;
 //   - the null back-end, silent, when none does or when asked to (headless runs). Sources
 //     keep their own state on game time either way, so game logic runs the same.
-// Game code never includes this header; the app creates the system and adds it to the
+// In the background (core/app_lifecycle.h) every source is held by the listener's pause,
+// the music with the rest (the logic's play positions stop too), and the OpenAL device
+// itself is paused where it offers ALC_SOFT_pause_device; on return both are undone (a
+// listener pause set before is kept). Game code never includes this header; the app creates the system and adds it to the
 // engine. Depends on core/, audio.h and render/ (the main camera as default listener).
 #pragma once
 
@@ -65,9 +68,20 @@ class AudioSystem : public EngineSystem {
   virtual float listenerGain() const = 0;
   virtual std::vector<AudioVoiceView> OneShots() const = 0;  // one-shots sounding or paused
   virtual int voiceCount() const = 0;                        // voices held for sources' own clips
+  // The device's mixer stands still (background); false where it cannot be paused.
+  virtual bool devicePaused() const { return false; }
+
+  void OnAppEvent(AppEvent event) override;
 
  protected:
+  // Pauses or resumes the device's mixing; nothing where there is no device.
+  virtual void PauseDevice(bool paused) {}
+
   Ref<Transform> listener_;
+
+ private:
+  bool inBackground_ = false;
+  bool pauseBefore_ = false;  // the listener's pause when the app left
 };
 
 // The silent back-end: drains one-shot requests so nothing piles up, plays nothing.

@@ -105,6 +105,16 @@ class OpenAlAudio final : public AudioSystem {
     }
     const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
     name_ = name ? name : "";
+    if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+      devicePause_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+          alcGetProcAddress(device_, "alcDevicePauseSOFT"));
+      deviceResume_ = reinterpret_cast<LPALCDEVICERESUMESOFT>(
+          alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
+    }
+    if (!devicePause_ || !deviceResume_) {
+      devicePause_ = nullptr;
+      Log::Info("audio: the device cannot be paused; in the background its sources are");
+    }
   }
 
   ~OpenAlAudio() override {
@@ -180,10 +190,28 @@ class OpenAlAudio final : public AudioSystem {
     return gain;
   }
 
+  bool devicePaused() const override { return devicePaused_; }
+
   int voiceCount() const override {
     int n = 0;
     for (const auto& [id, voice] : voices_) n += voice.al != 0;
     return n;
+  }
+
+ protected:
+  void PauseDevice(bool paused) override {
+    if (!devicePause_ || paused == devicePaused_) return;
+    alcGetError(device_);
+    if (paused) {
+      devicePause_(device_);
+    } else {
+      deviceResume_(device_);
+    }
+    if (alcGetError(device_) != ALC_NO_ERROR) {
+      Log::Warning(paused ? "audio: the device refused to pause" : "audio: the device refused to resume");
+      return;
+    }
+    devicePaused_ = paused;
   }
 
  private:
@@ -455,6 +483,9 @@ class OpenAlAudio final : public AudioSystem {
   std::string name_;
   LPALDEFERUPDATESSOFT defer_ = nullptr;
   LPALPROCESSUPDATESSOFT process_ = nullptr;
+  LPALCDEVICEPAUSESOFT devicePause_ = nullptr;
+  LPALCDEVICERESUMESOFT deviceResume_ = nullptr;
+  bool devicePaused_ = false;
   std::unordered_map<std::uint64_t, Track> voices_;  // by source instance id
   std::vector<ALuint> freeSources_;
   std::vector<Shot> shots_;

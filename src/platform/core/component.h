@@ -79,6 +79,9 @@ class Behaviour : public Component {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The app went to the background (true) or came back (false); see app_lifecycle.h.
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
 
   // Physics callbacks, after each fixed step, to behaviours on the collider's object and
   // on its body's object. `other` and the collision are valid during the call only.

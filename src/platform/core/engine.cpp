@@ -136,6 +136,7 @@ void Engine::RunPhase(FramePhase phase, double realDelta) {
     case FramePhase::Dispatch:
       ForEachSystem([](EngineSystem* s) { s->Dispatch(); });
       MainThread::RunPending();
+      DeliverAppEvents();
       break;
     case FramePhase::FixedSteps:
       RunStarts();
@@ -163,6 +164,29 @@ void Engine::RunPhase(FramePhase phase, double realDelta) {
       AdvanceLoading();
       ForEachSystem([](EngineSystem* s) { s->EndFrame(); });
       break;
+  }
+}
+
+void Engine::DeliverAppEvents() {
+  if (appEvents_.empty()) return;
+  std::vector<AppEvent> events;
+  events.swap(appEvents_);
+  for (const AppEvent e : events) {
+    Log::Info("app: " + std::string(AppEventName(e)));
+    // Will and Did come in pairs; the game hears of each stay in the background once.
+    if (EntersBackground(e) && !inBackground_) {
+      inBackground_ = true;
+      ForEachRunning([](Behaviour* b) { b->OnApplicationPause(true); });
+    } else if (EntersForeground(e) && inBackground_) {
+      inBackground_ = false;
+      ForEachRunning([](Behaviour* b) { b->OnApplicationPause(false); });
+    } else if ((e == AppEvent::FocusLost || e == AppEvent::FocusGained) &&
+               focused_ != (e == AppEvent::FocusGained)) {
+      focused_ = e == AppEvent::FocusGained;
+      ForEachRunning([this](Behaviour* b) { b->OnApplicationFocus(focused_); });
+    }
+    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->OnAppEvent(e);
+    if (e == AppEvent::Terminating) RequestQuit();
   }
 }
 

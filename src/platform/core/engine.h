@@ -6,8 +6,10 @@
 //   PollInput    1. systems' BeginFrame (window events, input poll, a bot's input)
 //   UpdateClock  2. time update: frame time capped at 1/3 s, times the time scale
 //   Dispatch     3. systems' Dispatch (UI layout, pointers, navigation: click handlers),
-//                   then work posted from other threads. Both see this frame's time, so
-//                   a delay <= 0 or a next-frame wait started there runs next frame.
+//                   then work posted from other threads, then the app lifecycle events
+//                   posted since the last frame (behaviours, then systems). All see this
+//                   frame's time, so a delay <= 0 or a next-frame wait started there runs
+//                   next frame.
 //   FixedSteps   4. Start of behaviours that became active since the last Start pass
 //                5. fixed steps of 0.02 s while scaled time is owed: FixedUpdate, then
 //                   systems' FixedStep (physics step, trigger and contact callbacks)
@@ -32,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/app_lifecycle.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/scene.h"
 
@@ -119,6 +122,15 @@ class Engine {
     return out;
   }
 
+  // The app lifecycle (app_lifecycle.h), main thread only: handed on at the start of the
+  // next frame. The first of the two background events sends OnApplicationPause(true) to
+  // the running behaviours, the first foreground one OnApplicationPause(false); a focus
+  // change sends OnApplicationFocus. Every event then reaches each system's OnAppEvent;
+  // Terminating also asks to quit.
+  void PostAppEvent(AppEvent event) { appEvents_.push_back(event); }
+  bool inBackground() const { return inBackground_; }
+  bool focused() const { return focused_; }
+
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -159,6 +171,7 @@ class Engine {
   void AwakenBatch(const std::vector<GameObject*>& batch);
   void RunPhase(FramePhase phase, double realDelta);
   void RunStarts();
+  void DeliverAppEvents();
   template <class F>
   void ForEachRunning(F&& call);
   template <class F>
@@ -211,6 +224,9 @@ class Engine {
   std::vector<TimedRemoval> timedRemovals_;
   std::vector<Object*> removals_;
   bool quitRequested_ = false;
+  std::vector<AppEvent> appEvents_;
+  bool inBackground_ = false;
+  bool focused_ = true;
   bool shuttingDown_ = false;
 };
 

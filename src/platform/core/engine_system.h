@@ -1,6 +1,8 @@
 // Engine systems: back-ends that hook into the frame loop of lw::Engine, and the phases
-// of a frame they hook into. Depends on nothing.
+// of a frame they hook into. Depends on app_lifecycle.h.
 #pragma once
+
+#include "platform/core/app_lifecycle.h"
 
 namespace lw {
 
@@ -11,7 +13,7 @@ enum class FramePhase {
   Idle,         // between frames (builds, script steps, tests poking the world)
   PollInput,    // systems' BeginFrame: window events, the input device, a bot's input
   UpdateClock,  // the frame's time
-  Dispatch,     // systems' Dispatch (UI pointers, navigation), then posted work
+  Dispatch,     // systems' Dispatch (UI pointers, navigation), then posted work and app events
   FixedSteps,   // FixedUpdate, then systems' FixedStep (physics and its callbacks)
   Update,       // Start, Update, delayed calls, routines, LateUpdate
   Render,       // systems' Render, then end-of-frame routines
@@ -33,6 +35,7 @@ class EngineSystem {
   virtual void Render() {}                      // Render: after LateUpdate
   virtual void EndFrame() {}                    // Commit: last thing in a frame (store commit)
   virtual void OnSceneLoaded() {}               // Commit: after a scene switch has completed
+  virtual void OnAppEvent(AppEvent /*event*/) {}  // Dispatch: after the behaviours heard of it
 };
 
 }  // namespace lw

@@ -239,6 +239,12 @@ void Store::EndFrame() { CommitQueue(); }
 
 bool Store::Flush() { return CommitQueue(); }
 
+void Store::OnAppEvent(AppEvent event) {
+  if (EntersBackground(event) || event == AppEvent::Terminating || event == AppEvent::LowMemory) {
+    CommitQueue();
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 
 namespace {

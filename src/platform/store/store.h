@@ -119,6 +119,9 @@ class Store : public EngineSystem {
   void EndFrame() override;
   // Commits now (used at quit); true when nothing is left queued.
   bool Flush();
+  // Going to the background, termination and low memory commit at once: the system may
+  // kill the process from there on without another frame.
+  void OnAppEvent(AppEvent event) override;
 
   const std::map<std::string, StoreValue>& Entries() const { return cache_; }  // sorted by key
   // Keys written or erased by this process since start (for the run summary).

@@ -26,6 +26,8 @@ void FramePacer::Wait(double refreshRate) {
   lastFrame_ = Clock::now();
 }
 
+void FramePacer::Restart() { lastFrame_ = lastTick_ = Clock::now(); }
+
 double FramePacer::Tick() {
   const auto now = Clock::now();
   const double dt = std::chrono::duration<double>(now - lastTick_).count();

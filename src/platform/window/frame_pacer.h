@@ -15,8 +15,11 @@ class FramePacer {
   FramePacer();
   // Sleeps until the next frame is due. refreshRate: the display's, in hertz.
   void Wait(double refreshRate);
-  // Real seconds since the last Tick (since construction for the first).
+  // Real seconds since the last Tick (since construction or Restart for the first).
   double Tick();
+  // Starts counting afresh from now, so a pause of the loop (the app in the background)
+  // is no frame time.
+  void Restart();
   // The interval Wait keeps to, in seconds (0: none).
   static double Interval(int targetFrameRate, int vSyncCount, double refreshRate);
 

@@ -2,22 +2,21 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/scene_visuals.h"
+#include "platform/window/app_events.h"
 
 namespace lw {
-namespace {
-
-constexpr float kPausedScale = 1e-6f;  // at or below this the game clock counts as stopped
-
-}  // namespace
 
 Window::Window(WindowOptions options) : options_(std::move(options)) {
   SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
   // The game pauses itself on focus loss; the window must not minimise on its own.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The background events must reach the game before it is hidden (see app_events.h).
+  SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("no display: ") + SDL_GetError();
     return;
@@ -93,6 +92,13 @@ double Window::refreshRate() const {
 }
 
 void Window::HandleEvent(const SDL_Event& e) {
+  if (const std::optional<AppEvent> app = AppEventOf(e)) {
+    if (Engine::HasCurrent()) Engine::Current().PostAppEvent(*app);
+    if (EntersBackground(*app)) inBackground_ = true;
+    if (EntersForeground(*app)) inBackground_ = false;
+    if (*app == AppEvent::Terminating) closeRequested_ = true;
+    if (e.type != SDL_WINDOWEVENT) return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       closeRequested_ = true;
@@ -102,12 +108,6 @@ void Window::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           UpdateSize();
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (input_ && Time::timeScale() > kPausedScale) {
-            Log::Info("window: focus lost; pausing as the back key does");
-            input_->PressBack();
-          }
           break;
         case SDL_WINDOWEVENT_CLOSE:
           closeRequested_ = true;
@@ -134,6 +134,14 @@ void Window::HandleEvent(const SDL_Event& e) {
 void Window::BeginFrame() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void Window::WaitEvents(double seconds) {
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, static_cast<int>(seconds * 1000))) {
+    HandleEvent(e);
+    BeginFrame();
+  }
 }
 
 void Window::Present() {

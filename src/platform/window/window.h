@@ -5,13 +5,13 @@
 // BeginFrame pumps SDL's events (add it before the input back-end): window events are
 // handled here, the rest go to the SdlInput.
 //
-// Losing the focus pauses a running ride the way the back key does: the window presses
-// the input's back key (Escape) for one frame, so the game's own pause logic runs. It does
-// so only while the game clock runs (a ride already paused, time scale ~0, is left alone,
-// since a second back press would resume it).
+// The app lifecycle events (going to the background and back, termination, low memory)
+// and the focus changes go to the current engine as AppEvents (app_events.h), which pauses
+// a ride through the game's own OnApplicationPause / OnApplicationFocus; no key is pressed
+// for them (a back press in a menu would open its quit panel).
 //
 // Main thread only. Depends on core/, input/sdl_input.h, render/scene_visuals.h (Screen),
-// SDL2.
+// window/app_events.h, SDL2.
 #pragma once
 
 #include <string>
@@ -51,13 +51,19 @@ class Window : public EngineSystem {
 
   void SetInput(SdlInput* input) { input_ = input; }  // not owned; may be null
   void BeginFrame() override;                         // pumps the events
+  // Waits up to `seconds` for an event, then pumps what came (the loop idles so while
+  // the app is in the background).
+  void WaitEvents(double seconds);
   // Shows the frame (swaps buffers), after applying a changed vSyncCount and keep-awake
   // switch (Screen::neverSleep).
   void Present();
 
   void SetFullscreen(bool fullscreen);
   bool fullscreen() const { return fullscreen_; }
-  bool closeRequested() const { return closeRequested_; }
+  bool closeRequested() const { return closeRequested_; }  // also on Terminating
+  // Between a background event and a foreground one, as they were pumped (the engine
+  // hears of them a frame later).
+  bool inBackground() const { return inBackground_; }
   int width() const { return width_; }  // drawable pixels
   int height() const { return height_; }
   double refreshRate() const;  // of the window's display; 60 when unknown
@@ -77,6 +83,7 @@ class Window : public EngineSystem {
   int swapInterval_ = -1;
   bool fullscreen_ = false;
   bool closeRequested_ = false;
+  bool inBackground_ = false;
   bool videoInitialised_ = false;
   bool screenSaverOff_ = false;
 };
