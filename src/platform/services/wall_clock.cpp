@@ -30,7 +30,7 @@ std::string WallClock::FormatLocal(TimePoint t) {
       std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(t));
   std::tm local{};
   localtime_r(&secs, &local);
-  char text[32];
+  char text[80];  // room for any int in each field, so nothing is ever cut
   std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
                 local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
   return text;
