@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -96,6 +97,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   auto* autopilot = app.add_flag("--autopilot", options.run.autopilot, "Ride without a script");
   auto* vr = app.add_flag("--vr", options.run.vr,
                           "Ride in VR mode (the split view) this time; the saved choice is kept");
+  auto* gles = app.add_flag("--gles", options.gles,
+                            "Draw on OpenGL ES 3.0, as a phone does, instead of OpenGL 3.3 core "
+                            "(also LEANWAY_GLES=1)")
+                   ->excludes(headless);
   auto* screenshot =
       app.add_option("--screenshot", options.screenshot,
                      "Save the window's last frame as a PNG (with --seconds: ride, save, quit)")
@@ -110,6 +115,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
       ->excludes(seed)
       ->excludes(autopilot)
       ->excludes(vr)
+      ->excludes(gles)
       ->excludes(screenshot);
 
   try {
@@ -127,6 +133,14 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     return kExitUsage;
   }
   options.timed = seconds->count() > 0 || script->count() > 0;
+  if (const char* env = std::getenv("LEANWAY_GLES"); env && !options.headless) {
+    const std::string value = env;
+    if (value == "1") {
+      options.gles = true;
+    } else if (value != "0" && !value.empty()) {
+      err << "leanway: LEANWAY_GLES is '" << value << "'; taking it as 0 (it is 1 or 0)\n";
+    }
+  }
   return std::nullopt;
 }
 
@@ -152,6 +166,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     // Played by hand: until the window closes.
     if (!options.timed) desktop.run.seconds = 1e9;
     desktop.screenshot = options.screenshot;
+    desktop.window.gles = options.gles;
     std::string why;
     if (std::optional<RunResult> windowed = RunDesktop(desktop, why)) {
       result = std::move(*windowed);

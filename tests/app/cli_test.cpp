@@ -41,7 +41,7 @@ TEST(CommandLine, HelpListsEveryOptionAndTheDefaultSeed) {
   EXPECT_EQ(o.code, 0);
   EXPECT_TRUE(o.err.empty()) << o.err;
   for (const char* option : {"--headless", "--scene", "--seconds", "--script", "--data-dir",
-                             "--seed", "--autopilot", "--dump-store", "--help", "LEANWAY_DATA_DIR",
+                             "--seed", "--autopilot", "--gles", "--dump-store", "--help", "LEANWAY_DATA_DIR", "LEANWAY_GLES",
                              "await scene NAME", "touch down|up X Y", "log_errors"}) {
     EXPECT_NE(o.out.find(option), std::string::npos) << option;
   }
@@ -60,6 +60,8 @@ TEST(CommandLine, BadOptionsExitWithTwoAndAMessage) {
       {"--seed", "many"},
       {"--script", (data / "missing.txt").string()},
       {"--dump-store", "--headless"},
+      {"--gles", "--headless"},
+      {"--dump-store", "--gles"},
       {"--dump-store", "--scene", "Demo"},
       {"stray"},
   };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,22 @@ inline VirtualDisplay& Display() {
   static VirtualDisplay display;
   return display;
 }
+
+// LEANWAY_GLES=1 runs the display tests on an OpenGL ES 3.0 context (as `leanway --gles`
+// does); a window that cannot be had then fails them instead of skipping.
+inline bool GlesWanted() {
+  const char* env = std::getenv("LEANWAY_GLES");
+  return env && std::string(env) == "1";
+}
+
+// Skips (or, when GLES was asked for, fails) the test when the window did not open.
+#define LW_NEED_WINDOW(window)                                                   \
+  do {                                                                           \
+    if (!(window).ok()) {                                                        \
+      if (::lw::rendertest::GlesWanted()) FAIL() << "no GLES window: " << (window).error(); \
+      GTEST_SKIP() << "no window: " << (window).error();                         \
+    }                                                                            \
+  } while (0)
 
 // A unit cube (white, fully tinted) registered as "test_box".
 inline void RegisterTestBox() {
@@ -74,7 +91,7 @@ class GlFixture : public ::testing::Test {
     options.hidden = true;
     options.gles = gles_;
     window_ = std::make_unique<Window>(options);
-    if (!window_->ok()) GTEST_SKIP() << "no window: " << window_->error();
+    LW_NEED_WINDOW(*window_);
     renderer_ = std::make_unique<GlRenderer>(GlRendererOptions{gles_});
     ASSERT_TRUE(renderer_->ok()) << "the shaders compile and link";
     Renderer::Install(renderer_.get());
@@ -105,7 +122,7 @@ class GlFixture : public ::testing::Test {
     return ReadPng(file);
   }
 
-  bool gles_ = false;
+  bool gles_ = GlesWanted();
   std::unique_ptr<Window> window_;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<testkit::TestWorld> world_;

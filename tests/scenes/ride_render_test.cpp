@@ -26,9 +26,10 @@ class RideRender : public ::testing::Test {
     options.width = 320;
     options.height = 180;
     options.hidden = true;
+    options.gles = lw::rendertest::GlesWanted();
     window_ = std::make_unique<lw::Window>(options);
-    if (!window_->ok()) GTEST_SKIP() << "no window: " << window_->error();
-    renderer_ = std::make_unique<lw::GlRenderer>();
+    LW_NEED_WINDOW(*window_);
+    renderer_ = std::make_unique<lw::GlRenderer>(lw::GlRendererOptions{options.gles});
     ASSERT_TRUE(renderer_->ok());
     lw::Renderer::Install(renderer_.get());
   }

@@ -106,9 +106,10 @@ class VrRideRender : public ::testing::Test {
     options.width = kWidth;
     options.height = kHeight;
     options.hidden = true;
+    options.gles = lw::rendertest::GlesWanted();
     window_ = std::make_unique<lw::Window>(options);
-    if (!window_->ok()) GTEST_SKIP() << "no window: " << window_->error();
-    renderer_ = std::make_unique<lw::GlRenderer>();
+    LW_NEED_WINDOW(*window_);
+    renderer_ = std::make_unique<lw::GlRenderer>(lw::GlRendererOptions{options.gles});
     ASSERT_TRUE(renderer_->ok());
     lw::Renderer::Install(renderer_.get());
     ride_ = std::make_unique<ridetest::RideScene>("Level2", true, false, renderer_.get());

@@ -17,6 +17,9 @@ Window::Window(WindowOptions options) : options_(std::move(options)) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // The background events must reach the game before it is hidden (see app_events.h).
   SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
+  // On X11, SDL creates contexts through GLX unless told otherwise; Mesa gives ES
+  // contexts through EGL (as a phone does).
+  if (options_.gles) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("no display: ") + SDL_GetError();
     return;
