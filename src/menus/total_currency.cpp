@@ -98,7 +98,9 @@ void TotalCurrency::Update() {
     }
   }
   if (!cashCounterBool) return;
-  lerp += lw::Time::deltaTime() / duration;
+  // Unscaled: a video break stops game time, and a count held under it rested on the
+  // number one below its target (the truncation's last step) until the video was over.
+  lerp += lw::Time::unscaledDeltaTime() / duration;
   const float t = std::clamp(lerp, 0.0f, 1.0f);
   if (t >= 1) {
     // The count is over: the label holds the stored balance, whatever changed it since

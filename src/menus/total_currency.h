@@ -22,7 +22,7 @@ class TotalCurrency : public lw::Behaviour {
   static inline lw::Ref<TotalCurrency> Static;  // the live wallet
   static inline bool cashCounterBool = false;   // the counting animation runs
   static inline float lerp = 0;                 // progress of the count, in durations
-  static inline float duration = 1.5f;          // length of a count in seconds
+  static inline float duration = 1.5f;          // length of a count in unscaled seconds
 
   // Stored balance + amount, then UpdateCurrency. A sum past the 32-bit range is held at
   // its end (with a warning) instead of wrapping; a negative balance is kept as it is.
