@@ -17,6 +17,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # System libraries (D-Bus, X11, the Mesa GL driver) keep a few allocations until exit.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+# The display tests and a short ride again on OpenGL ES 3.0 (as a phone draws).
+scripts/test_gles.sh "$build"
 # The services' thread hand-over, under ThreadSanitizer (its own small build).
 tests/platform/services_tsan.sh
 # The suite again, built with clang on libc++ (the Android NDK's standard library).
