@@ -26,7 +26,7 @@
 // `--busy-from S` another busy stretch; `--only ride|showcase|start|memory` measures one
 // part (the rest print as -1); with BENCH_PHASES=1 the start-up children print when each
 // phase of their start ended, with BENCH_TRACE=1 the rides print their triangles each
-// second.
+// second; LEANWAY_GLES=1 times the OpenGL ES 3.0 back-end instead of desktop OpenGL.
 #include <epoxy/gl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -66,6 +66,14 @@
 extern char** environ;
 
 namespace {
+
+// LEANWAY_GLES=1 times the OpenGL ES 3.0 back-end (as `leanway --gles`).
+lw::WindowOptions BenchWindow() {
+  lw::WindowOptions options;
+  const char* gles = std::getenv("LEANWAY_GLES");
+  options.gles = gles && std::string(gles) == "1";
+  return options;
+}
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kWarmup = 30;
@@ -489,7 +497,7 @@ class Floor {
 int FloorChild(Drawn drawn, int frames) {
   PhaseMark("main");
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
-  lw::Window window{lw::WindowOptions{}};
+  lw::Window window{BenchWindow()};
   if (!window.ok()) return 1;
   PhaseMark("window");
   Floor floor(window.gles(), window.width(), window.height(), drawn);
@@ -558,7 +566,7 @@ class MemoryFrontend : public lw::app::RunFrontend {
 // minute.
 int VrRideChild(const char* dataDir, double minutes, int drawEvery) {
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
-  lw::app::DesktopStage stage(lw::WindowOptions{}, "Level1");
+  lw::app::DesktopStage stage(BenchWindow(), "Level1");
   if (!stage.ok()) return 1;
   lw::Time::SetVSyncCount(0);
   RainyNextRun(stage.window(), stage.renderer(), true, std::string(dataDir) + "/warm");
@@ -581,7 +589,7 @@ int VrRideChild(const char* dataDir, double minutes, int drawEvery) {
 int FirstRideFrameChild(const char* dataDir) {
   PhaseMark("main");
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
-  lw::app::DesktopStage stage(lw::WindowOptions{}, "Level1");
+  lw::app::DesktopStage stage(BenchWindow(), "Level1");
   if (!stage.ok()) return 1;
   PhaseMark("window, art, renderer");
   RideFrontend frontend(stage.window(), stage.renderer(), 0, true);
@@ -597,7 +605,7 @@ int FirstFrameChild() {
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
   auto mark = PhaseMark;
   mark("main");
-  lw::app::DesktopStage stage(lw::WindowOptions{}, "Showcase");
+  lw::app::DesktopStage stage(BenchWindow(), "Showcase");
   if (!stage.ok()) return 1;
   mark("window, art, renderer");
   lw::GlRenderer& renderer = stage.renderer();
