@@ -11,13 +11,16 @@
 #include "framework/object_rotate.h"
 #include "menus/car_selection.h"
 #include "menus/control_selection.h"
+#include "menus/default_selection.h"
 #include "menus/game_mode_selection.h"
 #include "menus/game_play_mode_selection.h"
 #include "menus/garage_bike_preview.h"
 #include "menus/level_selection.h"
+#include "menus/pref_keys.h"
 #include "menus/pref_values.h"
 #include "platform/core/engine.h"
 #include "platform/render/scene_visuals.h"
+#include "platform/store/store.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
 #include "ride/game_mode.h"
@@ -184,6 +187,16 @@ lw::GameObject* PreviewStage(int bike, float turnSpeed, lw::Transform* root) {
 
 std::string Coins(int amount) { return std::to_string(amount) + " COINS"; }
 
+// The button keys and the gamepad start from while the panel shows.
+void DefaultButton(lw::GameObject* panel, std::function<std::string()> name) {
+  panel->AddComponent<DefaultSelection>()->buttonName = std::move(name);
+}
+
+// A card of the list named prefix + the stored index (the current bike or location).
+std::function<std::string()> StoredCard(const char* prefix, const char* key) {
+  return [prefix, key] { return prefix + std::to_string(lw::PlayerPrefs::GetInt(key, 0)); };
+}
+
 void BuildGarage(GaragePanels& out, lw::Transform* parent, lw::GameObject* coinStore,
                  const GaragePanelsDef& def) {
   const std::vector<BikeTuning> bikes = DefaultBikeTunings();
@@ -193,6 +206,7 @@ void BuildGarage(GaragePanels& out, lw::Transform* parent, lw::GameObject* coinS
   // The previews show through the panel, so it has no opaque background of its own.
   lw::GameObject* panel = Panel("GaragePanel", parent, "CHOOSE YOUR BIKE", false);
   out.garagePanel = panel;
+  DefaultButton(panel, StoredCard("Bike_", PrefKeys::CurrentCar));
   auto* garage = panel->AddComponent<CarSelection>();
   garage->CoinStorePanel = coinStore;
 
@@ -245,6 +259,7 @@ void BuildModes(GaragePanels& out, lw::Transform* parent, const GaragePanelsDef&
   const int count = static_cast<int>(def.modeNames.size());
   lw::GameObject* panel = Panel("ModePanel", parent, "GAME MODE");
   out.modePanel = panel;
+  DefaultButton(panel, [] { return std::string("ModeNext"); });
   auto* modes = panel->AddComponent<GameModeSelection>();
   List list =
       MakeList("ModeList", panel->transform(), count, kWidth, kGap, {0.05f, 0.3f}, {0.95f, 0.82f});
@@ -300,6 +315,7 @@ void BuildLocations(GaragePanels& out, lw::Transform* parent, lw::GameObject* co
   const int count = static_cast<int>(def.locationNames.size());
   lw::GameObject* panel = Panel("LocationPanel", parent, "CHOOSE A LOCATION");
   out.locationPanel = panel;
+  DefaultButton(panel, StoredCard("Location_", PrefKeys::CurrentLocation));
   auto* places = panel->AddComponent<LevelSelection>();
   places->CoinStorePanel = coinStore;
   List list = MakeList("LocationList", panel->transform(), count, kWidth, kGap, {0.03f, 0.22f},
@@ -402,6 +418,7 @@ void BuildControls(GaragePanels& out, lw::GameObject* vrPanel) {
 void BuildVrChoice(GaragePanels& out, lw::Transform* parent) {
   lw::GameObject* panel = Panel("VrChoicePanel", parent, "HOW DO YOU RIDE?");
   out.vrPanel = panel;
+  DefaultButton(panel, [] { return std::string("VRPanelNext"); });
   // Hidden before its behaviour is created: the panel's activation step tints the stored
   // option, and a step at scene build would leave the other option tinted too.
   panel->AddComponent<PanelStartsHidden>();
@@ -441,6 +458,7 @@ void BuildGamePad(GaragePanels& out, lw::Transform* parent) {
   GamePlayModeSelection* choice = out.gamePlayModeSelection;
   lw::GameObject* panel = Panel("GamePadPanel", parent, "HEAD TILT OR GAMEPAD?");
   out.gamePadDialogue = panel;
+  DefaultButton(panel, [] { return std::string("GamePadNext"); });
   choice->GamePadDialogue = panel;
   lw::Transform* p = panel->transform();
   lw::Image* face = nullptr;

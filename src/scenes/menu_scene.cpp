@@ -10,6 +10,7 @@
 #include "framework/sound_manager.h"
 #include "menus/coin_purchase.h"
 #include "menus/coins_ui_punch.h"
+#include "menus/default_selection.h"
 #include "menus/exit_game.h"
 #include "menus/main_menu.h"
 #include "menus/menu_back_button.h"
@@ -123,9 +124,10 @@ void BuildCore(MenuBuild& b) {
   lw::Transform* p = mainPanel->transform();
   ui::Label("Title", p, "LEANWAY", kTop, {0, -110}, {800, 90}, 64);
   lw::Button* ride = ui::MenuButton("Btn_Next", p, "RIDE", kCentre, {0, 90}, {320, 80});
-  // The first arrow key or d-pad press lands here.
+  // The first arrow key or d-pad press lands here, again each time the menu comes back.
   if (lw::EventSystem* events = lw::EventSystem::Current())
     events->firstSelected = ride->gameObject();
+  mainPanel->AddComponent<DefaultSelection>()->buttonName = [] { return std::string("Btn_Next"); };
   ui::MenuButton("Btn_CoinStore", p, "COIN STORE", kCentre, {0, 0});
   ui::MenuButton("Btn_Option", p, "SETTINGS", kCentre, {0, -80});
   ui::MenuButton("Btn_Exit", p, "QUIT", kCentre, {0, -160});
