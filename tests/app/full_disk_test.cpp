@@ -12,6 +12,7 @@
 #include "menus/pref_keys.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
+#include "testkit/menu_paths.h"
 #include "testkit/process.h"
 #include "testkit/test_world.h"
 
@@ -20,25 +21,12 @@ namespace {
 using lw::testkit::TempFolder;
 using nlohmann::json;
 
-constexpr const char* kMenuToRide = R"(
+const std::string kMenuToRide = R"(
 await scene Menu 10
 await active SaveWarning 2
 await active MainMenu_Panel
 wait 0.3
-press Btn_Next
-wait 0.3
-press Bike_0
-wait 1.5
-press Mode_0
-wait 0.3
-press ModeNext
-wait 0.3
-press Location_0
-wait 0.5
-press ChoosePhone
-press VRPanelNext
-await scene Level1 20
-await active SaveWarning 2
+)" + lw::testkit::kMainMenuToLevel1 + R"(await active SaveWarning 2
 key down W
 wait 3
 )";

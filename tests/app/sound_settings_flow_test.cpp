@@ -18,11 +18,12 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
 #include "ride/game_play_manager.h"
+#include "testkit/menu_paths.h"
 #include "testkit/test_world.h"
 
 namespace {
 
-constexpr const char* kMenuSettingsThenLevel1 = R"(
+const std::string kMenuSettingsThenLevel1 = R"(
 await scene Menu 10
 await active MainMenu_Panel
 wait 0.3
@@ -32,20 +33,7 @@ await active EngineVolumeSlider 5
 wait 1
 press Btn_Back_SettingPanel
 wait 0.5
-press Btn_Next
-wait 0.3
-press Bike_0
-wait 1.5
-press Mode_0
-wait 0.3
-press ModeNext
-wait 0.3
-press Location_0
-wait 0.5
-press ChoosePhone
-press VRPanelNext
-await scene Level1 20
-wait 3
+)" + lw::testkit::kMainMenuToLevel1 + R"(wait 3
 quit
 )";
 

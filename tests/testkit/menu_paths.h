@@ -4,14 +4,12 @@
 // without the test kit's library.
 #pragma once
 
+#include <string>
+
 namespace lw::testkit {
 
-inline constexpr const char* kMenuToLevel1 = R"(
-await scene Menu 10
-await active MainMenu_Panel
-wait 0.3
-press FirtTime_VRMode
-press Btn_Next
+// From the main menu through the garage, modes, locations and VR choice into Level1.
+inline const std::string kMainMenuToLevel1 = R"(press Btn_Next
 wait 0.3
 press Bike_0
 wait 1.5
@@ -25,5 +23,12 @@ press ChoosePhone
 press VRPanelNext
 await scene Level1 20
 )";
+
+inline const std::string kMenuToLevel1 = R"(
+await scene Menu 10
+await active MainMenu_Panel
+wait 0.3
+press FirtTime_VRMode
+)" + kMainMenuToLevel1;
 
 }  // namespace lw::testkit
