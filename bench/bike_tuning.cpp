@@ -12,7 +12,7 @@
 
 #include "bench_cpus.h"
 #include "controls/input_system.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"

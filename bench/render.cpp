@@ -60,7 +60,7 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/render/quality.h"
 #include "platform/render/scene_visuals.h"
-#include "platform/window/virtual_display.h"
+#include "testkit/virtual_display.h"
 #include "platform/window/window.h"
 
 extern char** environ;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench_cpus.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/game_object.h"

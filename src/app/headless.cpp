@@ -17,7 +17,7 @@
 #include "app/ride_report.h"
 #include "app/script.h"
 #include "menus/first_run.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/data_dir.h"
 #include "platform/core/engine.h"

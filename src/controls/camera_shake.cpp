@@ -1,7 +1,7 @@
 // CameraShake: a speed-scaled jitter of the camera's local position.
 #include "controls/camera_shake.h"
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"

@@ -2,7 +2,7 @@
 #include "controls/control_choice.h"
 
 #include "controls/input_system.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/store/store.h"
 #include "ride/game_play_manager.h"
 

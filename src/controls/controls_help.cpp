@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/store/store.h"

@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "controls/vehicle_audio.h"
-#include "menus/pref_keys.h"
-#include "menus/pref_values.h"
+#include "framework/pref_keys.h"
+#include "framework/pref_values.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"

@@ -10,6 +10,7 @@
 #include "platform/render/image_effect.h"
 #include "platform/render/scene_visuals.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/window/screen.h"
 
 void LensFrame::OnEnable() { Fit(); }
 

@@ -2,7 +2,7 @@
 #include "controls/mode_manager.h"
 
 #include "controls/new_lens_correction.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/scene_visuals.h"

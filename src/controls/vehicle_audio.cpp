@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "menus/pref_keys.h"
-#include "menus/pref_values.h"
+#include "framework/pref_keys.h"
+#include "framework/pref_values.h"
 #include "menus/settings_loader.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"

@@ -4,8 +4,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
-#include "platform/render/scene_visuals.h"
 #include "platform/ui/ui_elements.h"
+#include "platform/window/screen.h"
 
 namespace {
 constexpr int kShippedSceneCount = 9;

@@ -1,7 +1,7 @@
 // RainSoundPlay: the rain loop of Level1's weather.
 #include "framework/rain_sound_play.h"
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"

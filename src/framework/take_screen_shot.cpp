@@ -1,12 +1,12 @@
 // takeScreenShot: numbered screen captures on G and H.
 #include "framework/take_screen_shot.h"
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/input/input.h"
-#include "platform/render/scene_visuals.h"
 #include "platform/render/screenshot.h"
 #include "platform/services/os.h"
 #include "platform/store/store.h"
+#include "platform/window/screen.h"
 
 void takeScreenShot::Update() {
   if (lw::Input::GetKeyDown(lw::KeyCode::G)) Capture("_ScreenShot-", 1);

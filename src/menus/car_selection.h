@@ -4,7 +4,7 @@
 // the wallet when the balance covers its price, else opens the coin store. Bike 0 is
 // always owned; after all but bike 0 have been bought ("UnlockAllCars"), every later
 // start marks all bikes owned.
-// Depends on framework/kite.h, menus/garage_links.h, pref_keys.h, platform/store.
+// Depends on framework/kite.h, menus/garage_links.h, framework/pref_keys.h, platform/store.
 #pragma once
 
 #include <string>

@@ -3,7 +3,7 @@
 // result at the ends of the stored 32-bit range instead of wrapping: a wrapped sum turns a
 // rich wallet into a deep debt, and signed overflow is undefined besides. A balance that
 // is already negative is kept as it is.
-// Depends on pref_keys.h and platform (store, log).
+// Depends on framework/pref_keys.h and platform (store, log).
 #pragma once
 
 #include <cstdint>

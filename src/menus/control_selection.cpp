@@ -1,8 +1,8 @@
 // controlSelection: throttle and steering modes and the steering speed.
 #include "menus/control_selection.h"
 
-#include "menus/pref_keys.h"
-#include "menus/pref_values.h"
+#include "framework/pref_keys.h"
+#include "framework/pref_values.h"
 #include "platform/store/store.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // 1 manual), steering mode ("SteerMode": 0 tilt, 1 buttons, 2 steering wheel) with a
 // highlight per option, and the steering speed slider ("SteerSpeed"). Opening the panel
 // starts again from automatic throttle and tilt steering.
-// Depends on pref_keys.h, platform/core, ui, store.
+// Depends on framework/pref_keys.h, platform/core, ui, store.
 #pragma once
 
 #include "platform/core/component.h"

@@ -1,6 +1,6 @@
 // ControllerSelection: a small controller screen: "TiltMode" and "TouchMode" store the
 // choice under "Controller" (0 tilt, 1 touch) and bring up the loading screen.
-// Depends on framework/kite.h, menus/garage_links.h, pref_keys.h, platform/store.
+// Depends on framework/kite.h, menus/garage_links.h, framework/pref_keys.h, platform/store.
 #pragma once
 
 #include "framework/kite.h"

@@ -1,6 +1,6 @@
 #include "menus/exit_game.h"
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/services/analytics.h"
 #include "platform/services/os.h"

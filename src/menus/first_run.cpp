@@ -1,6 +1,6 @@
 #include "menus/first_run.h"
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/store/store.h"
 
 bool WriteFirstRunDefaults() {

@@ -1,6 +1,6 @@
 // The block of defaults a fresh installation starts with (VR mode, tilt steering, manual
 // throttle, vibration on, both volumes at 0.3), written once by the main menu.
-// Depends on pref_keys.h and platform/store.
+// Depends on framework/pref_keys.h and platform/store.
 #pragma once
 
 // When "FirstTime" is absent, writes the thirteen first-run keys in their fixed order

@@ -1,7 +1,7 @@
 // GameModeSelection: the game-mode panel. Choosing a mode highlights it and stores
 // "GameMode"; the next button moves on to the location panel. Every build of the menu
 // scene starts again with mode 0 ("GameMode" is written 0 when the panel is created).
-// Depends on framework/kite.h, menus/garage_links.h, pref_keys.h, platform/store.
+// Depends on framework/kite.h, menus/garage_links.h, framework/pref_keys.h, platform/store.
 #pragma once
 
 #include <string>

@@ -2,7 +2,7 @@
 #include "menus/game_play_mode_selection.h"
 
 #include "menus/garage_links.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/input/input.h"
 #include "platform/store/store.h"
 

@@ -2,7 +2,7 @@
 // and, in VR mode, the gamepad dialogue (head tilt or gamepad). Tick marks and button
 // tints show the choice. The next button loads the ride on the phone screen, or opens
 // the gamepad dialogue in VR mode, whose own next button loads the ride.
-// Depends on menus/level_selection.h, garage_links.h, pref_keys.h, platform/input, ui.
+// Depends on menus/level_selection.h, garage_links.h, framework/pref_keys.h, platform/input, ui.
 #pragma once
 
 #include <glm/glm.hpp>

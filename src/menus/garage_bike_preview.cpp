@@ -1,5 +1,6 @@
 // GarageBikePreview: a bike's turning picture on its garage card.
 #include "menus/garage_bike_preview.h"
+#include "platform/window/screen.h"
 
 #include <algorithm>
 

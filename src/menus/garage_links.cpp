@@ -5,7 +5,7 @@
 #include "menus/main_menu.h"
 #include "menus/menu_back_button.h"
 #include "menus/menus.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "menus/total_currency.h"
 #include "platform/core/game_object.h"
 #include "platform/store/store.h"

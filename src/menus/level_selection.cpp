@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "menus/garage_links.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/store/store.h"

@@ -4,7 +4,8 @@
 // After the player's last choice LoadingGame shows a loading screen and, 2.5 seconds
 // later, loads the ride scene "Level" + (location + 1) with a progress bar on the
 // phone-screen loading screen.
-// Depends on framework/kite.h, menus/garage_links.h, pref_keys.h, platform/core, ui, store.
+// Depends on framework/kite.h, framework/pref_keys.h, menus/garage_links.h, platform/core, ui,
+// store.
 #pragma once
 
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include "framework/extensions.h"
 #include "framework/sound_manager.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"

@@ -1,7 +1,7 @@
 // A loading screen: each time its object becomes active it fades in a black overlay,
 // fades the music out as the load goes and loads the configured scene (next in build
 // order, by name, or by a name kept in the store), with a progress ball and percentage.
-// Depends on pref_keys.h, framework (Remap, sound system) and platform.
+// Depends on framework/pref_keys.h, framework (Remap, sound system) and platform.
 #pragma once
 
 #include <memory>

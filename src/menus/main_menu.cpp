@@ -3,7 +3,7 @@
 #include "menus/first_run.h"
 #include "menus/menu_services.h"
 #include "menus/menus.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "menus/total_currency.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"

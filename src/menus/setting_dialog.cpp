@@ -1,6 +1,6 @@
 #include "menus/setting_dialog.h"
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 

@@ -1,6 +1,6 @@
 // The settings panel of the menu: music and sound switches ("BG", "Sounds", 0 = on),
 // the steering type ("ControllerType", "SteerMode"; fixed to tilt in VR mode) and the
-// language index. Depends on pref_keys.h, framework (Kite, event hub) and platform (UI).
+// language index. Depends on framework/pref_keys.h, framework (Kite, event hub) and platform (UI).
 #pragma once
 
 #include "framework/kite.h"

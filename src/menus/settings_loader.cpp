@@ -1,7 +1,7 @@
 #include "menus/settings_loader.h"
 
-#include "menus/pref_keys.h"
-#include "menus/pref_values.h"
+#include "framework/pref_keys.h"
+#include "framework/pref_values.h"
 #include "platform/store/store.h"
 
 void SettingsLoader::Start() {

@@ -1,6 +1,6 @@
 // Applies the stored music volume and music switch to the music source when its scene
 // starts (the menu's music and the ride's), and reads the engine's volume setting for the
-// engine sound. Depends on pref_keys.h and platform (audio, store).
+// engine sound. Depends on framework/pref_keys.h and platform (audio, store).
 #pragma once
 
 #include "platform/audio/audio.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "menus/coin_sum.h"
-#include "menus/pref_keys.h"
-#include "menus/pref_values.h"
+#include "framework/pref_keys.h"
+#include "framework/pref_values.h"
 #include "menus/settings_loader.h"
 #include "menus/total_currency.h"
 #include "platform/render/quality.h"

@@ -1,8 +1,8 @@
 // A second settings panel: engine and music volume sliders, show-distance and coin-audio
 // toggles (written at the end of the frame they change in), resolution and quality
 // choices, and a field for developer codes that works only when activateCheats is set.
-// Depends on pref_keys.h, the wallet (coin_sum.h, total_currency.h) and platform (UI, store,
-// quality).
+// Depends on framework/pref_keys.h, the wallet (coin_sum.h, total_currency.h) and platform
+// (UI, store, quality).
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "menus/splash_screen.h"
 
 #include "framework/extensions.h"
-#include "platform/render/scene_visuals.h"
+#include "platform/window/screen.h"
 
 void SplashScreen::Start() {
   if (LoadingBar) LoadingBar->SetFillAmount(0);

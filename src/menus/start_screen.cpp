@@ -5,6 +5,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/services/analytics.h"
+#include "platform/window/screen.h"
 
 void StartScreen::Start() {
   lw::Analytics::LogEvent("GameSplash");

@@ -7,7 +7,7 @@
 #include "framework/kite_events.h"
 #include "framework/kite_tweener.h"
 #include "menus/coin_sum.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"

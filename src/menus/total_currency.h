@@ -1,7 +1,7 @@
 // The coin wallet: changes the stored balance ("TotalCurrency") for the menus, shows it
 // on a label and makes the label count from the old balance to the new one. Grants the
 // one-time starting coins on the very first start and starts the menu music.
-// Depends on pref_keys.h, framework (event hub, KiteTweener) and platform (store, UI).
+// Depends on framework/pref_keys.h, framework (event hub, KiteTweener) and platform (store, UI).
 #pragma once
 
 #include "platform/core/component.h"

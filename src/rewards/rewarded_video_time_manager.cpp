@@ -2,7 +2,7 @@
 #include "rewards/rewarded_video_time_manager.h"
 
 #include "framework/kite_events.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"

@@ -2,7 +2,7 @@
 #include "rewards/talvek_double_coin.h"
 
 #include "menus/coin_sum.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/log.h"
 #include "platform/services/analytics.h"
 #include "platform/services/os.h"

@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 

@@ -1,7 +1,7 @@
 // StartingHelp and Tutorial: the first-ride help panel and the tap-to-start panel.
 #include "ride/first_ride_help.h"
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/store/store.h"

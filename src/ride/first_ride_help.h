@@ -3,7 +3,7 @@
 // never again. Tutorial is the tap-to-start panel: it shows its first child (the
 // instructions) and closes one frame after a touch, raising OnGameStart; after a restart
 // (Kite::GameRestart) it closes at once.
-// Depends on framework/kite.h, menus/pref_keys.h, platform/core, input, ui, store.
+// Depends on framework/kite.h, framework/pref_keys.h, platform/core, input, ui, store.
 #pragma once
 
 #include "framework/kite.h"

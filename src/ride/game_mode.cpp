@@ -1,7 +1,7 @@
 // GameMode: difficulty choice and realistic-control toggle of the game-mode options.
 #include "ride/game_mode.h"
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/store/store.h"

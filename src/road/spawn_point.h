@@ -1,7 +1,7 @@
 // SpawnPoint: creates the rider's bike when the ride scene is created, before the other
 // ride behaviours start: the template cars["CurrentCar"] at the spawn point's position
 // and orientation. A stored index out of range falls back to 0 with one log line.
-// Depends on platform/core, platform/store; menus/pref_keys.h.
+// Depends on platform/core, platform/store; framework/pref_keys.h.
 #pragma once
 
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"

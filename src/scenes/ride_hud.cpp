@@ -10,7 +10,7 @@
 #include "controls/control_choice.h"
 #include "controls/input_system.h"
 #include "controls/lens_frame.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "menus/settings_loader.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"

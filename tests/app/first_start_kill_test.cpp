@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/headless.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
 #include "testkit/test_world.h"

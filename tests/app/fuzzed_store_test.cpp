@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/store/sqlite_store.h"
 #include "testkit/process.h"
 #include "testkit/test_world.h"

@@ -19,7 +19,7 @@
 #include "app/autopilot.h"
 #include "controls/vehicle_audio.h"
 #include "menus/first_run.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"

@@ -17,7 +17,7 @@
 #include "controls/new_lens_correction.h"
 #include "controls/smooth_follow.h"
 #include "controls/snow_follow.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/render/null_renderer.h"
 #include "platform/render/scene_visuals.h"

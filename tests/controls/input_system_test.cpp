@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 #include "platform/input/key_code.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
-#include "platform/render/scene_visuals.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/screen.h"
 #include "testkit/test_world.h"
 
 namespace {

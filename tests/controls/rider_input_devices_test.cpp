@@ -10,7 +10,7 @@
 
 #include "controls/input_system.h"
 #include "controls/vehicle_audio.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"

@@ -15,7 +15,7 @@
 
 #include "art/sounds.h"
 #include "controls/vehicle_audio.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"

@@ -13,7 +13,7 @@
 #include "framework/rain_sound_play.h"
 #include "framework/timed_switches.h"
 #include "framework/trignometric_motion.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"

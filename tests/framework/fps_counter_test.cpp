@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/game_object.h"
-#include "platform/render/scene_visuals.h"
 #include "platform/ui/ui_elements.h"
+#include "platform/window/screen.h"
 #include "testkit/test_world.h"
 
 namespace {

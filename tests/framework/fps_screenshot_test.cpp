@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "framework/take_screen_shot.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/data_dir.h"
 #include "platform/core/game_object.h"
 #include "platform/render/null_renderer.h"
-#include "platform/render/scene_visuals.h"
 #include "platform/render/screenshot.h"
 #include "platform/services/os.h"
+#include "platform/window/screen.h"
 #include "testkit/test_world.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/store.h"

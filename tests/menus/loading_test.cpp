@@ -15,8 +15,8 @@
 #include "menus/start_screen.h"
 #include "platform/audio/audio.h"
 #include "platform/core/time.h"
-#include "platform/render/scene_visuals.h"
 #include "platform/store/store.h"
+#include "platform/window/screen.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "menus/shortage_notice.h"
 #include "platform/input/key_code.h"
 #include "platform/render/quality.h"
-#include "platform/render/scene_visuals.h"
-#include "platform/render/text_metrics.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_draw.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/screen.h"
 #include "scenes/menu_scene.h"
 
 namespace {

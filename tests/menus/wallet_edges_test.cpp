@@ -12,7 +12,7 @@
 #include "framework/kite_tweener.h"
 #include "menu_fixture.h"
 #include "menus/coins_ui_punch.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "menus/total_currency.h"
 #include "platform/store/store.h"
 

@@ -8,9 +8,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
-#include "platform/render/scene_visuals.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/screen.h"
 #include "testkit/test_world.h"
 
 namespace {

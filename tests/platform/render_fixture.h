@@ -15,7 +15,7 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/render/mesh_registry.h"
 #include "platform/render/screenshot.h"
-#include "platform/window/virtual_display.h"
+#include "testkit/virtual_display.h"
 #include "platform/window/window.h"
 #include "testkit/test_world.h"
 

@@ -19,6 +19,7 @@
 #include "platform/render/quality.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_visuals.h"
+#include "platform/window/screen.h"
 #include "testkit/process.h"
 #include "testkit/test_world.h"
 

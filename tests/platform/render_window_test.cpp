@@ -10,7 +10,7 @@
 
 #include "platform/core/time.h"
 #include "platform/input/sdl_input.h"
-#include "platform/render/scene_visuals.h"
+#include "platform/window/screen.h"
 #include "render_fixture.h"
 #include "testkit/process.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/scene_visuals.h"
+#include "platform/window/screen.h"
 #include "testkit/test_world.h"
 
 namespace lw {

@@ -9,10 +9,10 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/render/scene_visuals.h"
 #include "platform/ui/ui_draw.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/screen.h"
 #include "testkit/test_world.h"
 
 namespace lw::uitest {

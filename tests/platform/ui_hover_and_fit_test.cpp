@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/render/text_metrics.h"
+#include "platform/ui/text_metrics.h"
 #include "ui_fixture.h"
 
 namespace lw::uitest {

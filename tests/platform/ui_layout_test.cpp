@@ -2,6 +2,7 @@
 // a hand-moved Transform kept, and the Transform's scale in the drawn rect and the hits.
 #include <gtest/gtest.h>
 
+#include "platform/window/screen.h"
 #include "ui_fixture.h"
 
 namespace lw::uitest {

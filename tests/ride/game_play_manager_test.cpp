@@ -16,10 +16,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/render/scene_visuals.h"
 #include "platform/services/analytics.h"
 #include "platform/services/os.h"
 #include "platform/store/store.h"
+#include "platform/window/screen.h"
 #include "ride/game_play_manager_fixture.h"
 
 namespace {

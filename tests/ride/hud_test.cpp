@@ -14,6 +14,7 @@
 #include "platform/input/key_code.h"
 #include "platform/render/scene_visuals.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/screen.h"
 #include "ride/bike_controller.h"
 #include "ride/game_play_manager.h"
 #include "ride/game_play_manager_fixture.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"

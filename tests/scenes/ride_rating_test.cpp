@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/autopilot.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/input/key_code.h"
 #include "platform/services/analytics.h"

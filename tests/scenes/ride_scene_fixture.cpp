@@ -2,7 +2,7 @@
 
 #include "app/autopilot.h"
 #include "menus/first_run.h"
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/physics/physics_world.h"
 #include "ride/bike_controller.h"
 #include "ride/game_play_manager.h"

@@ -9,7 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/render/scene_visuals.h"
+#include "platform/window/screen.h"
 
 namespace lw {
 namespace {

@@ -24,6 +24,7 @@
 #include "platform/render/quality.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_visuals.h"
+#include "platform/window/screen.h"
 
 namespace lw {
 namespace {

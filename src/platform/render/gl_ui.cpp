@@ -15,7 +15,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/gl_resources.h"
-#include "platform/render/text_metrics.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/ui/sprite_registry.h"
 #include "platform/ui/ui_draw.h"
 

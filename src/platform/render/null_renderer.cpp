@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_visuals.h"
+#include "platform/window/screen.h"
 
 namespace lw {
 

@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/scene_visuals.h"
+#include "platform/window/screen.h"
 
 namespace lw {
 namespace {

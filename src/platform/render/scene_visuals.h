@@ -134,14 +134,4 @@ class ParticleSystem : public Behaviour {
   int bursts_ = 0;
 };
 
-// Screen facts and the keep-awake switch; the window back-end sets the size.
-class Screen {
- public:
-  static int width();
-  static int height();
-  static void SetSize(int width, int height);
-  static bool neverSleep();
-  static void SetNeverSleep(bool never);
-};
-
 }  // namespace lw

@@ -12,11 +12,11 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
-#include "platform/render/scene_visuals.h"
-#include "platform/render/text_metrics.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/ui/sprite_registry.h"
 #include "platform/ui/ui_draw.h"
 #include "platform/ui/ui_elements.h"
+#include "platform/window/screen.h"
 
 namespace lw {
 

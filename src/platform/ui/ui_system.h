@@ -28,7 +28,7 @@
 //      selected object holds an InputField being edited, turned off otherwise.
 // This header leaves out the element classes (ui_elements.h) so that app code that also
 // includes the renderer's headers stays clear of their names. Main thread only. Depends
-// on core/, input/, render/scene_visuals.h (screen size) and the ui/ headers.
+// on core/, input/, window/screen.h (screen size) and the ui/ headers.
 #pragma once
 
 #include <map>

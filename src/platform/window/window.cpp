@@ -6,8 +6,8 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/sdl_input.h"
-#include "platform/render/scene_visuals.h"
 #include "platform/window/app_events.h"
+#include "platform/window/screen.h"
 
 namespace lw {
 

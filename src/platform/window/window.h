@@ -10,7 +10,7 @@
 // a ride through the game's own OnApplicationPause / OnApplicationFocus; no key is pressed
 // for them (a back press in a menu would open its quit panel).
 //
-// Main thread only. Depends on core/, input/sdl_input.h, render/scene_visuals.h (Screen),
+// Main thread only. Depends on core/, input/sdl_input.h, window/screen.h,
 // window/app_events.h, SDL2.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 
 #include "platform/core/log.h"
 

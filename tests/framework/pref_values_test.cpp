@@ -1,6 +1,6 @@
 // Checked reads of the stored floats: a usable value is read as stored, anything else
 // falls back to the first-run value (else the default) with one warning per read.
-#include "menus/pref_values.h"
+#include "framework/pref_values.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "testkit/test_world.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Saved-state keys: composed keys, the spellings saved data depends on, and the values
 // the on/off settings and flags are written with.
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The checked float reads: one row per float key the game reads.
-#include "menus/pref_values.h"
+#include "framework/pref_values.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
-#include "menus/pref_keys.h"
+#include "framework/pref_keys.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 

@@ -1,5 +1,5 @@
 // Font metrics for layout: the faces are read once; fitted sizes are cached per text.
-#include "platform/render/text_metrics.h"
+#include "platform/ui/text_metrics.h"
 
 #include <stb_truetype.h>
 

@@ -1,4 +1,4 @@
-#include "platform/window/virtual_display.h"
+#include "testkit/virtual_display.h"
 
 #include <fcntl.h>
 #include <poll.h>
