@@ -1,6 +1,7 @@
 #include "app/store_dump.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "platform/core/data_dir.h"

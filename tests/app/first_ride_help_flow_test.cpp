@@ -4,6 +4,7 @@
 // then "FirstHelp" = 3) → Retry → Menu → a fourth ride: neither of the last two shows it.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -6,6 +6,7 @@
 // label shows the stored balance. It used to rest on 1499 of 1500 behind the video.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/headless.h"

@@ -1,6 +1,7 @@
 // A headless run opens no link but lists the ones it would have opened, in order.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/core/log.h"

@@ -7,7 +7,7 @@
 // during a frame are queued and committed together at the end of the frame, one
 // transaction per frame. A failed commit never loses a value: it stays in the cache and
 // in the queue and is retried the next frame. `PlayerPrefs` is the static facade the
-// game code calls. Depends on core/engine_system.h, core/log.h and nlohmann_json.
+// game code calls. Depends on core/engine_system.h, core/log.h and nlohmann_json_fwd.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
 #include <string>
