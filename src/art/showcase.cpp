@@ -67,13 +67,13 @@ lw::GameObject* Prop(const std::string& name, const std::string& mesh, glm::vec3
   return root;
 }
 
-void BuildRoad(const LocationLook& look, Dice& dice) {
+void BuildRoad(const LocationLook& look, Dice& dice, lw::Transform* root) {
   const float outer = kHalf + kEdge;
   const std::string segmentMesh = "road_segment_" +
                                   std::to_string(static_cast<int>(std::lround(2 * outer * 100))) +
                                   "x" + std::to_string(static_cast<int>(kSegment * 100));
   for (int k = 0; k < 4; ++k) {
-    lw::GameObject* seg = lw::NewGameObject("RoadSegment_" + std::to_string(k));
+    lw::GameObject* seg = lw::NewGameObject("RoadSegment_" + std::to_string(k), root);
     seg->transform()->SetPosition({0, 0, kStartZ + static_cast<float>(k) * kSegment});
     auto* asphalt = seg->AddComponent<lw::MeshRenderer>();
     asphalt->mesh = segmentMesh;
@@ -118,18 +118,18 @@ void BuildRoad(const LocationLook& look, Dice& dice) {
   }
 }
 
-void BuildScenery(const LocationLook& look, Dice& dice) {
+void BuildScenery(const LocationLook& look, Dice& dice, float length, lw::Transform* root) {
   const float edge = kHalf + kEdge + 8;
   for (float side : {-1.0f, 1.0f}) {
     float z = kStartZ;
     int n = 0;
-    while (z < 900) {
+    while (z < length) {
       const std::string& mesh = look.scenery[static_cast<std::size_t>(
           n % 3 == 2 ? dice.Below(static_cast<int>(look.scenery.size())) : dice.Below(2))];
       const glm::vec3 size = PropSize(mesh);
       const float x = side * (edge + size.x / 2 + dice.Next() * 6 + (mesh == "mountain" ? 140 : 0));
       lw::GameObject* prop = Prop("Scenery", mesh, size, {x, 0, z + size.z / 2},
-                                  PropColor(look, mesh, dice.Below(16)));
+                                  PropColor(look, mesh, dice.Below(16)), root);
       prop->transform()->SetEulerAngles(
           {0, mesh == "rock" || mesh == "tree" ? dice.Next() * 360 : 0, 0});
       if (mesh == "lamp_post" && z < 400) {
@@ -147,7 +147,8 @@ void BuildScenery(const LocationLook& look, Dice& dice) {
   }
 }
 
-std::vector<Mover> BuildTraffic(const LocationLook& look, int count, Dice& dice) {
+std::vector<Mover> BuildTraffic(const LocationLook& look, int count, Dice& dice,
+                                lw::Transform* root) {
   struct Kind {
     const char* mesh;
     glm::vec3 size;
@@ -165,7 +166,7 @@ std::vector<Mover> BuildTraffic(const LocationLook& look, int count, Dice& dice)
     if (z < 80 && lane == 2) lane = 3;  // the bike's lane is clear ahead of it at the start
     const glm::vec3 at((static_cast<float>(lane) - 1.5f) * kLane, 0.05f, z);
     lw::GameObject* v =
-        Prop("Traffic_" + std::to_string(i), k.mesh, k.size, at, TrafficColor(look, i * 5 + 1));
+        Prop("Traffic_" + std::to_string(i), k.mesh, k.size, at, TrafficColor(look, i * 5 + 1), root);
     movers.push_back({v->transform(), k.speed});
   }
   return movers;
@@ -202,35 +203,48 @@ lw::GameObject* BuildRig(const ShowcaseOptions& o, lw::Transform* follow) {
   return rig;
 }
 
+// The world without camera, weather or motion; the movers it made go to `movers`.
+lw::GameObject* BuildWorld(const ShowcaseOptions& options, lw::Transform* root,
+                           std::vector<Mover>& movers) {
+  RegisterArt();
+  const LocationLook& look = Look(options.location);
+  ApplyLook(look);
+  Dice dice{static_cast<std::uint32_t>(options.location * 7919 + 17)};
+  BuildSun(look)->transform()->SetParent(root);
+  BuildRoad(look, dice, root);
+  BuildScenery(look, dice, options.sceneryLength, root);
+  movers = BuildTraffic(look, options.vehicles, dice, root);
+
+  lw::GameObject* rider = lw::NewGameObject("Player", root);
+  rider->tag = "Player";
+  rider->transform()->SetPosition({2, 0, 0});
+  lw::GameObject* bike = BuildBikeVisual(options.bike, rider->transform());
+  auto* throttle = bike->AddComponent<lw::Animation>();
+  throttle->AddClip("Throttle", 1.2f, lw::WrapMode::Loop);
+  throttle->Play("Throttle");
+  bike->AddComponent<lw::Animator>();
+  return rider;
+}
+
 }  // namespace
+
+lw::GameObject* BuildShowcaseWorld(const ShowcaseOptions& options, lw::Transform* root) {
+  std::vector<Mover> movers;
+  return BuildWorld(options, root, movers);
+}
 
 lw::SceneDef ShowcaseScene(const ShowcaseOptions& options, std::string name) {
   return {std::move(name), [options] {
             return std::vector<lw::SceneStep>{[options] {
-              RegisterArt();
-              const LocationLook& look = Look(options.location);
-              ApplyLook(look);
-              Dice dice{static_cast<std::uint32_t>(options.location * 7919 + 17)};
-              BuildSun(look);
-              BuildRoad(look, dice);
-              BuildScenery(look, dice);
-              std::vector<Mover> movers = BuildTraffic(look, options.vehicles, dice);
-
-              lw::GameObject* rider = lw::NewGameObject("Player");
-              rider->tag = "Player";
-              rider->transform()->SetPosition({2, 0, 0});
-              lw::GameObject* bike = BuildBikeVisual(options.bike, rider->transform());
-              auto* throttle = bike->AddComponent<lw::Animation>();
-              throttle->AddClip("Throttle", 1.2f, lw::WrapMode::Loop);
-              throttle->Play("Throttle");
-              bike->AddComponent<lw::Animator>();
-              BuildRig(options, rider->transform());
+              std::vector<Mover> movers;
+              lw::Transform* rider = BuildWorld(options, nullptr, movers)->transform();
+              BuildRig(options, rider);
               if (options.weather) {
-                if (lw::GameObject* w = BuildWeather(look, rider->transform())) {
+                if (lw::GameObject* w = BuildWeather(Look(options.location), rider)) {
                   w->transform()->SetLocalPosition({0, 12, 30});
                 }
               }
-              movers.push_back({rider->transform(), options.speed});
+              movers.push_back({rider, options.speed});
               lw::NewGameObject("ShowcaseRide")->AddComponent<ShowcaseRide>()->movers =
                   std::move(movers);
             }};

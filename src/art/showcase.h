@@ -11,6 +11,11 @@
 
 #include "platform/core/scene.h"
 
+namespace lw {
+class GameObject;
+class Transform;
+}  // namespace lw
+
 namespace art {
 
 struct ShowcaseOptions {
@@ -20,7 +25,14 @@ struct ShowcaseOptions {
   bool vr = false;   // two half-width eye cameras, each through a lens-correction effect
   float speed = 28;  // how fast the bike and camera ride on, units per second
   bool weather = true;
+  float sceneryLength = 900;  // how far along the road scenery stands
 };
+
+// The showcase's world alone, under `root` (the scene's root when null), with the look
+// applied (RenderSettings): the sun, the road, the scenery, the traffic and the bike with
+// its rider ("Player", in the third lane at z = 0), all standing still; no camera, no
+// weather. Returns the rider.
+lw::GameObject* BuildShowcaseWorld(const ShowcaseOptions& options, lw::Transform* root = nullptr);
 
 lw::SceneDef ShowcaseScene(const ShowcaseOptions& options = {}, std::string name = "Showcase");
 

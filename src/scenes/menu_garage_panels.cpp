@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "art/bike_visual.h"
+#include "art/location_pictures.h"
 #include "framework/blinking_text.h"
 #include "framework/kite_button.h"
 #include "framework/object_rotate.h"
@@ -327,9 +328,17 @@ void BuildLocations(GaragePanels& out, lw::Transform* parent, lw::GameObject* co
     MakeButton(card, "", looks[i % 4],
                ui::Bound(places, [i](LevelSelection& l) { l.SelectLocation(i); }));
     lw::Transform* c = card->transform();
-    TextNode("LocationName", c, {0, 0.8f}, {1, 1}, def.locationNames[i], 28,
+    TextNode("LocationName", c, {0, 0.85f}, {1, 1}, def.locationNames[i], 28,
              lw::TextAnchor::MiddleCenter, true);
-    lw::GameObject* lock = LockVeil(c, {0, 0.2f}, {1, 0.8f});
+    // The place itself: drawn by the renderer where one draws pictures, else painted.
+    art::LocationPictures::ShowInGame(i);
+    lw::GameObject* picture = ui::Stretched("Picture", c, {0.03f, 0.5f}, {0.97f, 0.85f});
+    ui::AddImage(picture, art::LocationPictures::SpriteName(i), kWhite, false)->preserveAspect =
+        true;
+    if (i < static_cast<int>(def.locationBlurbs.size())) {
+      TextNode("LocationBlurb", c, {0.05f, 0.2f}, {0.95f, 0.48f}, def.locationBlurbs[i], 22);
+    }
+    lw::GameObject* lock = LockVeil(c, {0.03f, 0.5f}, {0.97f, 0.85f});
     lw::GameObject* priceLabel = ui::Stretched("Price", c, {0.08f, 0.03f}, {0.92f, 0.18f});
     ui::AddImage(priceLabel, "ui_button", kButtonColour, false);
     TextNode("PriceText", priceLabel->transform(), {0, 0}, {1, 1}, Coins(price), 24,

@@ -54,6 +54,10 @@ struct GaragePanelsDef {
   std::vector<std::string> locationNames = {"Rainy City", "Desert Road", "Snow Pass",
                                             "Night Highway"};
   std::vector<int> locationPrices = {0, 3000, 6000, 10000};
+  // A line under each location's picture.
+  std::vector<std::string> locationBlurbs = {"Wet streets at dusk", "Sun, sand and long straights",
+                                             "Pines and snow up the pass",
+                                             "Trucks and lights all night"};
   float previewTurnSpeed = 40;  // degrees per second of each bike preview's turn
 };
 

@@ -114,13 +114,17 @@ struct GlRenderer::Impl {
   bool warnedBlit = false;
 
   ParticleField particles;
+  bool drawParticles = true;  // off for pictures: the field is the frame's
   PoseEvaluator poses;
   std::vector<Item> items;
   std::vector<ParticleVertex> particleVertices;
 
   const gl::GpuMesh* MeshFor(const std::string& name);
   GLuint TextureFor(const std::string& name);
-  void GatherItems(const SceneSnapshot& scene);
+  void GatherItems(const SceneSnapshot& scene, const PoseEvaluator& pose);
+  // Draws the scene offscreen (with the UI when `withUi`) and reads it back, top row first.
+  PixelImage Capture(GlRenderer& self, const SceneSnapshot& scene, int width, int height,
+                     bool withUi);
   Lighting LightsFor(const SceneSnapshot& scene, const glm::vec3& cameraPosition) const;
   // Draws every camera into `fbo` (width x height, `samples` per pixel).
   void DrawScene(GlRenderer& self, const SceneSnapshot& scene, GLuint fbo, int width, int height,
@@ -269,7 +273,7 @@ GLuint GlRenderer::Impl::TextureFor(const std::string& name) {
   return gpu.id;
 }
 
-void GlRenderer::Impl::GatherItems(const SceneSnapshot& scene) {
+void GlRenderer::Impl::GatherItems(const SceneSnapshot& scene, const PoseEvaluator& pose) {
   items.clear();
   items.reserve(scene.meshes.size());
   for (const MeshRenderer* r : scene.meshes) {
@@ -277,7 +281,7 @@ void GlRenderer::Impl::GatherItems(const SceneSnapshot& scene) {
     Item item;
     item.mesh = MeshFor(r->mesh);
     if (!item.mesh->count) continue;
-    item.model = poses.WorldMatrix(r->transform());
+    item.model = pose.WorldMatrix(r->transform());
     item.normal = glm::inverseTranspose(glm::mat3(item.model));
     item.tint = r->color;
     const glm::vec3 half = (item.mesh->max - item.mesh->min) * 0.5f;
@@ -455,7 +459,7 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
 
   // Particles last, blended, not hiding each other.
   particleVertices.clear();
-  particles.BuildQuads(eye, rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0),
+  if (drawParticles) particles.BuildQuads(eye, rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0),
                        drawDistance, particleVertices, &frustum);
   if (!particleVertices.empty()) {
     glDepthMask(GL_FALSE);
@@ -617,7 +621,7 @@ void GlRenderer::DrawFrame(const SceneSnapshot& scene) {
   const float dt = Time::deltaTime();
   m.poses.Update(scene.animations, scene.animators, dt);
   m.particles.Update(scene.particles, dt, quality.particleDensity);
-  m.GatherItems(scene);
+  m.GatherItems(scene, m.poses);
 
   const int outW = Screen::width(), outH = Screen::height();
   const int w = std::max(1, static_cast<int>(std::lround(outW * quality.renderScale)));
@@ -643,23 +647,45 @@ void GlRenderer::DrawFrame(const SceneSnapshot& scene) {
 
 PixelImage GlRenderer::DrawImage(const SceneSnapshot& scene, int width, int height) {
   Impl& m = *impl_;
+  if (!m.ok) return {};
+  // Outside a frame the meshes may not be gathered yet (or may have moved since).
+  m.GatherItems(scene, m.poses);
+  return m.Capture(*this, scene, width, height, true);
+}
+
+bool GlRenderer::drawsPictures() const { return impl_->ok; }
+
+PixelImage GlRenderer::DrawPicture(const SceneSnapshot& scene, int width, int height) {
+  Impl& m = *impl_;
+  if (!m.ok) return {};
+  // Poses of the picture's own clips only: the frame's are keyed by transforms that may
+  // have been freed since (and their memory reused by the picture's).
+  PoseEvaluator pose;
+  pose.Update(scene.animations, scene.animators, 0);
+  m.GatherItems(scene, pose);
+  m.drawParticles = false;
+  PixelImage image = m.Capture(*this, scene, width, height, false);
+  m.drawParticles = true;
+  m.items.clear();  // the next frame gathers its own
+  return image;
+}
+
+PixelImage GlRenderer::Impl::Capture(GlRenderer& self, const SceneSnapshot& scene, int width,
+                                     int height, bool withUi) {
   PixelImage image;
-  if (!m.ok) return image;
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
-  if (width > maxSize || height > maxSize) {
+  if (width < 1 || height < 1 || width > maxSize || height > maxSize) {
     Log::Error("render: " + std::to_string(width) + "x" + std::to_string(height) +
-               " is larger than this GL can draw");
+               " cannot be drawn by this GL");
     return image;
   }
-  // Outside a frame the meshes may not be gathered yet (or may have moved since).
-  m.GatherItems(scene);
-  const RenderStats kept = stats_;
-  if (!m.capture.Ensure(width, height, m.Samples())) return image;
-  m.DrawScene(*this, scene, m.capture.draw.fbo, width, height, m.Samples());
-  m.ui.Draw(m.capture.draw.fbo, width, height);
-  stats_ = kept;  // a capture is not a frame
-  gl::Target& drawn = m.capture.Resolve();
+  const RenderStats kept = self.stats_;
+  if (!capture.Ensure(width, height, Samples())) return image;
+  DrawScene(self, scene, capture.draw.fbo, width, height, Samples());
+  if (withUi) ui.Draw(capture.draw.fbo, width, height);
+  self.stats_ = kept;  // a capture is not a frame
+  gl::Target& drawn = capture.Resolve();
   image.width = width;
   image.height = height;
   image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
@@ -679,7 +705,7 @@ PixelImage GlRenderer::DrawImage(const SceneSnapshot& scene, int width, int heig
   }
   for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
   // Big captures are rare; give their memory back.
-  if (static_cast<long long>(width) * height > 4096LL * 4096LL) m.capture.Release();
+  if (static_cast<long long>(width) * height > 4096LL * 4096LL) capture.Release();
   return image;
 }
 

@@ -30,6 +30,8 @@ class GlRenderer : public Renderer {
 
   void Blit(const RenderTexture& source, const RenderTexture& destination,
             const Material* material) override;
+  bool drawsPictures() const override;
+  PixelImage DrawPicture(const SceneSnapshot& scene, int width, int height) override;
 
  protected:
   void DrawFrame(const SceneSnapshot& scene) override;

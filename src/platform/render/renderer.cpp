@@ -15,35 +15,56 @@ Renderer* gCurrent = nullptr;
 // Largest capture side: what the GL renderer can allocate on common hardware.
 constexpr int kMaxCaptureSide = 16384;
 
+void Collect(SceneSnapshot& s, const GameObject* go) {
+  for (const auto& c : go->components()) {
+    Component* comp = c.get();
+    if (comp->IsRemovalPending()) continue;
+    auto* b = dynamic_cast<Behaviour*>(comp);
+    if (!b || !b->enabled()) continue;
+    if (auto* m = dynamic_cast<MeshRenderer*>(b)) {
+      s.meshes.push_back(m);
+    } else if (auto* cam = dynamic_cast<Camera*>(b)) {
+      s.cameras.push_back(cam);
+    } else if (auto* l = dynamic_cast<Light*>(b)) {
+      s.lights.push_back(l);
+    } else if (auto* p = dynamic_cast<ParticleSystem*>(b)) {
+      s.particles.push_back(p);
+    } else if (auto* a = dynamic_cast<Animation*>(b)) {
+      s.animations.push_back(a);
+    } else if (auto* an = dynamic_cast<Animator*>(b)) {
+      s.animators.push_back(an);
+    }
+  }
+}
+
+void ByDepth(SceneSnapshot& s) {
+  std::stable_sort(s.cameras.begin(), s.cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+void CollectTree(SceneSnapshot& s, const GameObject* go) {
+  if (!go->activeSelf() || go->IsRemovalPending()) return;
+  Collect(s, go);
+  for (const Transform* child : go->transform()->children()) CollectTree(s, child->gameObject());
+}
+
 }  // namespace
 
 SceneSnapshot SceneSnapshot::Gather() {
   SceneSnapshot s;
   if (!Engine::HasCurrent()) return s;
   Engine::Current().ForEachActiveObject([&](GameObject* go) {
-    for (const auto& c : go->components()) {
-      Component* comp = c.get();
-      if (comp->IsRemovalPending()) continue;
-      auto* b = dynamic_cast<Behaviour*>(comp);
-      if (!b || !b->enabled()) continue;
-      if (auto* m = dynamic_cast<MeshRenderer*>(b)) {
-        s.meshes.push_back(m);
-      } else if (auto* cam = dynamic_cast<Camera*>(b)) {
-        s.cameras.push_back(cam);
-      } else if (auto* l = dynamic_cast<Light*>(b)) {
-        s.lights.push_back(l);
-      } else if (auto* p = dynamic_cast<ParticleSystem*>(b)) {
-        s.particles.push_back(p);
-      } else if (auto* a = dynamic_cast<Animation*>(b)) {
-        s.animations.push_back(a);
-      } else if (auto* an = dynamic_cast<Animator*>(b)) {
-        s.animators.push_back(an);
-      }
-    }
+    Collect(s, go);
     return true;
   });
-  std::stable_sort(s.cameras.begin(), s.cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  ByDepth(s);
+  return s;
+}
+
+SceneSnapshot SceneSnapshot::GatherTree(const GameObject* root) {
+  SceneSnapshot s;
+  if (root) CollectTree(s, root);
+  ByDepth(s);
   return s;
 }
 

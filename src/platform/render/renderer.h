@@ -20,6 +20,7 @@ namespace lw {
 class Animation;
 class Animator;
 class Camera;
+class GameObject;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -34,6 +35,9 @@ struct SceneSnapshot {
   std::vector<Animator*> animators;
 
   static SceneSnapshot Gather();  // from the current engine's running scenes
+  // What one object tree shows: `root` and its active descendants (objects still inside
+  // a build count), for a picture drawn apart from the frame.
+  static SceneSnapshot GatherTree(const GameObject* root);
   // The enabled image effects on a camera's object, in component order.
   static std::vector<ImageEffect*> EffectsOf(const Camera* camera);
 };
@@ -71,6 +75,18 @@ class Renderer : public EngineSystem {
   // image effect's OnRenderImage only.
   virtual void Blit(const RenderTexture& source, const RenderTexture& destination,
                     const Material* material) = 0;
+
+  // Whether DrawPicture draws anything (the null renderer does not).
+  virtual bool drawsPictures() const { return false; }
+  // Draws `scene` alone offscreen at width x height (its cameras, meshes and lights under
+  // the current RenderSettings; no UI, no particles) and returns the image, top row first:
+  // a picture the game shows, such as a location card's. Not a frame: the frame count and
+  // the stats stay. Empty when this renderer draws no pictures, or (with an error line)
+  // when drawing failed.
+  virtual PixelImage DrawPicture(const SceneSnapshot& scene, int width, int height) {
+    (void)scene, (void)width, (void)height;
+    return {};
+  }
 
   const RenderStats& stats() const { return stats_; }
 
