@@ -1,6 +1,7 @@
 #include "art/location_pictures.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -69,8 +70,8 @@ lw::SpritePicture CardPicture(const lw::PixelImage& image) {
       const float qx = std::max(px - (image.width / 2.0f - r), 0.0f);
       const float qy = std::max(py - (image.height / 2.0f - r), 0.0f);
       const float outside = std::sqrt(qx * qx + qy * qy) - r;
-      if (outside <= -1) continue;
-      const float alpha = std::clamp(-outside, 0.0f, 1.0f);
+      if (outside <= -0.5f) continue;
+      const float alpha = std::clamp(0.5f - outside, 0.0f, 1.0f);
       picture.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] =
           static_cast<std::uint8_t>(std::lround(alpha * 255));
     }
@@ -152,13 +153,17 @@ LocationPictures::Source LocationPictures::Show(int index) {
                      " cannot be used; drawing " + name + " again");
   }
   ++draws_;
+  const auto start = std::chrono::steady_clock::now();
   lw::PixelImage image = def_.draw(index, def_.width, def_.height);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
   if (image.empty() || image.width != def_.width || image.height != def_.height ||
       !Register(index, image)) {
     lw::Log::Warning("location pictures: " + name +
                      " could not be drawn; the card keeps its painted picture");
     return Source::Painted;
   }
+  lw::Log::Info("location pictures: drew " + name + " in " + std::to_string(ms.count()) + " ms");
   Store(index, version, image);
   made_[index] = {version, std::move(image)};
   return Source::Drawn;

@@ -165,8 +165,8 @@ std::vector<Mover> BuildTraffic(const LocationLook& look, int count, Dice& dice,
     const float z = 18 + static_cast<float>(i) * 24 + dice.Next() * 10;
     if (z < 80 && lane == 2) lane = 3;  // the bike's lane is clear ahead of it at the start
     const glm::vec3 at((static_cast<float>(lane) - 1.5f) * kLane, 0.05f, z);
-    lw::GameObject* v =
-        Prop("Traffic_" + std::to_string(i), k.mesh, k.size, at, TrafficColor(look, i * 5 + 1), root);
+    lw::GameObject* v = Prop("Traffic_" + std::to_string(i), k.mesh, k.size, at,
+                             TrafficColor(look, i * 5 + 1), root);
     movers.push_back({v->transform(), k.speed});
   }
   return movers;

@@ -459,8 +459,9 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
 
   // Particles last, blended, not hiding each other.
   particleVertices.clear();
-  if (drawParticles) particles.BuildQuads(eye, rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0),
-                       drawDistance, particleVertices, &frustum);
+  if (drawParticles)
+    particles.BuildQuads(eye, rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0),
+                         drawDistance, particleVertices, &frustum);
   if (!particleVertices.empty()) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
