@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The saved state's long runs, bounded in time and kept out of the normal test run:
-# writers killed at random moments, write-ahead logs torn at random places, and the game
+# writers killed at random moments (committing on the main thread, and on the store's
+# writer thread as the game does), write-ahead logs torn at random places, and the game
 # started on stores of random content. Prints one line of counts per run; exits non-zero
 # if any run found a corrupt store, a lost committed frame, a crash or a sanitizer report.
-# Usage: scripts/reliability.sh [SECONDS_PER_RUN]   (default 60; about 3x that in all)
+# Usage: scripts/reliability.sh [SECONDS_PER_RUN]   (default 60; about 4x that in all)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -28,6 +29,7 @@ run() {
   [ $rc -eq 0 ] || { echo "  FAILED: $filter (exit $rc)"; status=1; }
 }
 run test_platform 'StoreReliability.DISABLED_WritersKilledAtRandomMoments'
+run test_platform 'StoreReliability.DISABLED_BackgroundWritersKilledAtRandomMoments'
 run test_platform 'StoreReliability.DISABLED_TornJournals'
 run test_app 'FuzzedStores.DISABLED_TheGameStartsOnRandomStoresWithoutACrash'
 exit $status

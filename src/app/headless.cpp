@@ -212,6 +212,7 @@ RunResult RunHeadless(const RunOptions& options) {
   std::unique_ptr<StoreBackend> medium = std::make_unique<SqliteStore>(dataDir / kStoreFileName);
   if (options.wrapStore) medium = options.wrapStore(std::move(medium));
   auto store = std::make_unique<Store>(std::move(medium));
+  store->CommitInBackground();  // no frame waits on the disk
   RunFrontend headless;
   RunFrontend& frontend = options.frontend ? *options.frontend : headless;
   ScriptedInput ownInput;

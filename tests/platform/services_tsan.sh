@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# The services' thread hand-over under ThreadSanitizer: builds the engine layer with
-# -fsanitize=thread in its own folder (only that library), links the services tests
-# (tests/platform/services_*.cpp) and the test kit against it, and runs them. Takes about
+# The engine layer's threads under ThreadSanitizer (the services' hand-over and the saved
+# state's writer thread): builds the engine layer with -fsanitize=thread in its own folder
+# (only that library), links the services tests (tests/platform/services_*.cpp), the
+# store's writer tests (tests/platform/store_writer_test.cpp) and the test kit against it,
+# and runs them. Takes about
 # two minutes from scratch, seconds when only the services changed.
-#   tests/platform/services_tsan.sh [build-folder]   (default: build-tsan)
+#   tests/platform/services_tsan.sh [build-folder]   (default: build-tsan; JOBS=N caps the build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 build=${1:-build-tsan}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
   -DLEANWAY_TESTS=OFF -DLEANWAY_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target leanway_platform
 
-sources=(tests/platform/services_*.cpp tests/testkit/*.cpp)
+sources=(tests/platform/services_*.cpp tests/platform/store_writer_test.cpp tests/testkit/*.cpp)
 out="$build/services_tsan"
 newest=$(ls -t "${sources[@]}" "$build/libleanway_platform.a" | head -n 1)
 if [[ ! -x "$out" || "$newest" -nt "$out" ]]; then

@@ -39,8 +39,12 @@ struct Shared {
   volatile int inCommit = 0;
 };
 
-[[noreturn]] void WriteForever(const fs::path& file, Shared* shared) {
+// In the background a frame's commit is only known to be through when the next frame has
+// ended: the game's promise is to lose at most the frame being committed and the one
+// being played.
+[[noreturn]] void WriteForever(const fs::path& file, Shared* shared, bool background = false) {
   Store s(std::make_unique<SqliteStore>(file));
+  if (background) s.CommitInBackground();
   for (int frame = s.GetInt("frame") + 1;; ++frame) {
     s.SetInt("frame", frame);
     for (int k = 0; k < kSlots; ++k) s.SetInt("slot" + std::to_string(k), frame * 10 + k);
@@ -48,7 +52,8 @@ struct Shared {
     shared->inCommit = 1;
     s.EndFrame();
     shared->inCommit = 0;
-    if (s.PendingChanges() == 0) shared->reported = frame;
+    if (!background && s.PendingChanges() == 0) shared->reported = frame;
+    if (background && !s.Failing()) shared->reported = frame - 1;  // settled by this EndFrame
   }
 }
 
@@ -72,7 +77,7 @@ bool Consistent(const fs::path& file, int reported, bool& movedAside) {
   return ok;
 }
 
-TEST(StoreReliability, DISABLED_WritersKilledAtRandomMoments) {
+void KillWritersAtRandomMoments(bool background) {
   Log::SetConsoleLevel(LogLevel::Error);
   std::mt19937 random(12345);
   auto* shared = static_cast<Shared*>(
@@ -87,7 +92,7 @@ TEST(StoreReliability, DISABLED_WritersKilledAtRandomMoments) {
     shared->inCommit = 0;
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) WriteForever(file, shared);
+    if (pid == 0) WriteForever(file, shared, background);
     usleep(2000 + random() % 60000);
     kill(pid, SIGKILL);
     int status = 0;
@@ -100,11 +105,17 @@ TEST(StoreReliability, DISABLED_WritersKilledAtRandomMoments) {
     }
     if (aside) fs::remove(file);
   }
-  std::printf("reliability: kills %d, in the middle of a commit %d, corrupt stores %d, lost "
-              "committed frames %d\n",
-              kills, midWrite, corrupt, lost);
+  std::printf("reliability: %s: kills %d, in the middle of a commit %d, corrupt stores %d, "
+              "lost committed frames %d\n",
+              background ? "writer thread" : "main thread", kills, midWrite, corrupt, lost);
   EXPECT_EQ(corrupt, 0);
   EXPECT_EQ(lost, 0);
+}
+
+TEST(StoreReliability, DISABLED_WritersKilledAtRandomMoments) { KillWritersAtRandomMoments(false); }
+
+TEST(StoreReliability, DISABLED_BackgroundWritersKilledAtRandomMoments) {
+  KillWritersAtRandomMoments(true);
 }
 
 // A write-ahead log cut or scribbled over at a random place (a write torn by a power cut):

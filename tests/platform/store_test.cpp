@@ -453,8 +453,10 @@ TEST(SqliteStoreFile, NanFloatSurvivesARestart) {
 }
 
 // A child writes frame after frame and is killed mid-burst; every frame it reported as
-// committed must be there, whole, and the file must open cleanly.
-TEST(SqliteStoreFile, AKilledWriterLosesNoCommittedFrame) {
+// committed must be there, whole, and the file must open cleanly. On the writer thread a
+// frame is reported once it has been handed over: it may be the one lost, never an older
+// one.
+void KillWriterMidBurst(bool background) {
   TempFolder dir;
   const fs::path file = dir / kStoreFileName;
   constexpr int kSlots = 6;
@@ -468,13 +470,15 @@ TEST(SqliteStoreFile, AKilledWriterLosesNoCommittedFrame) {
     if (pid == 0) {
       close(fds[0]);
       Store s(std::make_unique<SqliteStore>(file));
+      if (background) s.CommitInBackground();
       for (int frame = s.GetInt("frame") + 1;; ++frame) {
         s.SetInt("frame", frame);
         for (int k = 0; k < kSlots; ++k) s.SetInt("slot" + std::to_string(k), frame * 10 + k);
         s.SetFloat("half", frame * 0.5f);
         s.SetString("label", "frame " + std::to_string(frame));
         s.EndFrame();
-        if (s.PendingChanges() != 0) _exit(3);
+        if (!background && s.PendingChanges() != 0) _exit(3);
+        if (s.Failing()) _exit(5);
         if (write(fds[1], &frame, sizeof frame) != sizeof frame) _exit(4);
       }
     }
@@ -497,7 +501,7 @@ TEST(SqliteStoreFile, AKilledWriterLosesNoCommittedFrame) {
     EXPECT_EQ(log.Problems(), 0);
     EXPECT_TRUE(s->Backend().MovedAsidePath().empty());
     int stored = s->GetInt("frame");
-    EXPECT_GE(stored, reported);
+    EXPECT_GE(stored, background ? reported - 1 : reported);
     EXPECT_LE(stored, reported + 1);  // committed, killed before it could report
     for (int k = 0; k < kSlots; ++k) {
       EXPECT_EQ(s->GetInt("slot" + std::to_string(k)), stored * 10 + k);
@@ -506,6 +510,10 @@ TEST(SqliteStoreFile, AKilledWriterLosesNoCommittedFrame) {
     EXPECT_EQ(s->GetString("label"), "frame " + std::to_string(stored));
   }
 }
+
+TEST(SqliteStoreFile, AKilledWriterLosesNoCommittedFrame) { KillWriterMidBurst(false); }
+
+TEST(SqliteStoreFile, AKilledWriterThreadLosesAtMostTheFrameInFlight) { KillWriterMidBurst(true); }
 
 // Builds a valid store file with enough rows to span many pages.
 void WriteBigStore(const fs::path& file) {

@@ -3,9 +3,12 @@
 
 #include <bit>
 #include <charconv>
+#include <condition_variable>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/core/joining_thread.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/store/memory_store.h"
@@ -114,7 +117,44 @@ void ApplyChange(std::map<std::string, StoreValue>& data, const StoreChange& cha
 
 // ---------------------------------------------------------------------------------------
 
+// The hand-over between the main thread and the writer: one batch at a time.
+struct Store::Writer {
+  std::mutex mutex;
+  std::condition_variable wake;  // to the writer: a batch is handed over, or quit
+  std::condition_variable done;  // to the main thread: the batch is finished
+  std::vector<StoreChange> batch;  // handed over; given back as it was when it failed
+  bool busy = false;               // a batch is handed over and not finished
+  bool quit = false;
+  bool ok = true;  // outcome of the last finished batch
+  std::string error;
+  bool canWrite = true;
+  JoiningThread thread;  // last, so that it is joined before the rest goes
+
+  void Run(StoreBackend& backend) {
+    std::unique_lock lock(mutex);
+    while (true) {
+      wake.wait(lock, [this] { return busy || quit; });
+      if (!busy) return;
+      std::vector<StoreChange> changes = std::move(batch);
+      batch.clear();
+      lock.unlock();
+      // The only place the medium is touched from now on.
+      const bool committed = backend.Commit(changes);
+      std::string why = committed ? std::string() : backend.LastError();
+      const bool writable = backend.CanWrite();
+      lock.lock();
+      ok = committed;
+      error = std::move(why);
+      canWrite = writable;
+      if (!committed) batch = std::move(changes);
+      busy = false;
+      done.notify_all();
+    }
+  }
+};
+
 Store::Store(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) {
+  canWrite_ = backend_->CanWrite();
   if (!backend_->Load(cache_)) {
     loaded_ = false;
     Log::Error("saved state: could not read " + backend_->Describe() + " (" +
@@ -127,10 +167,26 @@ Store::Store(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend
 
 Store::~Store() {
   if (PlayerPrefs::Current() == this) PlayerPrefs::Install(nullptr);
-  if (!queue_.empty() && !Flush()) {
+  if (PendingChanges() != 0 && !Flush()) {
     Log::Error("saved state: " + std::to_string(queue_.size()) +
                " changes could not be written to " + backend_->Describe() + " before closing");
   }
+  if (writer_) {
+    Settle();
+    {
+      std::lock_guard lock(writer_->mutex);
+      writer_->quit = true;
+    }
+    writer_->wake.notify_one();
+    writer_->thread.Join();
+  }
+}
+
+void Store::CommitInBackground() {
+  if (writer_) return;
+  writer_ = std::make_unique<Writer>();
+  writer_->canWrite = canWrite_;
+  writer_->thread = JoiningThread([w = writer_.get(), b = backend_.get()] { w->Run(*b); });
 }
 
 int32_t Store::GetInt(const std::string& key, int32_t def) const {
@@ -208,35 +264,95 @@ void Store::Queue(StoreChange change) {
 }
 
 bool Store::CommitQueue() {
+  if (writer_) {
+    Settle();
+    HandOver();
+    Settle();
+    return queue_.empty();
+  }
   if (queue_.empty()) return true;
-  if (!backend_->Commit(queue_)) {
-    ++failedAttempts_;
-    if (!failing_) {
-      std::string why = backend_->LastError();
-      Log::Error("saved state: could not write to " + backend_->Describe() +
-                 (why.empty() ? "" : " (" + why + ")") + "; keeping " +
-                 std::to_string(queue_.size()) + " changes in memory and retrying each frame");
-      failing_ = true;
-    }
-    return false;
+  const bool ok = backend_->Commit(queue_);
+  if (ok) {
+    queue_.clear();
+    queuedAt_.clear();
+  }
+  Outcome(ok, ok ? std::string() : backend_->LastError());
+  return ok;
+}
+
+void Store::HandOver() {
+  if (queue_.empty()) return;
+  inFlight_ = queue_.size();
+  {
+    std::lock_guard lock(writer_->mutex);
+    writer_->batch = std::move(queue_);
+    writer_->busy = true;
   }
   queue_.clear();
   queuedAt_.clear();
+  writer_->wake.notify_one();
+}
+
+void Store::Settle() {
+  if (inFlight_ == 0) return;
+  bool ok = true;
+  std::string why;
+  std::vector<StoreChange> failed;
+  {
+    std::unique_lock lock(writer_->mutex);
+    writer_->done.wait(lock, [this] { return !writer_->busy; });
+    ok = writer_->ok;
+    why = writer_->error;
+    canWrite_ = writer_->canWrite;
+    failed = std::move(writer_->batch);
+    writer_->batch.clear();
+  }
+  inFlight_ = 0;
+  if (!ok) {
+    // The failed batch is older than what was queued since: it goes first, and a newer
+    // change of the same key (or an erase-all) takes its place.
+    std::vector<StoreChange> newer = std::move(queue_);
+    queue_.clear();
+    queuedAt_.clear();
+    for (StoreChange& change : failed) Queue(std::move(change));
+    for (StoreChange& change : newer) Queue(std::move(change));
+  }
+  Outcome(ok, why);
+}
+
+void Store::Outcome(bool ok, const std::string& why) {
+  if (!ok) {
+    ++failedAttempts_;
+    if (!failing_) {
+      Log::Error("saved state: could not write to " + backend_->Describe() + (why.empty() ? "" : " (" + why + ")") + "; keeping " +
+                 std::to_string(queue_.size()) + " changes in memory and retrying each frame");
+      failing_ = true;
+    }
+    return;
+  }
   if (failing_) {
     Log::Info("saved state: written to " + backend_->Describe() + " again after " +
               std::to_string(failedAttempts_) + " failed attempts");
     failing_ = false;
     failedAttempts_ = 0;
   }
-  return true;
 }
 
 StoreHealth Store::Health() const {
   if (!loaded_) return StoreHealth::NotSaved;
-  return failing_ || !backend_->CanWrite() ? StoreHealth::Retrying : StoreHealth::Saving;
+  // In the background the medium belongs to the writer: its last answer is used instead.
+  const bool canWrite = writer_ ? canWrite_ : backend_->CanWrite();
+  return failing_ || !canWrite ? StoreHealth::Retrying : StoreHealth::Saving;
 }
 
-void Store::EndFrame() { CommitQueue(); }
+void Store::EndFrame() {
+  if (!writer_) {
+    CommitQueue();
+    return;
+  }
+  Settle();
+  HandOver();
+}
 
 bool Store::Flush() { return CommitQueue(); }
 

@@ -6,8 +6,10 @@
 // memory). Reads come from the cache, so a written value is visible at once; writes made
 // during a frame are queued and committed together at the end of the frame, one
 // transaction per frame. A failed commit never loses a value: it stays in the cache and
-// in the queue and is retried the next frame. `PlayerPrefs` is the static facade the
-// game code calls. Depends on core/engine_system.h, core/log.h and nlohmann_json_fwd.
+// in the queue and is retried the next frame. With CommitInBackground the transaction runs
+// on a writer thread of the store's own, so no frame waits on the disk (see there).
+// `PlayerPrefs` is the static facade the game code calls. Depends on core/engine_system.h,
+// core/log.h and nlohmann_json_fwd.
 #pragma once
 
 #include <cstddef>
@@ -65,7 +67,9 @@ struct StoreChange {
 // Applies one change to a key-value map (the cache and the memory medium share this).
 void ApplyChange(std::map<std::string, StoreValue>& data, const StoreChange& change);
 
-// The medium under the cache. Called on the main thread only.
+// The medium under the cache. Called from one thread at a time: the main thread, or the
+// store's writer thread once the store commits in the background (Load and the accessors
+// used at start-up before it, Commit and CanWrite on it).
 class StoreBackend {
  public:
   virtual ~StoreBackend() = default;
@@ -115,9 +119,18 @@ class Store : public EngineSystem {
   void DeleteKey(const std::string& key);
   void DeleteAll();  // erases every key
 
+  // From now on EndFrame hands the frame's changes to a writer thread and returns at once;
+  // it waits only while the previous frame's commit is still running (a disk slower than a
+  // frame), so a killed process loses at most the frame being committed and the one being
+  // played. Reads are unchanged (the cache is the main thread's). Calling it again does
+  // nothing.
+  void CommitInBackground();
+  bool CommitsInBackground() const { return writer_ != nullptr; }
+
   // Commits the queued writes (one transaction); retried here each frame after a failure.
   void EndFrame() override;
-  // Commits now (used at quit); true when nothing is left queued.
+  // Commits now and waits for the disk (used at quit and when going to the background);
+  // true when nothing is left queued.
   bool Flush();
   // Going to the background, termination and low memory commit at once: the system may
   // kill the process from there on without another frame.
@@ -126,20 +139,30 @@ class Store : public EngineSystem {
   const std::map<std::string, StoreValue>& Entries() const { return cache_; }  // sorted by key
   // Keys written or erased by this process since start (for the run summary).
   const std::set<std::string>& WrittenKeys() const { return writtenKeys_; }
-  std::size_t PendingChanges() const { return queue_.size(); }
+  // Changes not yet known to be written: queued, or handed to the writer and not finished.
+  std::size_t PendingChanges() const { return queue_.size() + inFlight_; }
   // True while the last commit attempt failed (values are kept in memory meanwhile).
   bool Failing() const { return failing_; }
   // For a warning on screen: Retrying while commits fail or cannot be made yet, NotSaved
   // when the initial load failed.
   StoreHealth Health() const;
 
+  // The medium; while committing in the background only its Describe and
+  // MovedAsidePath may be used from the main thread.
   StoreBackend& Backend() { return *backend_; }
   const StoreBackend& Backend() const { return *backend_; }
+
+  struct Writer;
 
  private:
   void Write(const std::string& key, StoreValue value);
   void Queue(StoreChange change);
   bool CommitQueue();
+  // Background: waits for the commit in flight, if any, and takes in its outcome (a failed
+  // batch goes back in front of the queue).
+  void Settle();
+  void HandOver();
+  void Outcome(bool ok, const std::string& why);  // logs the first failure and the recovery
 
   std::unique_ptr<StoreBackend> backend_;
   std::map<std::string, StoreValue> cache_;
@@ -150,7 +173,10 @@ class Store : public EngineSystem {
   std::set<std::string> writtenKeys_;
   bool failing_ = false;
   bool loaded_ = true;
+  bool canWrite_ = true;  // the medium's CanWrite, as of the last commit
   int failedAttempts_ = 0;
+  std::size_t inFlight_ = 0;  // changes handed to the writer, not yet settled
+  std::unique_ptr<Writer> writer_;
 };
 
 // The static facade the game code uses. Calls go to the installed store; with none
