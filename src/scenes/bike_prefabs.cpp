@@ -7,12 +7,7 @@
 #include "art/bike_visual.h"
 #include "art/sounds.h"
 #include "art/text_visual.h"
-#include "controls/camera_follow.h"
-#include "controls/camera_lean.h"
-#include "controls/camera_shake.h"
-#include "controls/mode_manager.h"
 #include "controls/needle.h"
-#include "controls/new_lens_correction.h"
 #include "controls/rpmneedle.h"
 #include "controls/steering_wheel_lean.h"
 #include "controls/vehicle_audio.h"
@@ -223,50 +218,6 @@ lw::GameObject* BuildBike(const BikeTuning& t) {
 }
 
 }  // namespace
-
-lw::GameObject* BuildCameraRig(lw::Transform* bike, const CameraRigTuning& tuning) {
-  lw::GameObject* rig = Node("CameraRig", bike, {0, 0, tuning.zOffset});
-  lw::GameObject* holder = Node("CameraHolder", rig->transform(), {0, tuning.height, 0});
-  lw::GameObject* pivot = Node("CameraPivot", holder->transform(), glm::vec3(0));
-  pivot->transform()->SetLocalEulerAngles({tuning.pitch, 0, 0});
-  const float half = tuning.eyeSeparation / 2;
-  auto eye = [&](const std::string& name, float x, float depth) {
-    lw::GameObject* go = Node(name, pivot->transform(), {x, 0, 0});
-    go->tag = "MainCamera";
-    auto* camera = go->AddComponent<lw::Camera>();
-    camera->fieldOfView = tuning.startFieldOfView;
-    camera->farClipPlane = tuning.farClipPlane;
-    camera->depth = depth;
-    go->AddComponent<NewLensCorrection>()->SetEnabled(false);  // VR mode turns it on
-    return camera;
-  };
-  lw::Camera* left = eye("Main Camera", -half, 0);
-  lw::Camera* right = eye("RightEye", half, 1);
-  right->gameObject()->tag = "Untagged";
-  right->gameObject()->SetActive(false);
-  lw::GameObject* rain = Node("RainRefPos", rig->transform(), {0, 0, tuning.weatherAhead});
-  lw::GameObject* snow = Node("SnowRefPos", rig->transform(), {0, 0, tuning.weatherAhead});
-
-  auto* follow = rig->AddComponent<CameraFollow>();
-  follow->zOffset = tuning.zOffset;
-  rig->AddComponent<CameraLean>()->target = holder->transform();
-  auto* mode = rig->AddComponent<ModeManager>();
-  mode->cameraPivot = pivot;
-  mode->camera1 = left;
-  mode->camera2 = right;
-  mode->rainRefPos = rain;
-  mode->snowRefPos = snow;
-  auto* binding = rig->AddComponent<RideCameraBinding>();
-  binding->leftEye = left;
-  binding->rightEye = right;
-  pivot->AddComponent<CameraShake>();
-  return rig;
-}
-
-void RideCameraBinding::LateUpdate() {
-  if (BikeController* bike = GetComponentInParent<BikeController>()) bike->CameraFOV();
-  if (leftEye && rightEye) rightEye->fieldOfView = leftEye->fieldOfView;
-}
 
 void BikeVisualBinding::Update() {
   auto* bike = GetComponent<BikeController>();

@@ -11,7 +11,7 @@
 //                animator of the "Dead" boolean and the "Throttle" hand animation, its
 //                Chassis the Dash with the speed and rev needles
 //     SpeedText  the speed shown on the bike (3D text)
-//   CameraRig    the ride's camera rig (BuildCameraRig below)
+//   CameraRig    the ride's camera rig (ride_camera.h)
 //   Magnet       the magnet volume: inactive, its own kinematic trigger body (so coins it
 //                touches are pulled, not collected) with Magnet aimed at CoinTarget
 //   CoinTarget   where pulled coins fly to
@@ -29,6 +29,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "scenes/ride_camera.h"
 
 namespace lw {
 class Animator;
@@ -46,41 +47,6 @@ class BikeTyreGrip : public lw::Behaviour {
 
  protected:
   void FixedUpdate() override;
-};
-
-// The camera rig that rides along with the bike:
-//   CameraRig      CameraFollow, CameraLean (rolls CameraHolder), ModeManager,
-//                  RideCameraBinding; zOffset behind the bike
-//     CameraHolder   at the camera's height; the lean rolls it
-//       CameraPivot    CameraShake; pitched down a little; ModeManager moves it in VR
-//         Main Camera  tagged "MainCamera": the phone view, the left eye in VR
-//         RightEye     inactive outside VR
-//                      (each eye half the interpupillary distance off centre, each with
-//                      a NewLensCorrection that VR mode switches on)
-//     RainRefPos, SnowRefPos  ahead of the rig: the weather effects follow them
-struct CameraRigTuning {
-  float zOffset = -14;  // CameraFollow: behind the bike
-  float height = 3.6f;
-  float pitch = 8;  // degrees, looking down the road
-  float fieldOfView = 60;
-  float startFieldOfView = 72;  // the ride opens wide and the view eases in (CameraFOV)
-  float farClipPlane = 1500;
-  float eyeSeparation = 0.064f;  // a typical interpupillary distance, metres
-  float weatherAhead = 40;       // reference points this far ahead of the rig
-};
-
-// Builds the rig under `bike` (the bike root) and returns the CameraRig object.
-lw::GameObject* BuildCameraRig(lw::Transform* bike, const CameraRigTuning& tuning = {});
-
-// Scene glue of the rig: every frame the bike's CameraFOV eases the main camera, and the
-// right eye keeps the left eye's field of view.
-class RideCameraBinding : public lw::Behaviour {
- public:
-  lw::Ref<lw::Camera> leftEye;
-  lw::Ref<lw::Camera> rightEye;
-
- protected:
-  void LateUpdate() override;
 };
 
 // Scene glue of the instruments: the wheels spin with the bike's speed (capped, so the

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 
 namespace lw {
 
@@ -32,6 +34,23 @@ Camera* Camera::main() {
     if (!first) first = c;
   }
   return first;
+}
+
+float Camera::aspect() const {
+  const float w = static_cast<float>(Screen::width()) * rect.width;
+  const float h = static_cast<float>(Screen::height()) * rect.height;
+  return h > 0 && w > 0 ? w / h : 1.0f;
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+  // As the renderer projects: the camera looks down its +z with +y up.
+  const Transform* t = transform();
+  const glm::vec3 local = glm::inverse(t->rotation()) * (world - t->position());
+  const float halfHeight = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) / 2);
+  const float depth = std::abs(local.z) > 1e-6f ? local.z : 1e-6f;
+  const float x = local.x / (depth * halfHeight * aspect());
+  const float y = local.y / (depth * halfHeight);
+  return {0.5f + 0.5f * x, 0.5f + 0.5f * y, local.z};
 }
 
 void Animation::AddClip(const std::string& name, float length, WrapMode wrap) {

@@ -30,6 +30,12 @@ class Camera : public Behaviour {
 
   static Camera* main();  // the enabled camera tagged "MainCamera", else the first enabled
 
+  // Width over height of what it draws: its rect of the screen.
+  float aspect() const;
+  // Where a world point shows: x and y across the camera's rect (0..1, from the lower
+  // left), z its distance in front of the camera along the view (negative: behind).
+  glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+
   Camera();
   ~Camera() override;
   Camera(const Camera&) = delete;
