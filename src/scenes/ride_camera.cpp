@@ -65,6 +65,8 @@ lw::GameObject* BuildCameraRig(lw::Transform* bike, const CameraRigTuning& tunin
   binding->speedWidenFrom = tuning.speedWidenFrom;
   binding->speedWidenTop = tuning.speedWidenTop;
   binding->vrFieldOfView = tuning.vrFieldOfView;
+  binding->vrZOffset = tuning.vrZOffset;
+  binding->vrHeight = tuning.vrHeight;
   pivot->AddComponent<CameraShake>();
   return rig;
 }
@@ -75,10 +77,23 @@ float RideCameraBinding::WidenFor(float speed) const {
   return std::clamp(speedWiden, 0.0f, 20.0f) * x * x * (3 - 2 * x);  // eases in and out
 }
 
+// ModeManager has chosen the view by now (in its Awake).
+bool RideCameraBinding::InVr() const { return rightEye && rightEye->isActiveAndEnabled(); }
+
+void RideCameraBinding::Start() {
+  if (!InVr()) return;
+  if (auto* follow = GetComponent<CameraFollow>()) follow->zOffset = vrZOffset;
+  glm::vec3 p = transform()->localPosition();
+  transform()->SetLocalPosition({p.x, p.y, vrZOffset});
+  if (auto* lean = GetComponent<CameraLean>(); lean && lean->target) {
+    const glm::vec3 h = lean->target->localPosition();
+    lean->target->SetLocalPosition({h.x, vrHeight, h.z});
+  }
+}
+
 void RideCameraBinding::LateUpdate() {
   if (!leftEye) return;
-  const bool vr = rightEye && rightEye->isActiveAndEnabled();
-  if (vr) {
+  if (InVr()) {
     leftEye->fieldOfView = rightEye->fieldOfView = vrFieldOfView;
     return;
   }

@@ -37,6 +37,9 @@ struct CameraRigTuning {
   float speedWidenFrom = 80;     // below this speed the view does not widen
   float speedWidenTop = 280;
   float vrFieldOfView = 60;      // VR eyes keep one field of view
+  // VR sits farther back and higher: the bike then stands above the display in each lens.
+  float vrZOffset = -9;
+  float vrHeight = 3.2f;
 };
 
 // Builds the rig under `bike` (the bike root) and returns the CameraRig object.
@@ -44,8 +47,8 @@ lw::GameObject* BuildCameraRig(lw::Transform* bike, const CameraRigTuning& tunin
 
 // Scene glue of the rig, every frame after the behaviours: the bike's CameraFOV eases the
 // main camera's field of view and a speed cue widens it on top (smoothly, capped). In VR
-// both eyes keep vrFieldOfView: a view that widens without the head moving makes players
-// ill.
+// both eyes keep vrFieldOfView (a view that widens without the head moving makes players
+// ill) and the rig takes its VR seat when the ride starts.
 class RideCameraBinding : public lw::Behaviour {
  public:
   lw::Ref<lw::Camera> leftEye;
@@ -55,6 +58,8 @@ class RideCameraBinding : public lw::Behaviour {
   float speedWidenTop = 280;
   float widenRate = 1.5f;  // 1/s: how fast the cue follows the speed
   float vrFieldOfView = 60;
+  float vrZOffset = -9;
+  float vrHeight = 3.2f;
 
   float eased() const { return eased_; }  // the field of view CameraFOV keeps
   float widen() const { return widen_; }  // the speed cue on top of it, degrees
@@ -62,9 +67,11 @@ class RideCameraBinding : public lw::Behaviour {
   float WidenFor(float speed) const;
 
  protected:
+  void Start() override;
   void LateUpdate() override;
 
  private:
+  bool InVr() const;
   float eased_ = -1;
   float widen_ = 0;
 };

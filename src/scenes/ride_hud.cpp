@@ -206,17 +206,17 @@ void BuildVrInterface(GamePlayManager* m, lw::Transform* canvas) {
   m->vrGameControllerGO = vr;
   for (int e = 0; e < 2; ++e) {
     lw::Transform* eye = LensEye(e == 0 ? "LeftEye" : "RightEye", e, vr->transform());
-    // Below the lens centre and well inside its circle, at the same place in both eyes so
-    // the two images fuse; the view ahead stays clear.
-    lw::GameObject* box = Placed("Display", eye, kCentre, {0, -135}, {300, 140});
+    // Low in the lens and inside its circle (corners included), at the same place in both
+    // eyes so the two images fuse; the bike and the view ahead stay clear above it.
+    lw::GameObject* box = Placed("Display", eye, kCentre, {0, -168}, {280, 136});
     AddImage(box, "panel", kPanelColor, false);
     Picture("Coin", box->transform(), "coin", kTopLeft, {12, -8}, {36, 36});
-    lw::Text* score = Label("Score", box->transform(), "0", 30, kTopRight, {-12, -6}, {200, 40},
+    lw::Text* score = Label("Score", box->transform(), "0", 30, kTopRight, {-12, -6}, {180, 40},
                             Hud(lw::TextAnchor::MiddleRight, kGold));
     lw::Text* speed =
-        Label("Speed", box->transform(), "0 KMH", 28, kCentre, {0, 0}, {280, 40}, kHudText);
+        Label("Speed", box->transform(), "0 KMH", 28, kCentre, {0, 0}, {260, 40}, kHudText);
     lw::Text* time =
-        Label("Time", box->transform(), "00:00", 28, {0.5f, 0}, {0, 8}, {280, 40}, kHudText, false);
+        Label("Time", box->transform(), "00:00", 28, {0.5f, 0}, {0, 8}, {260, 40}, kHudText, false);
     if (e == 0) {
       m->score4Text = score;
       m->currentSpeedText1 = speed;

@@ -1,6 +1,6 @@
 // The ride's chase view, by the camera's own projection: the bike stands about a fifth of
 // the screen high at every speed with the horizon in the upper third, the speed cue widens
-// the view smoothly and within its cap, and VR keeps one field of view.
+// the view smoothly and within its cap, and VR keeps one field of view from its own seat.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "controls/mode_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/render/scene_visuals.h"
+#include "platform/window/screen.h"
 #include "ride/bike_controller.h"
 #include "ride_scene_fixture.h"
 #include "scenes/ride_camera.h"
@@ -107,6 +108,12 @@ TEST(RideCamera, VrEyesKeepOneFieldOfViewAtAnySpeed) {
     EXPECT_EQ(right->fieldOfView, left->fieldOfView);
   }
   EXPECT_GT(ride.bike()->currentSpeed, 150);
+  // Its farther seat keeps the bike above the display low in each lens.
+  const float behind = left->transform()->position().z - ride.bike()->transform()->position().z;
+  EXPECT_NEAR(behind, CameraRigTuning{}.vrZOffset, 0.5);
+  const glm::vec3 ground = ride.bike()->transform()->position() -
+                           glm::vec3(0, ride.bike()->distanceFromRoad, 0);
+  EXPECT_GT(left->WorldToViewportPoint(ground).y, 0.3f);
 }
 
 }  // namespace

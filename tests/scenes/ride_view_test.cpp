@@ -23,6 +23,7 @@
 #include "ride/collision_controller.h"
 #include "ride/rag_doll_data_copier.h"
 #include "ride_scene_fixture.h"
+#include "scenes/ride_camera.h"
 
 namespace {
 
@@ -102,17 +103,22 @@ TEST(RideView, TheBikeIsTheArtsBikeWithItsPosesInstrumentsAndRig) {
   ASSERT_TRUE(bike->coinsPickup_Particle_Go);
   EXPECT_NE(bike->coinsPickup_Particle_Go->GetComponent<lw::ParticleLook>(), nullptr);
 
-  // One camera, the rig's, behind the bike; its view eases in to 60 degrees.
+  // One camera, the rig's, behind the bike; its view eases in to 60 degrees, and the speed
+  // cue widens it on top.
   std::vector<lw::Camera*> cameras = All<lw::Camera>();
   ASSERT_EQ(cameras.size(), 1u);
   EXPECT_EQ(lw::Camera::main(), cameras[0]);
   EXPECT_EQ(bike->mainCamera.get(), cameras[0]);
-  EXPECT_NEAR(cameras[0]->transform()->position().z - root->position().z, -14, 0.5);
+  EXPECT_NEAR(cameras[0]->transform()->position().z - root->position().z,
+              CameraRigTuning{}.zOffset, 0.5);
   EXPECT_GT(cameras[0]->transform()->position().y, 2);
   EXPECT_FALSE(cameras[0]->GetComponent<NewLensCorrection>()->enabled());
   EXPECT_LT(cameras[0]->fieldOfView, 72);
   ride.world().Step(600);
-  EXPECT_NEAR(cameras[0]->fieldOfView, 60, 0.1);
+  auto* binding = cameras[0]->GetComponentInParent<RideCameraBinding>();
+  ASSERT_NE(binding, nullptr);
+  EXPECT_NEAR(binding->eased(), 60, 0.1);
+  EXPECT_NEAR(cameras[0]->fieldOfView, binding->eased() + binding->widen(), 1e-4);
 
   // The speed shows on the bike in glyphs, and the wheels turn with the ride.
   ASSERT_TRUE(bike->speedText);

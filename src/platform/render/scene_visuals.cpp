@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/window/screen.h"
 
 namespace lw {
 
