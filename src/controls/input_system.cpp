@@ -24,10 +24,6 @@ namespace {
 // Tilt inside this band (in g, both ends included) counts as level.
 constexpr float kTiltDeadZone = 0.05f;
 
-void SetActive(const lw::Ref<lw::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
-
 const char* SteerModeName(SteerMode mode) {
   switch (mode) {
     case SteerMode::Accelerometer: return "tilt";

@@ -16,10 +16,6 @@ constexpr const char* kNotConnected = "GAMEPAD NOT CONNECTED";
 bool VrModeOn() { return lw::PlayerPrefs::GetInt(PrefKeys::VrMode, 0) == 1; }
 }  // namespace
 
-void GamePlayModeSelection::SetActive(const lw::Ref<lw::GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 void GamePlayModeSelection::Tint(const lw::Ref<lw::Image>& image, const glm::vec4& colour) {
   if (image) image->color = colour;
 }

@@ -63,7 +63,6 @@ class GamePlayModeSelection : public lw::Behaviour {
   void OnEnable() override;
 
  private:
-  static void SetActive(const lw::Ref<lw::GameObject>& object, bool active);
   static void Tint(const lw::Ref<lw::Image>& image, const glm::vec4& colour);
   void SetStatus(const std::string& text);
 };

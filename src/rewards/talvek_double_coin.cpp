@@ -14,10 +14,6 @@ namespace {
 
 constexpr float kCancelDelay = 3;
 
-void SetActive(const lw::Ref<lw::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
-
 void SetText(const lw::Ref<lw::Text>& label, const std::string& text) {
   if (label) label->text = text;
 }

@@ -15,10 +15,6 @@ namespace {
 
 constexpr const char* kCountdownRoutine = "FreeCoinsCountdown";
 
-void SetActive(const lw::Ref<lw::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
-
 }  // namespace
 
 void WatchVideoManager::OnEnable() {

@@ -30,10 +30,6 @@ constexpr const char* kTrafficTag = "Traffic Car";
 
 bool SoundOn() { return lw::PlayerPrefs::GetInt(PrefKeys::Sounds, 0) == PrefKeys::kSoundOn; }
 
-void SetActive(const lw::Ref<lw::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
-
 // Whether what was hit carries the tag: its collider's object, or the body it moves with.
 bool IsTagged(const lw::Collision& c, const char* tag) {
   if (c.gameObject && c.gameObject->CompareTag(tag)) return true;

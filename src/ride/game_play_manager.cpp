@@ -32,10 +32,6 @@ constexpr float kStoppedClock = 1e-6f;  // at or below this time scale the clock
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
-void SetActive(const lw::Ref<lw::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
-
 void SetText(const lw::Ref<lw::Text>& label, const std::string& text) {
   if (label) label->text = text;
 }

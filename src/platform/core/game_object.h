@@ -118,6 +118,11 @@ class GameObject final : public Object {
   bool awaitingBuild_ = false;  // made inside a build; its callbacks wait for the build's end
 };
 
+// Shows or hides the object behind a handle; one that is already gone is left alone.
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();
