@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libc++-dev libc++abi-dev googletest
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libopenal-dev
-  libstb-dev fonts-dejavu-core
+  libstb-dev fonts-dejavu-core fonts-league-spartan
   xvfb xauth mesa-utils libgl1-mesa-dri
 )
 

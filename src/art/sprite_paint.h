@@ -38,6 +38,8 @@ void Register(const std::string& name, lw::SpritePicture picture);
 // The pictures with their own colours: the promotion cards, a side view of each bike
 // (by its art name, "bike_sport" …) and a view of each location ("Location_0" …).
 void RegisterPromotionCards();
+// The UI style's pictures (art/ui_style.h), the choice marks "Control_On"/"Control_Off".
+void RegisterStyleSprites();
 void RegisterBikePictures();
 void RegisterLocationPictures();
 std::vector<std::string> PictureNames();

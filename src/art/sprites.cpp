@@ -99,7 +99,9 @@ std::vector<std::string> SpriteNames() {
       "arrow",   "arrow_right", "lock",         "star",     "tick",       "heart",
       "clock",   "throttle",    "brake",        "steer",    "Control_On", "Control_Off",
       "SoundOn", "SoundOff",    "MusicOn",      "MusicOff", "Panel",      "Button",
-      "Tick",    "ui_panel",    "ui_button",    "ui_bar",   "ui_lock",    "ui_tick"};
+      "Tick",    "ui_panel",    "ui_button",    "ui_bar",   "ui_lock",    "ui_tick",
+      "ui_btn",  "ui_round",    "ui_box",       "ui_card",  "ui_ring",    "ui_screen",
+      "ui_knob", "ui_switch_on", "ui_switch_off"};
   for (std::string& name : PictureNames()) names.push_back(std::move(name));
   return names;
 }
@@ -190,16 +192,7 @@ void RegisterSprites() {
              const bool hands = Segment(p, c, {32, 50}) < 2.5f || Segment(p, c, {44, 32}) < 2.5f;
              return If(rim || hands || d < 3.5f);
            }));
-  // Settings switches: a frame, with a tick when on; a speaker and a note, crossed when off.
-  const auto frame = [&](glm::vec2 p) {
-    const float d = RoundedBox(p, c, c - 2.0f, 12);
-    return d < 0 && d > -6;
-  };
-  Register("Control_Off", Paint(n, [&](glm::vec2 p) { return If(frame(p)); }));
-  Register("Control_On", Paint(n, [&](glm::vec2 p) {
-             return If(frame(p) || Segment(p, {18, 32}, {28, 21}) < 4 ||
-                       Segment(p, {28, 21}, {47, 44}) < 4);
-           }));
+  // Settings icons: a speaker and a note, crossed when off.
   const auto speaker = [&](glm::vec2 p) {
     return InPolygon(p, {{8, 24}, {18, 24}, {32, 12}, {32, 52}, {18, 40}, {8, 40}});
   };
@@ -259,6 +252,7 @@ void RegisterSprites() {
   Register("ui_lock",
            Paint(
                n, [&](glm::vec2 p) { return If(RoundedBox(p, c, c - 1.0f, 12) < 0); }, 16));
+  RegisterStyleSprites();
   RegisterPromotionCards();
   RegisterBikePictures();
   RegisterLocationPictures();

@@ -34,6 +34,10 @@ bool Unreserved(unsigned char c) {
 void RateUsManager::OnEnable() {
   idle_ = true;
   idleTime_ = 0;
+  if (starFillingValue) {
+    starFillingValue->color = kIdleStars;
+    starFillingValue->SetFillAmount(0);  // the pulse starts empty, not as a full rating
+  }
 }
 
 void RateUsManager::Update() {
@@ -46,7 +50,10 @@ void RateUsManager::Update() {
 
 void RateUsManager::starBtnClick(float ValueOfStar) {
   idle_ = false;
-  if (starFillingValue) starFillingValue->SetFillAmount(ValueOfStar);
+  if (starFillingValue) {
+    starFillingValue->SetFillAmount(ValueOfStar);
+    starFillingValue->color = kChosenStars;
+  }
   const bool high = ValueOfStar >= kHighRating;
   Offer(feedBackBtn, !high);
   Offer(rateUsBtn, high);

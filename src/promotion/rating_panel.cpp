@@ -1,29 +1,38 @@
 // Scene builders for the rating panel, the promotion banner and the version label.
 #include "promotion/rating_panel.h"
 
+#include "art/ui_style.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/services/config.h"
 #include "promotion/rate_us_manager.h"
 #include "promotion/talvek_application_version.h"
 #include "promotion/talvek_cross_promotion.h"
-#include "rewards/panel_kit.h"
 
 namespace promotion {
 
-using namespace panel_kit;
+namespace style = art::style;
+using lw::ui_build::AddImage;
+using lw::ui_build::Dialog;
+using lw::ui_build::kBottom;
+using lw::ui_build::kCentre;
+using lw::ui_build::OnClick;
+using lw::ui_build::Placed;
+using style::Caption;
+using style::Tone;
 
 lw::GameObject* BuildRatingPanel(lw::Transform* parent) {
   lw::Engine& engine = lw::Engine::Current();
   engine.BeginBuild();
-  Dialog dialog = MakeDialog("RateUsDialog", parent, {620, 460}, "ENJOYING THE RIDE?");
+  Dialog dialog = style::MakeDialog("RateUsDialog", parent, {640, 460}, "ENJOYING THE RIDE?");
   auto* manager = dialog.root->AddComponent<RateUsManager>();
 
   // One picture of five stars, filled up to the chosen one.
   lw::GameObject* starsGo = Placed("Stars", dialog.box, kCentre, {0, 60}, {400, 80});
-  AddImage(starsGo, "stars", {0.35f, 0.35f, 0.4f, 1}, false);
+  AddImage(starsGo, "stars", style::kTrack * glm::vec4(2.2f, 2.2f, 2.2f, 1), false);
   lw::GameObject* fillGo = Placed("StarsFill", starsGo->transform(), kCentre, {0, 0}, {400, 80});
-  lw::Image* fill = AddImage(fillGo, "stars", kGold, false);
+  // Pale while it invites a tap; gold once a star is chosen (RateUsManager).
+  lw::Image* fill = AddImage(fillGo, "stars", RateUsManager::kIdleStars, false);
   fill->filled = true;
   fill->fillMethod = lw::FillMethod::Horizontal;
   manager->starFillingValue = fill;
@@ -35,13 +44,14 @@ lw::GameObject* BuildRatingPanel(lw::Transform* parent) {
     OnClick(star->AddComponent<lw::Button>(), manager,
             [value](RateUsManager& m) { m.starBtnClick(value); });
   }
-  manager->statusText =
-      Label("Status", dialog.box, "Tap a star to rate the game", 22, kCentre, {0, -20}, {560, 60});
-  lw::Button* rate = MakeButton("RateNow", dialog.box, kBottom, {-140, 60}, {240, 70}, "RATE US");
-  lw::Button* feedback =
-      MakeButton("SendFeedback", dialog.box, kBottom, {-140, 60}, {240, 70}, "FEEDBACK");
-  lw::Button* close =
-      MakeButton("RateClose", dialog.box, kBottom, {150, 60}, {200, 70}, "LATER", kSecondary);
+  manager->statusText = style::Label("Status", dialog.box, "Tap a star to rate the game",
+                                     style::Role::Body, kCentre, {0, -30}, {560, 70}, 22);
+  lw::Button* rate = style::Button("RateNow", dialog.box, kBottom, {-140, 60}, {240, 70},
+                                   Caption("RATE US"), Tone::Primary);
+  lw::Button* feedback = style::Button("SendFeedback", dialog.box, kBottom, {-140, 60}, {240, 70},
+                                       Caption("FEEDBACK"), Tone::Primary);
+  lw::Button* close = style::Button("RateClose", dialog.box, kBottom, {150, 60}, {200, 70},
+                                    Caption("LATER"), Tone::Secondary);
   manager->rateUsBtn = rate;
   manager->feedBackBtn = feedback;
   for (lw::Button* b : {rate, feedback}) {
@@ -59,9 +69,9 @@ TalvekCrossPromotion* BuildPromotionBanner(lw::Transform* parent, glm::vec2 anch
                                            glm::vec2 position, glm::vec2 size) {
   lw::Engine& engine = lw::Engine::Current();
   engine.BeginBuild();
-  lw::Button* banner = MakeButton("PromoBanner", parent, anchor, position, size, "");
+  lw::Button* banner = style::Button("PromoBanner", parent, anchor, position, size, {}, Tone::Quiet);
   lw::Image* bannerImage = banner->gameObject()->GetComponent<lw::Image>();
-  bannerImage->color = kWhite;
+  bannerImage->color = style::kWhite;
   auto* promo = banner->gameObject()->AddComponent<TalvekCrossPromotion>();
   for (const lw::PromotedGame& game : lw::ProductConfig::Get().links.promotedGames) {
     promo->GamesPackageName.push_back(game.package);
@@ -74,14 +84,15 @@ TalvekCrossPromotion* BuildPromotionBanner(lw::Transform* parent, glm::vec2 anch
   promo->MenuPromotion = bannerImage;
   OnClick(banner, promo, [](TalvekCrossPromotion& p) { p.OpenMenuUTMLink(); });
 
-  Dialog popup = MakeDialog("PromotionPopUp", parent, {640, 480}, "TRY OUR OTHER GAMES");
-  lw::Button* picture = MakeButton("PromoPicture", popup.box, kCentre, {0, -10}, {560, 300}, "");
+  Dialog popup = style::MakeDialog("PromotionPopUp", parent, {640, 480}, "TRY OUR OTHER GAMES");
+  lw::Button* picture =
+      style::Button("PromoPicture", popup.box, kCentre, {0, -10}, {560, 300}, {}, Tone::Quiet);
   lw::Image* pictureImage = picture->gameObject()->GetComponent<lw::Image>();
-  pictureImage->color = kWhite;
+  pictureImage->color = style::kWhite;
   promo->MenuPopUpPromotion = pictureImage;
   OnClick(picture, promo, [](TalvekCrossPromotion& p) { p.OpenMenuPopUpUTMLink(); });
-  lw::Button* close =
-      MakeButton("PromoClose", popup.box, {1, 1}, {-36, -36}, {52, 52}, "X", kSecondary);
+  lw::Button* close = style::Button("PromoClose", popup.box, {1, 1}, {-36, -36}, {52, 52},
+                                    Caption("X"), Tone::Secondary);
   OnClick(close, popup.root, [](lw::GameObject& panel) { panel.SetActive(false); });
   engine.EndBuild();
   return promo;
@@ -91,7 +102,8 @@ TalvekApplicationVersion* BuildVersionLabel(lw::Transform* parent, glm::vec2 anc
                                             glm::vec2 position, glm::vec2 size) {
   lw::Engine& engine = lw::Engine::Current();
   engine.BeginBuild();
-  lw::Text* text = Label("VersionLabel", parent, "", 18, anchor, position, size);
+  lw::Text* text = style::Label("VersionLabel", parent, "", style::Role::Small, anchor, position,
+                                size, 0, lw::TextAnchor::MiddleLeft, style::kInkMuted);
   auto* version = text->gameObject()->AddComponent<TalvekApplicationVersion>();
   version->versionNumber = text;
   engine.EndBuild();

@@ -1,6 +1,7 @@
 // Scene builders for the rewarded offers.
 #include "rewards/reward_panels.h"
 
+#include "art/ui_style.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/services/config.h"
@@ -8,7 +9,6 @@
 #include "rewards/ads_ids_initialize.h"
 #include "rewards/gdpr_script.h"
 #include "rewards/initialize_online_services.h"
-#include "rewards/panel_kit.h"
 #include "rewards/rewarded_video_time_manager.h"
 #include "rewards/talvek_double_coin.h"
 #include "rewards/watch_video_manager.h"
@@ -16,7 +16,12 @@
 
 namespace rewards {
 
-using namespace panel_kit;
+namespace style = art::style;
+using lw::ui_build::kCentre;
+using lw::ui_build::Node;
+using lw::ui_build::OnClick;
+using style::Caption;
+using style::Tone;
 
 lw::GameObject* BuildAdService() {
   lw::Engine& engine = lw::Engine::Current();
@@ -67,17 +72,20 @@ StoreFreeCoins BuildStoreFreeCoins(lw::Transform* parent) {
   StoreFreeCoins out;
   out.root = Node("StoreFreeCoins", parent);
   lw::Transform* r = out.root->transform();
-  out.watch = MakeButton("Btn_Store_Watch_Now", r, kCentre, {0, 40}, {320, 70}, "WATCH VIDEO +500")
+  out.watch = style::Button("Btn_Store_Watch_Now", r, kCentre, {0, 40}, {320, 70},
+                            Caption("WATCH VIDEO +500"), Tone::Primary)
                   ->gameObject();
-  out.noVideo =
-      MakeButton("Btn_Store_NoVideo", r, kCentre, {0, 40}, {320, 70}, "NO VIDEO NOW", kSecondary)
-          ->gameObject();
+  out.noVideo = style::Button("Btn_Store_NoVideo", r, kCentre, {0, 40}, {320, 70},
+                              Caption("NO VIDEO NOW"), Tone::Secondary)
+                    ->gameObject();
   out.noVideo->GetComponent<lw::Button>()->interactable = false;
   out.wait =
-      MakeButton("Btn_Store_Wait", r, kCentre, {0, 40}, {320, 70}, "", kSecondary)->gameObject();
-  out.countdown =
-      Label("Countdown", out.wait->transform(), "02:00", 30, kCentre, {0, 0}, {320, 70});
-  out.rateUs = MakeButton("RateUsGo", r, kCentre, {0, -50}, {320, 60}, "RATE US", kSecondary);
+      style::Button("Btn_Store_Wait", r, kCentre, {0, 40}, {320, 70}, {}, Tone::Secondary)
+          ->gameObject();
+  out.countdown = style::Label("Countdown", out.wait->transform(), "02:00", style::Role::Number,
+                               kCentre, {0, 0}, {320, 70}, 30);
+  out.rateUs = style::Button("RateUsGo", r, kCentre, {0, -50}, {320, 60}, Caption("RATE US"),
+                             Tone::Secondary);
   for (lw::GameObject* go : {out.watch, out.noVideo, out.wait}) go->SetActive(false);
   return out;
 }

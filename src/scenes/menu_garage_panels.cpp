@@ -7,6 +7,7 @@
 
 #include "art/bike_visual.h"
 #include "art/location_pictures.h"
+#include "art/ui_style.h"
 #include "framework/blinking_text.h"
 #include "framework/kite_button.h"
 #include "framework/object_rotate.h"
@@ -44,38 +45,45 @@ class PanelStartsHidden : public lw::Behaviour {
   void Awake() override { gameObject()->SetActive(false); }
 };
 
-const vec4 kPanelColour{0.06f, 0.07f, 0.10f, 0.96f};
-const vec4 kCardColour{0.14f, 0.16f, 0.22f, 1};
-const vec4 kButtonColour{0.95f, 0.55f, 0.10f, 1};
-const vec4 kBackColour{0.30f, 0.32f, 0.38f, 1};
-const vec4 kHighlightColour{1.0f, 0.80f, 0.20f, 1};
-const vec4 kLockColour{0, 0, 0, 0.55f};
-const vec4 kClear{0, 0, 0, 0};
-const vec4 kWhite{1, 1, 1, 1};
+namespace style = art::style;
+using style::Role;
+using style::Tone;
+
+// The options' tints (the VR choice tints its stored option).
+const vec4 kButtonColour = style::kPrimary;
+const vec4 kBackColour = style::kSecondary;
+const vec4 kCardColour = style::kQuiet;
+const vec4 kClear = style::kClear;
+const vec4 kWhite = style::kWhite;
 constexpr float kPreviewStageX = 1000;  // far from the menu's own scenery
 constexpr float kPreviewStageGap = 40;
 
-// Card and panel texts: stretched over the given anchors, wrapping, bold when asked.
+// Card and panel texts: stretched over the given anchors; bold ones are headings.
 lw::Text* TextNode(const std::string& name, lw::Transform* parent, vec2 anchorMin, vec2 anchorMax,
                    const std::string& text, int size,
                    lw::TextAnchor alignment = lw::TextAnchor::MiddleCenter, bool bold = false) {
-  return ui::AddText(
-      ui::Stretched(name, parent, anchorMin, anchorMax), text, size,
-      {.alignment = alignment, .fontStyle = bold ? lw::FontStyle::Bold : lw::FontStyle::Normal});
+  return style::Spanned(name, parent, text, bold ? Role::Heading : Role::Body, anchorMin, anchorMax,
+                        size, alignment);
+}
+
+// The style's tone for the colours these panels name.
+Tone ToneOf(vec4 colour) {
+  if (colour == kClear) return Tone::Clear;
+  if (colour == kButtonColour) return Tone::Primary;
+  if (colour == kBackColour) return Tone::Secondary;
+  return Tone::Quiet;
 }
 
 // A button with a caption; `onClick` runs the bound operation. Buttons the back
 // navigation or another controller hears by name carry a configurable button as well.
+// A colour of none of the tones (a location's sky) tints a quiet button.
 lw::Button* MakeButton(lw::GameObject* go, const std::string& caption, vec4 colour,
                        std::function<void()> onClick, bool broadcast = false) {
-  lw::Button* button = ui::AddButton(go, "ui_button", colour);
-  button->targetGraphic = go->GetComponent<lw::Image>();
+  const Tone tone = ToneOf(colour);
+  lw::Button* button = style::MakeButton(go, caption, tone);
+  if (tone == Tone::Quiet) go->GetComponent<lw::Image>()->color = colour;
   if (onClick) button->onClick.AddListener(std::move(onClick));
   if (broadcast) go->AddComponent<KiteButton>();
-  if (!caption.empty()) {
-    TextNode(go->name + "Caption", go->transform(), {0, 0}, {1, 1}, caption, 26,
-             lw::TextAnchor::MiddleCenter, true);
-  }
   return button;
 }
 
@@ -90,22 +98,16 @@ lw::Button* CornerButton(const std::string& name, lw::Transform* parent, vec2 an
 lw::GameObject* Panel(const std::string& name, lw::Transform* parent, const std::string& title,
                       bool opaque = true) {
   lw::GameObject* panel = ui::Stretched(name, parent, {0, 0}, {1, 1});
-  if (opaque) ui::AddImage(panel, "ui_panel", kPanelColour);
+  if (opaque) style::AddScreen(panel);
   // Left-aligned: the wallet bar sits at the top right.
-  TextNode(name + "Title", panel->transform(), {0.03f, 0.86f}, {0.6f, 0.98f}, title, 44,
-           lw::TextAnchor::MiddleLeft, true);
+  style::Spanned(name + "Title", panel->transform(), title, Role::Title, {0.03f, 0.86f},
+                 {0.6f, 0.98f}, 52, lw::TextAnchor::MiddleLeft);
   return panel;
 }
 
 // A locked card's veil over the given part of the card: a padlock over "LOCKED".
 lw::GameObject* LockVeil(lw::Transform* card, vec2 anchorMin, vec2 anchorMax) {
-  lw::GameObject* lock = ui::Stretched("Lock", card, anchorMin, anchorMax);
-  ui::AddImage(lock, "ui_lock", kLockColour, false);
-  ui::Picture("LockIcon", lock->transform(), "lock", {0.5f, 0.5f}, {0, 44}, {52, 52}, kWhite, false)
-      ->preserveAspect = true;
-  TextNode("LockText", lock->transform(), {0, 0}, {1, 1}, "LOCKED", 30,
-           lw::TextAnchor::MiddleCenter, true);
-  return lock;
+  return style::Lock(card, anchorMin, anchorMax);
 }
 
 // A sideways scrolling list: viewport, content of `count` cards and a scroll bar under it.
@@ -131,15 +133,10 @@ List MakeList(const std::string& name, lw::Transform* panel, int count, float ca
   contentRect->sizeDelta = {count * cardWidth + (count + 1) * gap, 0};
   list.content = content->transform();
 
-  lw::GameObject* bar = ui::Stretched(name + "Scrollbar", panel, {anchorMin.x, anchorMin.y - 0.05f},
-                                      {anchorMax.x, anchorMin.y - 0.02f});
-  ui::AddImage(bar, "ui_bar", kCardColour);
-  auto* scrollbar = bar->AddComponent<lw::Scrollbar>();
-  scrollbar->direction = lw::ScrollbarDirection::LeftToRight;
-  lw::GameObject* handle = ui::Stretched(name + "Handle", bar->transform(), {0, 0}, {1, 1});
-  ui::AddImage(handle, "ui_bar", kButtonColour);
-  scrollbar->handleRect = handle->GetComponent<lw::RectTransform>();
-  list.scrollbar = scrollbar;
+  list.scrollbar = style::Scrollbar(name + "Scrollbar", panel, {anchorMin.x, anchorMin.y - 0.05f},
+                                    {anchorMax.x, anchorMin.y - 0.02f},
+                                    lw::ScrollbarDirection::LeftToRight);
+  lw::Scrollbar* scrollbar = list.scrollbar;
 
   auto* scroll = view->AddComponent<lw::ScrollRect>();
   scroll->content = contentRect;
@@ -229,10 +226,7 @@ void BuildGarage(GaragePanels& out, lw::Transform* parent, lw::GameObject* coinS
              "TOP " + std::to_string(static_cast<int>(bikes[i].topSpeed)) + " KMH", 20);
 
     lw::GameObject* lock = LockVeil(window->transform(), {0, 0}, {1, 1});
-    lw::GameObject* buy = ui::Stretched("Price", c, {0.08f, 0.02f}, {0.92f, 0.15f});
-    ui::AddImage(buy, "ui_button", kButtonColour, false);
-    TextNode("PriceText", buy->transform(), {0, 0}, {1, 1}, Coins(price), 24,
-             lw::TextAnchor::MiddleCenter, true);
+    lw::GameObject* buy = style::PriceTag("Price", c, {0.08f, 0.02f}, {0.92f, 0.15f}, Coins(price));
 
     players bike;
     bike.Name = bikes[i].name;
@@ -267,11 +261,10 @@ void BuildModes(GaragePanels& out, lw::Transform* parent, const GaragePanelsDef&
   out.gameModeScroll = list.scrollbar;
   for (int i = 0; i < count; ++i) {
     lw::GameObject* card = Card("Mode_" + std::to_string(i), list, i, kWidth, kGap);
-    lw::GameObject* highlight =
-        ui::Stretched("Selected", card->transform(), {0, 0}, {1, 1}, vec4(-8, -8, -8, -8));
-    ui::AddImage(highlight, "ui_button", kHighlightColour, false);
+    lw::GameObject* highlight = style::SelectionRing(card, 8)->gameObject();
+    highlight->SetActive(true);  // the mode selection shows the chosen one's
     lw::GameObject* face = ui::Stretched("Face", card->transform(), {0, 0}, {1, 1});
-    ui::AddImage(face, "ui_button", kCardColour, false);
+    style::AddCard(face);
     TextNode("ModeName", face->transform(), {0, 0}, {1, 1}, def.modeNames[i], 30,
              lw::TextAnchor::MiddleCenter, true);
     MakeButton(card, "", kClear, ui::Bound(modes, [i](GameModeSelection& m) { m.SelectMode(i); }));
@@ -284,10 +277,13 @@ void BuildModes(GaragePanels& out, lw::Transform* parent, const GaragePanelsDef&
   // button here; the ride is loaded through the location screen).
   lw::GameObject* realistic =
       ui::Stretched("RealisticControl", panel->transform(), {0.36f, 0.12f}, {0.64f, 0.2f});
-  ui::AddImage(realistic, "ui_button", kCardColour);
+  ui::AddImage(realistic, style::kButtonSprite, kCardColour);
   auto* toggle = realistic->AddComponent<lw::Toggle>();
-  lw::GameObject* check = ui::Placed("Check", realistic->transform(), {0, 0.5f}, {10, 0}, {36, 36});
-  toggle->graphic = ui::AddImage(check, "ui_tick", kHighlightColour, false);
+  toggle->colors = style::Tints(Tone::Quiet);
+  // An empty mark, ticked while on.
+  style::Picture("Mark", realistic->transform(), "Control_Off", {0, 0.5f}, {12, 0}, {36, 36});
+  lw::GameObject* check = ui::Placed("Check", realistic->transform(), {0, 0.5f}, {12, 0}, {36, 36});
+  toggle->graphic = ui::AddImage(check, "Control_On", kWhite, false);
   TextNode("RealisticLabel", realistic->transform(), {0.2f, 0}, {1, 1}, "REALISTIC CONTROL", 22,
            lw::TextAnchor::MiddleLeft, true);
   auto* options = panel->AddComponent<GameMode>();
@@ -339,10 +335,8 @@ void BuildLocations(GaragePanels& out, lw::Transform* parent, lw::GameObject* co
       TextNode("LocationBlurb", c, {0.05f, 0.2f}, {0.95f, 0.48f}, def.locationBlurbs[i], 22);
     }
     lw::GameObject* lock = LockVeil(c, {0.03f, 0.5f}, {0.97f, 0.85f});
-    lw::GameObject* priceLabel = ui::Stretched("Price", c, {0.08f, 0.03f}, {0.92f, 0.18f});
-    ui::AddImage(priceLabel, "ui_button", kButtonColour, false);
-    TextNode("PriceText", priceLabel->transform(), {0, 0}, {1, 1}, Coins(price), 24,
-             lw::TextAnchor::MiddleCenter, true);
+    lw::GameObject* priceLabel =
+        style::PriceTag("Price", c, {0.08f, 0.03f}, {0.92f, 0.18f}, Coins(price));
     Location place;
     place.LocationName = def.locationNames[i];
     place.Price = price;
@@ -362,8 +356,7 @@ lw::GameObject* Option(const std::string& name, lw::Transform* parent, vec2 anch
   lw::GameObject* go = ui::Stretched(name, parent, anchorMin, anchorMax);
   lw::Button* button = MakeButton(go, caption, kWhite, std::move(onClick));
   if (face) *face = static_cast<lw::Image*>(button->targetGraphic.get());
-  lw::GameObject* tick = ui::Placed("Tick", go->transform(), {1, 1}, {-14, -14}, {44, 44});
-  ui::AddImage(tick, "ui_tick", kHighlightColour, false);
+  lw::GameObject* tick = style::Tick("Tick", go->transform(), {1, 1}, {-14, -14}, 44)->gameObject();
   tick->SetActive(false);
   return tick;
 }
@@ -372,16 +365,13 @@ lw::GameObject* Option(const std::string& name, lw::Transform* parent, vec2 anch
 lw::GameObject* Choice(const std::string& name, lw::Transform* parent, vec2 anchorMin,
                        vec2 anchorMax, const std::string& caption, std::function<void()> onClick) {
   lw::GameObject* go = ui::Stretched(name, parent, anchorMin, anchorMax);
-  lw::GameObject* highlight = ui::Stretched("Selected", go->transform(), {0, 0}, {1, 1}, vec4(-6));
-  ui::AddImage(highlight, "ui_button", kHighlightColour, false);
-  highlight->SetActive(false);
   MakeButton(go, caption, kCardColour, std::move(onClick));
-  return highlight;
+  return style::SelectionRing(go)->gameObject();
 }
 
 void BuildControls(GaragePanels& out, lw::GameObject* vrPanel) {
   lw::GameObject* panel = ui::Stretched("ControlPanel", vrPanel->transform(), {0, 0}, {1, 1});
-  ui::AddImage(panel, "ui_panel", {kPanelColour.x, kPanelColour.y, kPanelColour.z, 1});
+  style::AddScreen(panel);
   out.controlPanel = panel;
   // Added before the choices so their buttons can reach it; its Start runs when opened.
   auto* controls = panel->AddComponent<controlSelection>();
@@ -407,14 +397,8 @@ void BuildControls(GaragePanels& out, lw::GameObject* vrPanel) {
              ui::Bound(controls, [](controlSelection& c) { c.SelectSteerMode(2); }));
   TextNode("SpeedTitle", p, {0.05f, 0.16f}, {0.3f, 0.28f}, "STEER SPEED", 24,
            lw::TextAnchor::MiddleLeft);
-  lw::GameObject* track = ui::Stretched("SteerSpeedSlider", p, {0.32f, 0.18f}, {0.95f, 0.26f});
-  ui::AddImage(track, "ui_bar", kCardColour);
-  auto* slider = track->AddComponent<lw::Slider>();
-  slider->minValue = PrefKeys::kSteerSpeedMin;
-  slider->maxValue = PrefKeys::kSteerSpeedMax;
-  lw::GameObject* fill = ui::Stretched("Fill", track->transform(), {0, 0}, {1, 1});
-  ui::AddImage(fill, "ui_bar", kButtonColour, false);
-  slider->fillRect = fill->GetComponent<lw::RectTransform>();
+  lw::Slider* slider = style::Slider("SteerSpeedSlider", p, {0.32f, 0.19f}, {0.9f, 0.25f},
+                                     PrefKeys::kSteerSpeedMin, PrefKeys::kSteerSpeedMax);
   auto speed = ui::Bound(controls, [](controlSelection& c) { c.SetSteerSpeed(); });
   slider->onValueChanged.AddListener([speed](float) { speed(); });
   controls->steerSpeed = slider;
@@ -481,7 +465,7 @@ void BuildGamePad(GaragePanels& out, lw::Transform* parent) {
   choice->gamePadVrBtn = face;
   choice->gamePadStatusText = TextNode("GamePadStatus", p, {0.1f, 0.3f}, {0.9f, 0.4f}, "", 28);
   lw::GameObject* notice = ui::Stretched("NoGamePadNotice", p, {0.2f, 0.17f}, {0.8f, 0.29f});
-  ui::AddImage(notice, "ui_panel", kLockColour, false);
+  style::AddBox(notice);
   TextNode("NoticeText", notice->transform(), {0, 0}, {1, 1},
            "Connect a gamepad, or ride with head tilt", 24);
   notice->SetActive(false);
@@ -505,21 +489,14 @@ void BuildLoadingScreens(GaragePanels& out, lw::Transform* parent) {
   places->VRLoading = vr;
 
   lw::GameObject* phone = ui::Stretched("LoadingScreen", parent, {0, 0}, {1, 1});
-  ui::AddImage(phone, "ui_panel", {0.02f, 0.02f, 0.04f, 1});
+  style::AddScreen(phone);
   lw::Text* title = TextNode("LoadingTitle", phone->transform(), {0, 0.5f}, {1, 0.65f}, "LOADING",
                              44, lw::TextAnchor::MiddleCenter, true);
   phone->AddComponent<blinkingText>()->targettext = {title};
   phone->AddComponent<RideSoundsPreparer>();
-  lw::GameObject* track =
-      ui::Stretched("LoadingBar", phone->transform(), {0.2f, 0.4f}, {0.8f, 0.45f});
-  ui::AddImage(track, "ui_bar", kCardColour);
-  auto* bar = track->AddComponent<lw::Slider>();
-  bar->minValue = 0;
-  bar->maxValue = 100;
+  lw::Slider* bar =
+      style::Slider("LoadingBar", phone->transform(), {0.2f, 0.41f}, {0.8f, 0.44f}, 0, 100);
   bar->interactable = false;
-  lw::GameObject* fill = ui::Stretched("Fill", track->transform(), {0, 0}, {1, 1});
-  ui::AddImage(fill, "ui_bar", kButtonColour, false);
-  bar->fillRect = fill->GetComponent<lw::RectTransform>();
   places->NonVRLoadingBar = bar;
   places->NonVRLoadingPercentage =
       TextNode("LoadingPercentage", phone->transform(), {0, 0.3f}, {1, 0.38f}, "0%", 28);

@@ -34,6 +34,7 @@
 #include "promotion/rating_panel.h"
 #include "rewards/rewarded_video_time_manager.h"
 #include "rewards/watch_video_manager.h"
+#include "platform/ui/ui_builder.h"
 #include "scenes/menu_scene_ui.h"
 
 namespace scenes {
@@ -41,9 +42,10 @@ namespace scenes {
 namespace {
 
 namespace ui = menu_ui;
+namespace style = art::style;
+using style::Role;
+using style::Tone;
 
-constexpr glm::vec4 kMenuBlue{0.07f, 0.10f, 0.18f, 0.96f};
-constexpr glm::vec4 kPopupGrey{0.12f, 0.12f, 0.16f, 0.97f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kTopLeft{0, 1};
@@ -68,13 +70,22 @@ struct MenuBuild {
 // nothing can press it).
 lw::GameObject* NoVideoSign(const std::string& name, lw::Transform* parent, const std::string& text,
                             glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  lw::Image* sign =
-      ui::Picture(name, parent, "Button", anchor, position, size, {0.3f, 0.3f, 0.35f, 1});
-  lw::Text* label =
-      ui::Label(name + "_Text", sign->transform(), text, {0.5f, 0.5f}, {0, 0}, size, 24);
-  lw::RectTransform::Of(label->gameObject())->Stretch();
-  sign->gameObject()->SetActive(false);
-  return sign->gameObject();
+  return style::Sign(name, parent, text, anchor, position, size);
+}
+
+// A popup over the menu: the dimmed menu, a box with its message and buttons.
+// `screen`: a screen of its own (what it replaces is hidden), on the backdrop.
+lw::GameObject* Popup(const std::string& name, lw::Transform* parent, const std::string& textName,
+                      const std::string& text, glm::vec2 boxSize, lw::Transform*& box,
+                      bool screen = false) {
+  lw::GameObject* root = ui::Panel(name, parent, false, screen);
+  if (!screen) root->GetComponent<lw::Image>()->color = style::kDim;
+  box = style::Box("Box", root->transform(), kCentre, {0, 0}, boxSize)->transform();
+  // Short lines read as a heading, sentences as body text.
+  const bool sentence = text.size() > 32;
+  style::Label(textName, box, text, sentence ? Role::Body : Role::Heading, kCentre,
+               {0, boxSize.y * 0.16f}, {boxSize.x - 80, boxSize.y * 0.46f}, sentence ? 30 : 40);
+  return root;
 }
 
 void AddMenuTween(MenusTweenHolder* holder, const char* name, lw::GameObject* panel) {
@@ -120,26 +131,30 @@ void BuildCore(MenuBuild& b) {
   lw::GameObject* canvas = ui::Canvas(kMenuCanvas);
   b.canvas = canvas->transform();
 
-  lw::GameObject* mainPanel = ui::Panel("MainMenu_Panel", b.canvas, kMenuBlue, true);
+  lw::GameObject* mainPanel = ui::Panel("MainMenu_Panel", b.canvas, true);
   lw::Transform* p = mainPanel->transform();
-  ui::Label("Title", p, "LEANWAY", kTop, {0, -110}, {800, 90}, 64);
-  lw::Button* ride = ui::MenuButton("Btn_Next", p, "RIDE", kCentre, {0, 90}, {320, 80});
+  style::Label("Title", p, "LEANWAY", Role::Title, kTop, {0, -110}, {800, 100}, 84);
+  lw::Button* ride = ui::MenuButton("Btn_Next", p, "RIDE", kCentre, {0, 90}, {340, 88});
   // The first arrow key or d-pad press lands here, again each time the menu comes back.
   if (lw::EventSystem* events = lw::EventSystem::Current())
     events->firstSelected = ride->gameObject();
   mainPanel->AddComponent<DefaultSelection>()->buttonName = [] { return std::string("Btn_Next"); };
-  ui::MenuButton("Btn_CoinStore", p, "COIN STORE", kCentre, {0, 0});
-  ui::MenuButton("Btn_Option", p, "SETTINGS", kCentre, {0, -80});
-  ui::MenuButton("Btn_Exit", p, "QUIT", kCentre, {0, -160});
+  ui::MenuButton("Btn_CoinStore", p, style::Caption("COIN STORE", "coin"), kCentre, {0, -4},
+                 {300, 64}, {}, Tone::Secondary);
+  ui::MenuButton("Btn_Option", p, "SETTINGS", kCentre, {0, -82}, {300, 64}, {}, Tone::Secondary);
+  ui::MenuButton("Btn_Exit", p, "QUIT", kCentre, {0, -160}, {300, 64}, {}, Tone::Secondary);
   constexpr glm::vec2 kSmall{200, 56};
-  ui::MenuButton("Btn_VR Mode", p, "VR MODE", kBottomLeft, {24, 30}, kSmall);
-  lw::Button* menuVideo =
-      ui::MenuButton("Btn_Menu_VideoAvialable", p, "FREE COINS", kBottomLeft, {244, 30}, kSmall);
+  ui::MenuButton("Btn_VR Mode", p, "VR MODE", kBottomLeft, {24, 30}, kSmall, {}, Tone::Quiet);
+  lw::Button* menuVideo = ui::MenuButton("Btn_Menu_VideoAvialable", p,
+                                         style::Caption("FREE COINS", "coin"), kBottomLeft,
+                                         {244, 30}, kSmall, {}, Tone::Primary);
   b.videos->Btn_Menu_VideoAvialable = menuVideo->gameObject();
   b.videos->Btn_Menu_NoAvaialable =
       NoVideoSign("Menu_NoVideo", p, "NO VIDEO", kBottomLeft, {244, 30}, kSmall);
-  ui::MenuButton("RateUS_Btn", p, "RATE US", kBottomLeft, {464, 30}, kSmall);
-  ui::MenuButton("Btn_MoreGames", p, "MORE GAMES", kBottomLeft, {684, 30}, kSmall);
+  ui::MenuButton("RateUS_Btn", p, style::Caption("RATE US", "star"), kBottomLeft, {464, 30},
+                 kSmall, {}, Tone::Quiet);
+  ui::MenuButton("Btn_MoreGames", p, "MORE GAMES", kBottomLeft, {684, 30}, kSmall, {},
+                 Tone::Quiet);
   // The maker's other games: a rotating banner with its popup, and the version label.
   promotion::BuildPromotionBanner(p, {1, 0}, {-24, 24}, {300, 120});
   if (lw::Transform* popup = p->Find("PromotionPopUp")) {
@@ -150,35 +165,62 @@ void BuildCore(MenuBuild& b) {
   AddMenuTween(b.tweens, PanelTween::MainMenu, mainPanel);
 }
 
-// The coin store: the free-coins and rating buttons, a list with its scroll bar.
+// The coin store: two offer cards (free coins for a video, coins for a rating) in a list
+// with its scroll bar.
+lw::GameObject* StoreCard(const std::string& name, lw::Transform* list, float x,
+                          const std::string& title, const std::string& amount) {
+  lw::GameObject* card = lw::ui_build::Placed(name, list, kCentre, {x, 10}, {340, 360});
+  style::AddCard(card);
+  lw::Transform* c = card->transform();
+  style::Spanned("Title", c, title, Role::Heading, {0.06f, 0.8f}, {0.94f, 0.95f}, 32);
+  style::Picture("Coin", c, "coin", {0.5f, 0.5f}, {-70, 40}, {84, 84});
+  style::Label("Amount", c, amount, Role::Number, {0.5f, 0.5f}, {50, 40}, {150, 80}, 54,
+               lw::TextAnchor::MiddleLeft, style::kGold);
+  return card;
+}
+
 void BuildCoinStore(MenuBuild& b) {
-  lw::GameObject* store = ui::Panel("CoinStorePanel", b.canvas, kMenuBlue, false);
+  lw::GameObject* store = ui::Panel("CoinStorePanel", b.canvas, false);
   lw::Transform* s = store->transform();
   auto* purchase = store->AddComponent<CoinPurchase>();
-  ui::Label("StoreTitle", s, "COIN STORE", kTop, {0, -90}, {600, 70}, 48);
+  style::Label("StoreTitle", s, "COIN STORE", Role::Title, kTop, {0, -90}, {600, 80});
   // Why the store opened, when a locked bike or location cost more than the wallet holds.
-  lw::Text* why = ui::Label("ShortageNotice", s, "", kTop, {0, -150}, {900, 44}, 28);
-  why->color = {1.0f, 0.78f, 0.25f, 1};
+  lw::Text* why = style::Label("ShortageNotice", s, "", Role::Caption, kTop, {0, -150}, {900, 44},
+                               28, lw::TextAnchor::MiddleCenter, style::kGold);
   b.shortage = why->gameObject()->AddComponent<ShortageNotice>();
   b.shortage->label = why;
   why->gameObject()->SetActive(false);
   lw::GameObject* list = ui::Group("StoreList", s);
-  lw::Button* watch =
-      ui::MenuButton("Btn_Store_Watch_Now", list->transform(), "WATCH A VIDEO: +500", kCentre,
-                     {0, 60}, {420, 80}, [purchase] { purchase->GetCoins("Btn_Store_Watch_Now"); });
+  lw::Transform* l = list->transform();
+  lw::Transform* video = StoreCard("StoreVideoCard", l, -190, "FREE COINS", "+500")->transform();
+  lw::Transform* rating = StoreCard("StoreRateCard", l, 190, "RATE THE GAME", "5")->transform();
+  rating->Find("Coin")->GetComponent<lw::Image>()->sprite = lw::Sprite{"star"};
+  rating->Find("Coin")->GetComponent<lw::Image>()->color = style::kGold;
+  rating->Find("Amount")->GetComponent<lw::Text>()->text = "STARS";
+  lw::Button* watch = ui::MenuButton("Btn_Store_Watch_Now", video, style::Caption("WATCH", "arrow"),
+                                     kBottom, {0, 36}, {280, 76},
+                                     [purchase] { purchase->GetCoins("Btn_Store_Watch_Now"); },
+                                     Tone::Primary);
   WatchVideoManager* videos = b.videos;
-  lw::Button* rate = ui::MenuButton("RateUsGo", list->transform(), "RATE US", kCentre, {0, -40},
-                                    {420, 80}, [videos] { videos->RateUsGo(); });
+  lw::Button* rate = ui::MenuButton("RateUsGo", rating, style::Caption("RATE US", "star"), kBottom,
+                                    {0, 36}, {280, 76}, [videos] { videos->RateUsGo(); },
+                                    Tone::Secondary);
   videos->Btn_Store_VideoAvailable = watch->gameObject();
   videos->RateUs = rate->gameObject();
-  videos->Btn_Store_NoAvailable = NoVideoSign("Store_NoVideo", list->transform(),
-                                              "NO VIDEO RIGHT NOW", kCentre, {0, 60}, {420, 80});
-  lw::GameObject* wait =
-      NoVideoSign("Store_VideoWait", list->transform(), "", kCentre, {0, 60}, {420, 80});
+  videos->Btn_Store_NoAvailable =
+      NoVideoSign("Store_NoVideo", video, "NO VIDEO RIGHT NOW", kBottom, {0, 36}, {280, 76});
+  lw::GameObject* wait = NoVideoSign("Store_VideoWait", video, "", kBottom, {0, 36}, {280, 76});
   videos->Btn_Store_VideoDelay = wait;
   videos->countdown = wait->GetComponentInChildren<lw::Text>(true);
-  b.back->StoreScroll = ui::SideScrollbar("StoreScroll", s);
-  ui::MenuButton("Btn_Back_CoinStore", s, "BACK", kTopLeft, {24, -24}, {180, 56});
+  // The list's scroll bar (the back navigation resets it) shows only when the offers do
+  // not fit: two cards always do, and an empty bar only looked broken.
+  lw::Scrollbar* bar = style::Scrollbar("StoreScroll", s, {0.2f, 0.1f}, {0.8f, 0.12f},
+                                        lw::ScrollbarDirection::LeftToRight);
+  bar->SetSize(1);
+  bar->gameObject()->SetActive(false);
+  b.back->StoreScroll = bar;
+  ui::MenuButton("Btn_Back_CoinStore", s, style::Caption("BACK", "arrow", 180), kTopLeft,
+                 {24, -24}, {180, 56}, {}, Tone::Secondary);
   b.mainMenu->CoinStorePanel = store;
   AddMenuTween(b.tweens, PanelTween::CoinStore, store);
 }
@@ -201,12 +243,19 @@ void BuildGarage(MenuBuild& b) {
   AddMenuTween(b.tweens, PanelTween::GamePadStatusPanel, b.garage.gamePadDialogue);
 }
 
-// Settings: music, sound and steering choices, volumes, toggles, resolution, quality and
-// (developer builds) the code field; then the privacy panel it opens.
+// A choice button with its mark in the corner (the image the settings switch between
+// Control_On and Control_Off).
+lw::Image* ChoiceMark(lw::Button* button) {
+  return style::Tick("Mark", button->transform(), kTopRight, {8, 8}, 30);
+}
+
+// Settings: two columns of rows, each an icon or a caption with its value beside it
+// (music, sound and steering on the left, volumes and switches on the right), then
+// resolution and quality, each with its current value; the privacy panel it opens.
 void BuildSettings(MenuBuild& b) {
-  lw::GameObject* panel = ui::Panel("SettingPanel", b.canvas, kMenuBlue, false);
+  lw::GameObject* panel = ui::Panel("SettingPanel", b.canvas, false);
   lw::Transform* s = panel->transform();
-  ui::Label("SettingsTitle", s, "SETTINGS", kTop, {0, -60}, {600, 70}, 48);
+  style::Label("SettingsTitle", s, "SETTINGS", Role::Title, kTop, {0, -60}, {600, 80});
 
   auto* dialog = panel->AddComponent<SettingDialog>();
   dialog->musicOnSprite = lw::Sprite{"MusicOn"};
@@ -215,86 +264,113 @@ void BuildSettings(MenuBuild& b) {
   dialog->soundOFfSprite = lw::Sprite{"SoundOff"};
   dialog->Control_On = lw::Sprite{"Control_On"};
   dialog->Control_Off = lw::Sprite{"Control_Off"};
-  lw::Button* music = ui::MenuButton("MusicToggle", s, "MUSIC", kTopLeft, {60, -150}, {220, 60},
-                                     [dialog] { dialog->musicButonClick(); });
-  lw::Button* sound = ui::MenuButton("SoundToggle", s, "SOUND", kTopLeft, {300, -150}, {220, 60},
-                                     [dialog] { dialog->soundButtonClick(); });
-  dialog->musicImg = music->GetComponent<lw::Image>();
-  dialog->soundImg = sound->GetComponent<lw::Image>();
-  const char* steerCaptions[3] = {"TILT", "ARROWS", "WHEEL"};
+  // Music and sound: the icon (which the dialog switches on and off) beside its caption.
+  lw::Button* music = ui::MenuButton("MusicToggle", s, style::Caption("MUSIC", "MusicOn"), kTopLeft,
+                                     {60, -130}, {265, 64},
+                                     [dialog] { dialog->musicButonClick(); }, Tone::Quiet);
+  lw::Button* sound = ui::MenuButton("SoundToggle", s, style::Caption("SOUND", "SoundOn"), kTopLeft,
+                                     {345, -130}, {265, 64},
+                                     [dialog] { dialog->soundButtonClick(); }, Tone::Quiet);
+  dialog->musicImg = music->transform()->Find("Icon")->gameObject()->GetComponent<lw::Image>();
+  dialog->soundImg = sound->transform()->Find("Icon")->gameObject()->GetComponent<lw::Image>();
+  style::Label("SteeringCaption", s, "STEERING", Role::Caption, kTopLeft, {60, -214}, {550, 36}, 24,
+               lw::TextAnchor::MiddleLeft, style::kInkMuted);
+  const std::pair<const char*, const char*> steerFaces[3] = {
+      {"TILT", "arrow"}, {"ARROWS", "arrow"}, {"WHEEL", "steer"}};
   lw::Button* steer[3] = {};
+  lw::Image* marks[3] = {};
   for (int i = 0; i < 3; ++i) {
-    steer[i] = ui::MenuButton("Control_" + std::to_string(i), s, steerCaptions[i], kTopLeft,
-                              {60.0f + 190.0f * static_cast<float>(i), -240}, {170, 60},
-                              [dialog, i] { dialog->ControllerTypeSet(i); });
+    steer[i] = ui::MenuButton("Control_" + std::to_string(i), s,
+                              style::Caption(steerFaces[i].first, steerFaces[i].second,
+                                             i == 0 ? 30.0f : 0.0f),
+                              kTopLeft, {60.0f + 190.0f * static_cast<float>(i), -256}, {170, 64},
+                              [dialog, i] { dialog->ControllerTypeSet(i); }, Tone::Quiet);
+    marks[i] = ChoiceMark(steer[i]);
   }
-  dialog->TiltImg = steer[0]->GetComponent<lw::Image>();
-  dialog->ArrowImg = steer[1]->GetComponent<lw::Image>();
-  dialog->SteeringImg = steer[2]->GetComponent<lw::Image>();
+  dialog->TiltImg = marks[0];
+  dialog->ArrowImg = marks[1];
+  dialog->SteeringImg = marks[2];
   dialog->BtnArrow = steer[1];
   dialog->BtnSteering = steer[2];
 
   auto* more = panel->AddComponent<SettingsMenu>();
   more->activateCheats = b.def.activateCheats;
-  more->engineVolume =
-      ui::LabelledSlider("EngineVolumeSlider", s, "ENGINE", kTopRight, {-100, -150}, 0, 1);
+  constexpr glm::vec2 kRow{540, 64};
+  style::Row engine = style::MakeRow("EngineRow", s, kTopRight, {-60, -130}, kRow, "ENGINE", "throttle");
+  more->engineVolume = style::Slider("EngineVolumeSlider", engine.value, {0.04f, 0.3f}, {0.96f, 0.7f});
+  style::Row musicVolume =
+      style::MakeRow("MusicVolumeRow", s, kTopRight, {-60, -206}, kRow, "MUSIC VOL.", "MusicOn");
   more->musicVolume =
-      ui::LabelledSlider("MusicVolumeSlider", s, "MUSIC VOL.", kTopRight, {-100, -210}, 0, 1);
+      style::Slider("MusicVolumeSlider", musicVolume.value, {0.04f, 0.3f}, {0.96f, 0.7f});
   more->engineVolume->onValueChanged.AddListener([more](float) { more->SetEngineVolume(); });
   more->musicVolume->onValueChanged.AddListener([more](float) { more->SetMusicVolume(); });
-  more->showDistance =
-      ui::LabelledToggle("ShowDistanceToggle", s, "SHOW DISTANCE", kTopRight, {-100, -290});
-  more->coinAudio = ui::LabelledToggle("CoinAudioToggle", s, "COIN AUDIO", kTopRight, {-100, -350});
+  style::Row distance =
+      style::MakeRow("ShowDistanceRow", s, kTopRight, {-60, -282}, kRow, "SHOW DISTANCE", {}, 0.7f);
+  more->showDistance = style::Switch("ShowDistanceToggle", distance.value, {1, 0.5f}, {-4, 0});
+  style::Row coins =
+      style::MakeRow("CoinAudioRow", s, kTopRight, {-60, -358}, kRow, "COIN AUDIO", "coin", 0.7f);
+  more->coinAudio = style::Switch("CoinAudioToggle", coins.value, {1, 0.5f}, {-4, 0});
   more->showDistance->onValueChanged.AddListener([more](bool) { more->SetShowDistance(); });
   more->coinAudio->onValueChanged.AddListener([more](bool) { more->SetCoinAudio(); });
-  more->currentResolution =
-      ui::Label("ResolutionLabel", s, "500", kBottomLeft, {140, 230}, {200, 50});
+
+  // Resolution and quality: the caption, the value in use, and the three choices.
+  const auto valueRow = [&](const char* name, const char* caption, const char* valueName,
+                            const char* value, float y) {
+    style::Row row = style::MakeRow(name, s, kBottomLeft, {60, y}, {700, 60}, caption, {}, 0.3f);
+    lw::Transform* v = row.value;
+    return style::Spanned(valueName, v, value, Role::Number, {0.02f, 0}, {0.26f, 1}, 30,
+                          lw::TextAnchor::MiddleLeft, style::kGold);
+  };
+  more->currentResolution = valueRow("ResolutionRow", "RESOLUTION", "ResolutionLabel", "500", 230);
   const char* resolutions[3] = {"Res_500", "Res_720P", "Res_1080P"};
   for (int i = 0; i < 3; ++i) {
     ui::MenuButton(resolutions[i], s, resolutions[i] + 4, kBottomLeft,
-                   {340.0f + 170.0f * static_cast<float>(i), 230}, {150, 50},
-                   [more, i] { more->SetResolution(i); });
+                   {420.0f + 115.0f * static_cast<float>(i), 236}, {105, 48},
+                   [more, i] { more->SetResolution(i); }, Tone::Secondary);
   }
-  more->currentQuality = ui::Label("QualityLabel", s, "Medium", kBottomLeft, {140, 160}, {200, 50});
+  more->currentQuality = valueRow("QualityRow", "QUALITY", "QualityLabel", "Medium", 160);
   const std::pair<const char*, int> qualities[3] = {
       {"Quality_Low", 0}, {"Quality_Medium", 3}, {"Quality_High", 5}};
   for (int i = 0; i < 3; ++i) {
     const int level = qualities[i].second;
     ui::MenuButton(qualities[i].first, s, qualities[i].first + 8, kBottomLeft,
-                   {340.0f + 170.0f * static_cast<float>(i), 160}, {150, 50},
-                   [more, level] { more->SetQualityLevel(level); });
+                   {420.0f + 115.0f * static_cast<float>(i), 166}, {105, 48},
+                   [more, level] { more->SetQualityLevel(level); }, Tone::Secondary);
   }
   if (b.def.activateCheats) {
-    lw::GameObject* field = lw::NewGameObject("CheatBox", s);
-    lw::RectTransform::Of(field)->Place(kBottomLeft, {1000, 230}, {260, 50});
-    field->AddComponent<lw::Image>()->color = {0.9f, 0.9f, 0.9f, 1};
+    lw::GameObject* field = lw::ui_build::Placed("CheatBox", s, kBottomLeft, {1000, 230}, {220, 50});
+    lw::ui_build::AddImage(field, style::kTrackSprite, style::kTrack);
     auto* input = field->AddComponent<lw::InputField>();
-    input->textComponent =
-        ui::Label("CheatText", field->transform(), "", kCentre, {0, 0}, {250, 44}, 22);
+    input->textComponent = style::Label("CheatText", field->transform(), "", Role::Body, kCentre,
+                                        {0, 0}, {200, 44}, 22);
     input->onEndEdit.AddListener([more](const std::string&) { more->EnterCheat(); });
     more->cheatBox = input;
     ui::MenuButton("CheatEnter", s, "ENTER", kBottomLeft, {1000, 160}, {160, 50},
-                   [more] { more->EnterCheat(); });
+                   [more] { more->EnterCheat(); }, Tone::Secondary);
   }
-  ui::MenuButton("Btn_Privacy", s, "PRIVACY", kBottom, {0, 70}, {240, 56});
-  ui::MenuButton("Btn_Back_SettingPanel", s, "BACK", kTopLeft, {24, -24}, {180, 56});
+  ui::MenuButton("Btn_Privacy", s, "PRIVACY", kBottom, {0, 60}, {240, 56}, {}, Tone::Secondary);
+  ui::MenuButton("Btn_Back_SettingPanel", s, style::Caption("BACK", "arrow", 180), kTopLeft,
+                 {24, -24}, {180, 56}, {}, Tone::Secondary);
   b.mainMenu->SettingPanel = panel;
   AddMenuTween(b.tweens, PanelTween::SettingPanel, panel);
 
-  lw::GameObject* privacy = ui::Panel("PrivacyPanel", b.canvas, kPopupGrey, false);
-  lw::Transform* pp = privacy->transform();
-  ui::Label("PrivacyText", pp,
+  lw::Transform* pp = nullptr;
+  lw::GameObject* privacy =
+      Popup("PrivacyPanel", b.canvas, "PrivacyText",
             "Leanway keeps your progress on this device only. Analytics events carry no "
             "personal data. Reward videos come from an advertising partner: AD CHOICES sets "
             "whether they may be chosen from data about this device.",
-            kCentre, {0, 110}, {900, 200}, 26);
+            {940, 520}, pp);
+  style::Label("PrivacyTitle", pp, "PRIVACY", Role::Title, kTop, {0, -24}, {600, 64}, 44);
+  lw::RectTransform::Of(pp->Find("PrivacyText")->gameObject())->anchoredPosition = {0, 70};
   // The consent form's "you can change this later in the settings" leads here.
-  ui::MenuButton("Btn_AdChoices", pp, "AD CHOICES", kCentre, {0, -20}, {300, 64},
-                 [] { MenuServices::ShowConsentForm(); });
+  ui::MenuButton("Btn_AdChoices", pp, "AD CHOICES", kCentre, {0, -70}, {300, 64},
+                 [] { MenuServices::ShowConsentForm(); }, Tone::Secondary);
   // Closes the panel; "OK", so it is not taken for an answer about ads.
-  ui::MenuButton("GDPR_Yes", pp, "OK", kCentre, {-150, -120}, {240, 64});
+  ui::MenuButton("GDPR_Yes", pp, "OK", kCentre, {-150, -170}, {240, 64});
   lw::Button* policyBack =
-      ui::MenuButton("P.Policy_Panel", pp, "BACK", kCentre, {150, -120}, {240, 64});
+      ui::MenuButton("P.Policy_Panel", pp, "BACK", kCentre, {150, -170}, {240, 64}, {},
+                     Tone::Secondary);
   b.mainMenu->PrivacyPanel = privacy;
   b.mainMenu->backBtnSetting = policyBack->gameObject();
   AddMenuTween(b.tweens, PanelTween::PrivacyPanel, privacy);
@@ -302,57 +378,59 @@ void BuildSettings(MenuBuild& b) {
 
 // The quit panel and the popups, over everything else.
 void BuildQuitAndPopups(MenuBuild& b) {
-  lw::GameObject* quit = ui::Panel("QuitPanel_Normal", b.canvas, kPopupGrey, false);
-  lw::Transform* q = quit->transform();
+  lw::Transform* q = nullptr;
+  lw::GameObject* quit =
+      Popup("QuitPanel_Normal", b.canvas, "QuitText", "LEAVE THE GAME?", {760, 440}, q, true);
   auto* exit = quit->AddComponent<ExitGame>();
   exit->Quit_Promo_link1 = b.def.links.quitPromoLink1;
   exit->Quit_Promo_link2 = b.def.links.quitPromoLink2;
-  ui::Label("QuitText", q, "LEAVE THE GAME?", kCentre, {0, 150}, {800, 80}, 44);
-  ui::MenuButton("Btn_Yes_QuitPanel", q, "YES", kCentre, {-150, 40}, {240, 70});
-  ui::MenuButton("Btn_No_QuitPanel", q, "NO", kCentre, {150, 40}, {240, 70});
-  ui::MenuButton("Quit_Promo_Game_01", q, "MORE RIDES", kCentre, {-150, -120}, {240, 64});
-  ui::MenuButton("Quit_Promo_Game_02", q, "MORE GAMES", kCentre, {150, -120}, {240, 64});
+  ui::MenuButton("Btn_Yes_QuitPanel", q, "YES", kCentre, {-150, -10}, {260, 72}, {}, Tone::Danger);
+  ui::MenuButton("Btn_No_QuitPanel", q, "NO", kCentre, {150, -10}, {260, 72});
+  ui::MenuButton("Quit_Promo_Game_01", q, "MORE RIDES", kCentre, {-150, -130}, {260, 60}, {},
+                 Tone::Quiet);
+  ui::MenuButton("Quit_Promo_Game_02", q, "MORE GAMES", kCentre, {150, -130}, {260, 60}, {},
+                 Tone::Quiet);
   b.mainMenu->QuitPanel_Normal = quit;
   AddMenuTween(b.tweens, PanelTween::QuitPanelNormal, quit);
 
   MainMenu* menu = b.mainMenu;
-  lw::GameObject* vrIntro = ui::Panel("FirstTime_VR_Mode", b.canvas, kPopupGrey, false);
-  ui::Label("VrIntroText", vrIntro->transform(),
-            "Ride in VR: put the phone in a viewer and lean your head to steer.", kCentre, {0, 80},
-            {900, 160}, 30);
-  ui::MenuButton("FirtTime_VRMode", vrIntro->transform(), "GOT IT", kCentre, {0, -100}, {260, 70});
+  lw::Transform* box = nullptr;
+  lw::GameObject* vrIntro =
+      Popup("FirstTime_VR_Mode", b.canvas, "VrIntroText",
+            "Ride in VR: put the phone in a viewer and lean your head to steer.", {820, 420}, box);
+  ui::MenuButton("FirtTime_VRMode", box, "GOT IT", kBottom, {0, 50}, {280, 72});
   menu->FirstTime_VR_Mode = vrIntro;
 
-  lw::GameObject* bonus = ui::Panel("FirstTime_Bouns", b.canvas, kPopupGrey, false);
-  ui::Label("BonusText", bonus->transform(), "THANKS FOR DOWNLOADING!", kCentre, {0, 80},
-            {900, 120}, 36);
-  ui::MenuButton("Download_Bouns", bonus->transform(), "COLLECT", kCentre, {0, -100}, {260, 70});
+  lw::GameObject* bonus = Popup("FirstTime_Bouns", b.canvas, "BonusText",
+                                "THANKS FOR DOWNLOADING!", {820, 420}, box);
+  style::Picture("BonusCoin", box, "coin", kCentre, {0, -20}, {72, 72});
+  ui::MenuButton("Download_Bouns", box, "COLLECT", kBottom, {0, 50}, {280, 72});
   menu->FirstTime_Bouns = bonus;
 
-  lw::GameObject* offer = ui::Panel("Reward_Offer", b.canvas, kPopupGrey, false);
-  ui::Label("OfferText", offer->transform(), "WATCH A VIDEO FOR 500 COINS?", kCentre, {0, 80},
-            {900, 120}, 36);
-  ui::MenuButton("RewardOfferWatch", offer->transform(), "WATCH", kCentre, {-150, -100}, {240, 70},
+  lw::GameObject* offer = Popup("Reward_Offer", b.canvas, "OfferText",
+                                "WATCH A VIDEO FOR 500 COINS?", {820, 420}, box);
+  style::Picture("OfferCoin", box, "coin", kCentre, {0, -20}, {72, 72});
+  ui::MenuButton("RewardOfferWatch", box, "WATCH", kBottom, {-150, 50}, {260, 72},
                  [menu] { menu->WatchRewardforCoins(); });
-  ui::MenuButton("RewardOfferClose", offer->transform(), "LATER", kCentre, {150, -100}, {240, 70},
-                 [menu] { menu->DisableRewardOffer(); });
+  ui::MenuButton("RewardOfferClose", box, "LATER", kBottom, {150, 50}, {260, 72},
+                 [menu] { menu->DisableRewardOffer(); }, Tone::Secondary);
   menu->Reward_Offer = offer;
 }
 
 // The wallet bar on top of every screen: the balance (counting), the streak label and
 // the coin button that opens the store.
 void BuildWalletBar(MenuBuild& b) {
-  lw::GameObject* bar = lw::NewGameObject("WalletBar", b.canvas);
-  lw::RectTransform::Of(bar)->Place(kTopRight, {-24, -20}, {300, 64});
-  bar->AddComponent<lw::Image>()->color = {0, 0, 0, 0.55f};
+  style::WalletBar w =
+      style::MakeWalletBar("WalletBar", b.canvas, kTopRight, {-24, -20}, {300, 64}, "Btn_CoinBg",
+                           kCoinLabel);
+  lw::GameObject* bar = w.bar;
   // The coin button opens the store and, on release, punches the streak label.
-  lw::Button* coinButton =
-      ui::MenuButton("Btn_CoinBg", bar->transform(), "+", {0, 0.5f}, {4, 0}, {56, 56});
+  lw::Button* coinButton = style::MakeButton(w.plus, "+", Tone::Primary);
+  ui::WireMenuButton(coinButton, {});
   auto* punchCall = coinButton->gameObject()->GetComponent<KiteButton>();
   punchCall->SelectedButtonType = ButtonType::KiteTweenScriptCall;
   punchCall->kiteActionScriptIDName = "atomPunch";
-  lw::Text* label =
-      ui::Label(kCoinLabel, bar->transform(), "0", {0.5f, 0.5f}, {30, 0}, {220, 56}, 34);
+  lw::Text* label = w.balance;
   auto* pulse = label->gameObject()->AddComponent<KiteTweener>();
   pulse->selectedType = TweenerType::Scale;
   pulse->tweenBegin = glm::vec3(1.15f, 1.15f, 1);
@@ -367,8 +445,9 @@ void BuildWalletBar(MenuBuild& b) {
   wallet->developerKeys = b.def.developerKeys;
   wallet->developerKeyCoins = b.def.developerKeyCoins;
 
-  lw::Text* streak =
-      ui::Label("CoinStreak", bar->transform(), " ", {0.5f, 0}, {60, -44}, {140, 40}, 28);
+  lw::Text* streak = style::Label("CoinStreak", bar->transform(), " ", Role::Number, {0.5f, 0},
+                                  {60, -44}, {140, 40}, 28, lw::TextAnchor::MiddleCenter,
+                                  style::kGold);
   auto* punch = streak->gameObject()->AddComponent<KiteTweener>();
   punch->selectedType = TweenerType::Scale;
   punch->tweenBegin = glm::vec3(1.4f, 1.4f, 1);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "art/ui_style.h"
 #include "controls/controls_help.h"
 #include "controls/lens_frame.h"
 #include "platform/core/engine.h"
@@ -17,37 +18,36 @@ namespace ui = lw::ui_build;
 using glm::vec2;
 using glm::vec4;
 
-constexpr vec4 kBoxColor{0.08f, 0.1f, 0.14f, 0.85f};
-constexpr vec4 kGold{1.0f, 0.84f, 0.2f, 1};
-constexpr vec4 kPrimary{1.0f, 0.62f, 0.1f, 1};
-constexpr vec4 kSoft{0.8f, 0.84f, 0.9f, 1};
+namespace style = art::style;
+using lw::TextAnchor;
+using style::Role;
 
-ui::TextStyle Style(lw::TextAnchor alignment, vec4 color = ui::kWhite) {
-  return {.alignment = alignment, .color = color, .wrap = false};
-}
+constexpr float kBoxAlpha = 0.88f;  // the road still shows under the help
 
 // Under the ride clock, over the road ahead: wide enough for the longest row.
 void BuildPhoneHelp(ControlsHelp* help, lw::Transform* parent) {
   lw::GameObject* phone = ui::Node("PhoneHelp", parent);
   help->phoneHelp = phone;
-  lw::GameObject* box = ui::Placed("HelpBox", phone->transform(), ui::kTop, {0, -100}, {700, 400});
-  ui::AddImage(box, "panel", kBoxColor, false);
+  lw::GameObject* box =
+      style::Box("HelpBox", phone->transform(), ui::kTop, {0, -100}, {700, 400}, kBoxAlpha);
   help->phoneBox = lw::RectTransform::Of(box);
   lw::Transform* b = box->transform();
-  ui::Label("Title", b, "HOW TO RIDE", 36, ui::kTop, {0, -14}, {660, 48},
-            Style(lw::TextAnchor::MiddleCenter, kPrimary));
+  style::Label("Title", b, "HOW TO RIDE", Role::Title, ui::kTop, {0, -14}, {660, 48}, 40,
+               TextAnchor::MiddleCenter, style::kPrimary);
   for (int i = 0; i < ControlsHelp::kMaxRows; ++i) {
     const float y = -70.0f - 40.0f * static_cast<float>(i);
     const std::string n = std::to_string(i);
-    help->controlTexts.emplace_back(ui::Label("Control" + n, b, "", 28, ui::kTopLeft, {20, y},
-                                              {270, 40}, Style(lw::TextAnchor::MiddleRight, kGold)));
-    help->actionTexts.emplace_back(ui::Label("Action" + n, b, "", 28, ui::kTopLeft, {310, y},
-                                             {370, 40}, Style(lw::TextAnchor::MiddleLeft)));
+    help->controlTexts.emplace_back(style::Label("Control" + n, b, "", Role::Caption, ui::kTopLeft,
+                                                 {20, y}, {270, 40}, 28, TextAnchor::MiddleRight,
+                                                 style::kGold));
+    help->actionTexts.emplace_back(style::Label("Action" + n, b, "", Role::Body, ui::kTopLeft,
+                                                {310, y}, {370, 40}, 28, TextAnchor::MiddleLeft));
+    help->actionTexts.back()->wrap = false;
   }
   lw::GameObject* tap = ui::Placed("TapLine", b, ui::kTop, {0, -350}, {660, 56});
   help->tapLine = tap;
-  help->tapText = ui::Label("Hint", tap->transform(), "", 24, ui::kCentre, {24, 0}, {320, 40},
-                            Style(lw::TextAnchor::MiddleLeft, kSoft));
+  help->tapText = style::Label("Hint", tap->transform(), "", Role::Small, ui::kCentre, {24, 0},
+                               {320, 40}, 24, TextAnchor::MiddleLeft, style::kInkMuted);
 }
 
 // High in each lens (the ride's display sits below its centre), clear of the view straight
@@ -58,17 +58,17 @@ void BuildVrHelp(ControlsHelp* help, lw::Transform* parent) {
   for (int eye = 0; eye < 2; ++eye) {
     lw::GameObject* frame = ui::Node(eye == 0 ? "LeftEye" : "RightEye", vr->transform());
     frame->AddComponent<LensFrame>()->eye = eye;
-    lw::GameObject* box = ui::Placed("HelpBox", frame->transform(), ui::kCentre, {0, 100},
-                                     {330, 124});
+    lw::GameObject* box =
+        style::Box("HelpBox", frame->transform(), ui::kCentre, {0, 100}, {330, 124}, kBoxAlpha);
     lw::RectTransform::Of(box)->pivot = {0.5f, 0};  // grows upwards from above the centre
-    ui::AddImage(box, "panel", kBoxColor, false);
     help->vrBoxes.emplace_back(lw::RectTransform::Of(box));
-    ui::Label("Title", box->transform(), "HOW TO RIDE", 28, ui::kTop, {0, -8}, {310, 36},
-              Style(lw::TextAnchor::MiddleCenter, kPrimary));
+    style::Label("Title", box->transform(), "HOW TO RIDE", Role::Title, ui::kTop, {0, -8},
+                 {310, 36}, 30, TextAnchor::MiddleCenter, style::kPrimary);
     for (int i = 0; i < ControlsHelp::kMaxRows; ++i) {
-      help->vrTexts.emplace_back(ui::Label("Line" + std::to_string(i), box->transform(), "", 22,
-                                           ui::kTop, {0, -46.0f - 34.0f * static_cast<float>(i)},
-                                           {310, 34}, Style(lw::TextAnchor::MiddleCenter)));
+      help->vrTexts.emplace_back(style::Label("Line" + std::to_string(i), box->transform(), "",
+                                              Role::Caption, ui::kTop,
+                                              {0, -46.0f - 34.0f * static_cast<float>(i)},
+                                              {310, 34}, 22));
     }
   }
 }
@@ -98,7 +98,7 @@ void BuildFirstRideHelp(const RideHud& hud) {
   lw::Transform* line = words->tapLine->transform();
   ui::Picture("TapRing", line, "ring", ui::kCentre, {-170, 0}, {36, 36}, {1, 1, 1, 0.35f}, false);
   lw::GameObject* ringGo = ui::Placed("TapFill", line, ui::kCentre, {-170, 0}, {36, 36});
-  lw::Image* ring = ui::AddImage(ringGo, "ring", kPrimary, false);
+  lw::Image* ring = ui::AddImage(ringGo, "ring", style::kPrimary, false);
   ring->fillMethod = lw::FillMethod::Radial360;
   ring->filled = true;
   ring->fillOrigin = 2;

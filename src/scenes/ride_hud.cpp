@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "art/sprites.h"
+#include "art/ui_style.h"
 #include "controls/control_choice.h"
 #include "controls/input_system.h"
 #include "controls/lens_frame.h"
@@ -29,7 +29,6 @@ namespace ui = lw::ui_build;
 using glm::vec2;
 using glm::vec4;
 using ui::AddImage;
-using ui::AddText;
 using ui::Caption;
 using ui::Dialog;
 using ui::Icon;
@@ -43,40 +42,46 @@ using ui::kTop;
 using ui::kTopLeft;
 using ui::kTopRight;
 using ui::kWhite;
-using ui::Label;
-using ui::MakeButton;
-using ui::MakeDialog;
 using ui::Node;
 using ui::OnClick;
 using ui::Placed;
 
-// Looks: dark translucent panels, warm buttons, white text.
-constexpr vec4 kPanelColor{0.08f, 0.1f, 0.14f, 0.92f};
-constexpr vec4 kDimColor{0, 0, 0, 0.6f};
-constexpr vec4 kPrimary{1.0f, 0.62f, 0.1f, 1};
-constexpr vec4 kSecondary{0.32f, 0.36f, 0.42f, 1};
-constexpr vec4 kControlColor{0.08f, 0.1f, 0.14f, 0.55f};  // see-through over the road
-constexpr vec4 kGold{1.0f, 0.84f, 0.2f, 1};
+namespace style = art::style;
+using style::Role;
+using style::Tone;
+using lw::TextAnchor;
 
-// The ride's texts never wrap: each is sized to fit its box.
-const ui::TextStyle kHudText{.wrap = false};
-ui::TextStyle Hud(lw::TextAnchor alignment, vec4 color = kWhite) {
-  return {.alignment = alignment, .color = color, .wrap = false};
-}
+constexpr vec4 kGold = style::kGold;
 
-// Dark dialogs over the dimmed ride.
-ui::DialogStyle RideDialog(vec4 titleColor = kWhite) {
-  ui::DialogStyle style;
-  style.dimColor = kDimColor;
-  style.boxColor = kPanelColor;
-  style.title = Hud(lw::TextAnchor::MiddleCenter, titleColor);
-  return style;
+// A ride text: it never wraps and is sized to fit its box.
+lw::Text* Text(const std::string& name, lw::Transform* parent, const std::string& text, Role role,
+               int size, vec2 anchor, vec2 position, vec2 box,
+               TextAnchor alignment = TextAnchor::MiddleCenter, vec4 colour = style::kInk,
+               bool active = true) {
+  lw::Text* label =
+      style::Label(name, parent, text, role, anchor, position, box, size, alignment, colour);
+  label->gameObject()->SetActive(active);
+  return label;
 }
 
 // A picture that takes no pointer hits (icons, decorations).
 lw::Image* Picture(const std::string& name, lw::Transform* parent, const std::string& sprite,
                    vec2 anchor, vec2 position, vec2 size, vec4 color = kWhite) {
-  return ui::Picture(name, parent, sprite, anchor, position, size, color, false);
+  return style::Picture(name, parent, sprite, anchor, position, size, color);
+}
+
+// A button of the style: round for the on-screen controls, else a raised one.
+lw::Button* Make(const std::string& name, lw::Transform* parent, vec2 anchor, vec2 position,
+                 vec2 size, Tone tone, const ui::ButtonFace& face) {
+  if (tone == Tone::Control)
+    return style::RoundButton(name, parent, anchor, position, size.x, face, tone);
+  return style::Button(name, parent, anchor, position, size, face, tone);
+}
+
+// An on-screen control: a see-through disc with its icon or caption.
+lw::Button* Control(const std::string& name, lw::Transform* parent, vec2 anchor, vec2 position,
+                    float diameter, const ui::ButtonFace& face) {
+  return style::RoundButton(name, parent, anchor, position, diameter, face, Tone::Control);
 }
 
 // Held controls: down and up reach the rider input (throttle, brake, horn).
@@ -109,21 +114,18 @@ void BuildPhoneInterface(GamePlayManager* m, InputSystem* input, lw::Transform* 
   // Tilt steering: brake at the left, throttle at the right, both large.
   lw::GameObject* side = Node("ThrottleSide", c, false);
   input->throttleSide = side;
-  OnHold(MakeButton("BrakeSide", side->transform(), kBottomLeft, {40, 40}, {210, 210}, "circle",
-                    kControlColor, Icon("brake")),
+  OnHold(Control("BrakeSide", side->transform(), kBottomLeft, {40, 40}, 210, Icon("brake")),
          rider, &InputSystem::Brake);
-  OnHold(MakeButton("GasSide", side->transform(), kBottomRight, {-40, 40}, {210, 210}, "circle",
-                    kControlColor, Icon("throttle")),
+  OnHold(Control("GasSide", side->transform(), kBottomRight, {-40, 40}, 210, Icon("throttle")),
          rider, &InputSystem::Throttle);
 
   // Button and wheel steering: throttle and brake together at the right edge.
   lw::GameObject* right = Node("ThrottleRight", c, false);
   input->throttleRight = right;
-  OnHold(MakeButton("GasRight", right->transform(), kBottomRight, {-40, 40}, {180, 180}, "circle",
-                    kControlColor, Icon("throttle")),
+  OnHold(Control("GasRight", right->transform(), kBottomRight, {-40, 40}, 180, Icon("throttle")),
          rider, &InputSystem::Throttle);
-  OnHold(MakeButton("BrakeRight", right->transform(), kBottomRight, {-240, 40}, {180, 180},
-                    "circle", kControlColor, Icon("brake")),
+  OnHold(Make("BrakeRight", right->transform(), kBottomRight, {-240, 40}, {180, 180},
+                    Tone::Control, Icon("brake")),
          rider, &InputSystem::Brake);
 
   lw::GameObject* buttons = Node("SteerButtons", c, false);
@@ -133,8 +135,8 @@ void BuildPhoneInterface(GamePlayManager* m, InputSystem* input, lw::Transform* 
     float x, value, turn;
   } steer[] = {{"SteerLeft", 40, -1, 180}, {"SteerRight", 240, 1, 0}};
   for (const auto& s : steer) {
-    lw::Button* b = MakeButton(s.name, buttons->transform(), kBottomLeft, {s.x, 40}, {180, 180},
-                               "circle", kControlColor, Icon("arrow", s.turn));
+    lw::Button* b =
+        Control(s.name, buttons->transform(), kBottomLeft, {s.x, 40}, 180, Icon("arrow", s.turn));
     b->gameObject()->AddComponent<SteerHoldButton>()->value = s.value;
   }
 
@@ -144,14 +146,14 @@ void BuildPhoneInterface(GamePlayManager* m, InputSystem* input, lw::Transform* 
       Placed("SteeringWheelKnob", wheelSet->transform(), kBottomLeft, {40, 30}, {300, 300});
   lw::RectTransform::Of(wheel)->pivot = kCentre;  // turns about its middle
   lw::RectTransform::Of(wheel)->anchoredPosition = {190, 180};
-  AddImage(wheel, "steer", kControlColor);
+  AddImage(wheel, "steer", style::kControl * vec4(1, 1, 1, 1.4f));
   wheel->AddComponent<SteeringWheelControl>();
 
   // Horn and wheelie go with every steering mode, between the thumbs' controls.
-  OnHold(MakeButton("HornButton", c, kBottom, {-70, 40}, {110, 110}, "circle", kControlColor,
+  OnHold(Make("HornButton", c, kBottom, {-70, 40}, {110, 110}, Tone::Control,
                     Caption("HORN")),
          rider, &InputSystem::Horn);
-  OnClick(MakeButton("WheelieButton", c, kBottom, {70, 40}, {110, 110}, "circle", kControlColor,
+  OnClick(Make("WheelieButton", c, kBottom, {70, 40}, {110, 110}, Tone::Control,
                      Caption("LIFT")),
           rider, [](InputSystem& i) { i.StartWheelie(); });
 
@@ -159,30 +161,26 @@ void BuildPhoneInterface(GamePlayManager* m, InputSystem* input, lw::Transform* 
   lw::GameObject* display = Node("Display", p);
   lw::Transform* d = display->transform();
   m->displayGO = display;
-  lw::GameObject* scoreBox = Placed("ScoreBox", d, kTopLeft, {20, -20}, {260, 64});
-  AddImage(scoreBox, "panel", kPanelColor, false);
-  Picture("Coin", scoreBox->transform(), "coin", kLeft, {10, 0}, {44, 44});
-  m->score3Text = Label("Score", scoreBox->transform(), "0", 36, kRight, {-16, 0}, {180, 56},
-                        Hud(lw::TextAnchor::MiddleRight, kGold));
-  lw::GameObject* speedBox = Placed("SpeedBox", d, kTopLeft, {20, -94}, {260, 56});
-  AddImage(speedBox, "panel", kPanelColor, false);
-  m->currentSpeedText =
-      Label("Speed", speedBox->transform(), "0 KMH", 32, kCentre, {0, 0}, {240, 50}, kHudText);
-  lw::GameObject* distanceBox = Placed("DistanceBox", d, kTopLeft, {20, -160}, {260, 56});
-  AddImage(distanceBox, "panel", kPanelColor, false);
-  m->distanceText = Label("Distance", distanceBox->transform(), "0.00 KM", 32, kCentre, {0, 0},
-                          {240, 50}, kHudText);
+  lw::GameObject* scoreBox = style::Box("ScoreBox", d, kTopLeft, {20, -20}, {260, 64}, 0.9f);
+  Picture("Coin", scoreBox->transform(), "coin", kLeft, {12, 1}, {44, 44});
+  m->score3Text = Text("Score", scoreBox->transform(), "0", Role::Number, 40, kRight, {-18, 1},
+                       {180, 50}, TextAnchor::MiddleRight, kGold);
+  lw::GameObject* speedBox = style::Box("SpeedBox", d, kTopLeft, {20, -94}, {260, 56}, 0.9f);
+  m->currentSpeedText = Text("Speed", speedBox->transform(), "0 KMH", Role::Number, 34, kCentre,
+                             {0, 1}, {236, 44});
+  lw::GameObject* distanceBox = style::Box("DistanceBox", d, kTopLeft, {20, -160}, {260, 56}, 0.9f);
+  m->distanceText = Text("Distance", distanceBox->transform(), "0.00 KM", Role::Number, 34,
+                         kCentre, {0, 1}, {236, 44});
 
   // The ride clock at the top centre.
-  lw::GameObject* clock = Placed("TimeTrial", p, kTop, {0, -20}, {220, 64});
-  AddImage(clock, "panel", kPanelColor, false);
-  Picture("ClockIcon", clock->transform(), "clock", kLeft, {12, 0}, {44, 44});
+  lw::GameObject* clock = style::Box("TimeTrial", p, kTop, {0, -20}, {220, 64}, 0.9f);
+  Picture("ClockIcon", clock->transform(), "clock", kLeft, {14, 1}, {42, 42});
   m->timeTrialMenu = clock;
-  m->timeCountText = Label("Time", clock->transform(), "00:00", 36, kRight, {-16, 0}, {140, 56},
-                           Hud(lw::TextAnchor::MiddleRight));
+  m->timeCountText = Text("Time", clock->transform(), "00:00", Role::Number, 40, kRight, {-18, 1},
+                          {140, 50}, TextAnchor::MiddleRight);
 
-  lw::Button* pause = MakeButton("PauseButton", p, kTopRight, {-20, -20}, {96, 96}, "circle",
-                                 kSecondary, Caption("II"));
+  lw::Button* pause =
+      style::RoundButton("PauseButton", p, kTopRight, {-20, -20}, 96, Caption("II"), Tone::Secondary);
   m->pauseBTn = pause->gameObject();
   OnClick(pause, lw::Ref<GamePlayManager>(m), [](GamePlayManager& g) { g.Pause(); });
 
@@ -208,15 +206,14 @@ void BuildVrInterface(GamePlayManager* m, lw::Transform* canvas) {
     lw::Transform* eye = LensEye(e == 0 ? "LeftEye" : "RightEye", e, vr->transform());
     // Low in the lens and inside its circle (corners included), at the same place in both
     // eyes so the two images fuse; the bike and the view ahead stay clear above it.
-    lw::GameObject* box = Placed("Display", eye, kCentre, {0, -168}, {280, 136});
-    AddImage(box, "panel", kPanelColor, false);
-    Picture("Coin", box->transform(), "coin", kTopLeft, {12, -8}, {36, 36});
-    lw::Text* score = Label("Score", box->transform(), "0", 30, kTopRight, {-12, -6}, {180, 40},
-                            Hud(lw::TextAnchor::MiddleRight, kGold));
+    lw::GameObject* box = style::Box("Display", eye, kCentre, {0, -168}, {280, 136}, 0.85f);
+    Picture("Coin", box->transform(), "coin", kTopLeft, {14, -10}, {36, 36});
+    lw::Text* score = Text("Score", box->transform(), "0", Role::Number, 34, kTopRight, {-14, -8},
+                           {180, 40}, TextAnchor::MiddleRight, kGold);
     lw::Text* speed =
-        Label("Speed", box->transform(), "0 KMH", 28, kCentre, {0, 0}, {260, 40}, kHudText);
-    lw::Text* time =
-        Label("Time", box->transform(), "00:00", 28, {0.5f, 0}, {0, 8}, {260, 40}, kHudText, false);
+        Text("Speed", box->transform(), "0 KMH", Role::Number, 32, kCentre, {0, 0}, {250, 40});
+    lw::Text* time = Text("Time", box->transform(), "00:00", Role::Number, 30, {0.5f, 0}, {0, 12},
+                          {250, 36}, TextAnchor::MiddleCenter, style::kInk, false);
     if (e == 0) {
       m->score4Text = score;
       m->currentSpeedText1 = speed;
@@ -232,26 +229,27 @@ void BuildVrInterface(GamePlayManager* m, lw::Transform* canvas) {
 // The pause panel with the control choice, and the choice's icons.
 void BuildPauseMenu(GamePlayManager* m, InputSystem* input, lw::Transform* canvas) {
   const lw::Ref<GamePlayManager> run = m;
-  Dialog pause = MakeDialog("PauseMenu", canvas, {600, 560}, "PAUSED", RideDialog());
+  Dialog pause = style::MakeDialog("PauseMenu", canvas, {600, 560}, "PAUSED");
   m->pauseMenu = pause.root;
-  OnClick(MakeButton("ResumeButton", pause.box, kTop, {0, -110}, {340, 72}, "button", kPrimary,
+  OnClick(Make("ResumeButton", pause.box, kTop, {0, -110}, {340, 72}, Tone::Primary,
                      Caption("RESUME")),
           run, [](GamePlayManager& g) { g.Pause(); });
-  OnClick(MakeButton("RetryButton", pause.box, kTop, {0, -196}, {340, 72}, "button", kSecondary,
+  OnClick(Make("RetryButton", pause.box, kTop, {0, -196}, {340, 72}, Tone::Secondary,
                      Caption("RETRY")),
           run, [](GamePlayManager& g) { g.Retry(); });
-  OnClick(MakeButton("MenuButton", pause.box, kTop, {0, -282}, {340, 72}, "button", kSecondary,
+  OnClick(Make("MenuButton", pause.box, kTop, {0, -282}, {340, 72}, Tone::Secondary,
                      Caption("MENU")),
           run, [](GamePlayManager& g) { g.MenuMethod(); });
 
-  Label("ControlsTitle", pause.box, "CONTROLS", 28, kTop, {0, -370}, {400, 36}, kHudText);
+  Text("ControlsTitle", pause.box, "CONTROLS", Role::Caption, 26, kTop, {0, -370}, {400, 36},
+       TextAnchor::MiddleCenter, style::kInkMuted);
   m->Control_On = lw::Sprite{"Control_On"};
   m->Control_Off = lw::Sprite{"Control_Off"};
   // Each choice is a button with a check mark in its corner: the mark is the image the
   // run manager switches between Control_On and Control_Off.
   auto choice = [&](const char* name, const ui::ButtonFace& face, float x) {
     lw::Button* b =
-        MakeButton(name, pause.box, kTop, {x, -450}, {90, 90}, "button", kSecondary, face);
+        Make(name, pause.box, kTop, {x, -450}, {90, 90}, Tone::Secondary, face);
     return std::pair{
         b, Picture("Check", b->transform(), "Control_Off", kTopRight, {10, 10}, {34, 34})};
   };
@@ -286,10 +284,10 @@ void BuildPauseMenu(GamePlayManager* m, InputSystem* input, lw::Transform* canva
 // Retry and menu side by side at the bottom of a result box.
 void ResultButtons(GamePlayManager* m, lw::Transform* box) {
   const lw::Ref<GamePlayManager> run = m;
-  OnClick(MakeButton("RetryButton", box, {0.5f, 0}, {-130, 40}, {240, 72}, "button", kPrimary,
+  OnClick(Make("RetryButton", box, {0.5f, 0}, {-130, 40}, {240, 72}, Tone::Primary,
                      Caption("RETRY")),
           run, [](GamePlayManager& g) { g.Retry(); });
-  OnClick(MakeButton("MenuButton", box, {0.5f, 0}, {130, 40}, {240, 72}, "button", kSecondary,
+  OnClick(Make("MenuButton", box, {0.5f, 0}, {130, 40}, {240, 72}, Tone::Secondary,
                      Caption("MENU")),
           run, [](GamePlayManager& g) { g.MenuMethod(); });
 }
@@ -297,17 +295,16 @@ void ResultButtons(GamePlayManager* m, lw::Transform* box) {
 // The wallet line of a result box: a coin and the total.
 lw::Text* WalletLine(lw::Transform* box, float y) {
   Picture("WalletCoin", box, "coin", kCentre, {-90, y}, {44, 44});
-  return Label("Total", box, "0", 36, kCentre, {30, y}, {200, 50},
-               Hud(lw::TextAnchor::MiddleLeft, kGold));
+  return Text("Total", box, "0", Role::Number, 42, kCentre, {30, y}, {200, 50},
+              TextAnchor::MiddleLeft, kGold);
 }
 
 // A message panel with a close button (no video ready, no network).
 lw::GameObject* MessagePanel(const std::string& name, const std::string& closeName,
                              lw::Transform* canvas, const std::string& message) {
-  Dialog d = MakeDialog(name, canvas, {560, 300}, "SORRY", RideDialog());
-  Label("Message", d.box, message, 30, kCentre, {0, 10}, {500, 60}, kHudText);
-  lw::Button* close = MakeButton(closeName, d.box, {0.5f, 0}, {0, 36}, {220, 68}, "button",
-                                 kPrimary, Caption("OK"));
+  Dialog d = style::MakeDialog(name, canvas, {560, 300}, "SORRY");
+  Text("Message", d.box, message, Role::Caption, 30, kCentre, {0, 10}, {500, 60});
+  lw::Button* close = Make(closeName, d.box, {0.5f, 0}, {0, 36}, {220, 68}, Tone::Primary, Caption("OK"));
   OnClick(close, d.root, [](lw::GameObject& panel) { panel.SetActive(false); });
   return d.root;
 }
@@ -316,7 +313,7 @@ lw::GameObject* MessagePanel(const std::string& name, const std::string& closeNa
 
 RideHud BuildRideHud(const RideHudTuning& tuning) {
   lw::Engine& engine = lw::Engine::Current();
-  art::RegisterSprites();  // once per program; the pictures the screen names
+  style::RegisterLook();  // once per program; the pictures the screen names
   engine.BeginBuild();
 
   lw::GameObject* root = lw::NewGameObject("GamePlayManager");
@@ -356,10 +353,10 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   m->healthImage = health;
 
   // Result of a run that earned nothing.
-  Dialog fail = MakeDialog("EndDialog", ui, {600, 400}, "NO COINS THIS RIDE", RideDialog());
+  Dialog fail = style::MakeDialog("EndDialog", ui, {600, 400}, "NO COINS THIS RIDE");
   m->endDialog = fail.root;
   m->score2Text =
-      Label("Earned", fail.box, "YOU EARNED : 0", 34, kCentre, {0, 60}, {540, 50}, kHudText);
+      Text("Earned", fail.box, "YOU EARNED : 0", Role::Heading, 36, kCentre, {0, 60}, {540, 50});
   m->score1Text = WalletLine(fail.box, -10);
   ResultButtons(m, fail.box);
 
@@ -368,53 +365,50 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   m->endDialog_VR = vrEnd;
   for (int e = 0; e < 2; ++e) {
     lw::Transform* eye = LensEye(e == 0 ? "LeftEye" : "RightEye", e, vrEnd->transform());
-    lw::GameObject* box = Placed("Box", eye, kCentre, {0, 0}, {400, 120});
-    AddImage(box, "panel", kPanelColor, false);
-    Label("Message", box->transform(), "RIDE OVER", 44, kCentre, {0, 0}, {380, 80}, kHudText);
+    lw::GameObject* box = style::Box("Box", eye, kCentre, {0, 0}, {400, 120});
+    Text("Message", box->transform(), "RIDE OVER", Role::Title, 52, kCentre, {0, 0}, {360, 80});
   }
 
   // Revive offer: the countdown ring round the rider's badge, watch and decline.
-  Dialog revive = MakeDialog("ReviveDialog", ui, {560, 520}, "CONTINUE?", RideDialog());
+  Dialog revive = style::MakeDialog("ReviveDialog", ui, {560, 520}, "CONTINUE?");
   m->RevieDialouge = revive.root;
   lw::GameObject* ringGo = Placed("LifeChance", revive.box, kCentre, {0, 50}, {200, 200});
-  lw::Image* ring = AddImage(ringGo, "ring", kPrimary, false);
+  lw::Image* ring = AddImage(ringGo, "ring", style::kPrimary, false);
   ring->fillMethod = lw::FillMethod::Radial360;
   ring->filled = true;
   ring->fillOrigin = 2;  // runs down from the top
   m->LifeChance = ring;
   Picture("Badge", ringGo->transform(), "heart", kCentre, {0, 0}, {100, 100},
           {0.9f, 0.2f, 0.25f, 1});
-  rewards::WireReviveWatch(MakeButton("ReviveWatch", revive.box, {0.5f, 0}, {0, 120}, {360, 76},
-                                      "button", kPrimary, Caption("WATCH VIDEO")),
+  rewards::WireReviveWatch(Make("ReviveWatch", revive.box, {0.5f, 0}, {0, 120}, {360, 76},
+                                      Tone::Primary, Caption("WATCH VIDEO")),
                            m);
   // Declining only hides the offer: its countdown ends the run by itself.
-  lw::Button* decline = MakeButton("ReviveDecline", revive.box, {0.5f, 0}, {0, 36}, {260, 60},
-                                   "button", kSecondary, Caption("NO THANKS"));
+  lw::Button* decline = Make("ReviveDecline", revive.box, {0.5f, 0}, {0, 36}, {260, 60},
+                                   Tone::Secondary, Caption("NO THANKS"));
   OnClick(decline, revive.root, [](lw::GameObject& offer) { offer.SetActive(false); });
 
   // Double-coin offer, then the finish panel of a run that earned coins.
   lw::GameObject* doubleCoin = Node("DoubleCoin", ui, false);
   m->DoubleCoin = doubleCoin;
-  Dialog offer = MakeDialog("Dialog", doubleCoin->transform(), {600, 460}, "DOUBLE YOUR COINS?",
-                            RideDialog(kGold), true);
+  Dialog offer = style::MakeDialog("Dialog", doubleCoin->transform(), {600, 460}, "DOUBLE YOUR COINS?", true, kGold);
   Picture("SingleCoin", offer.box, "coin", kCentre, {-170, 70}, {44, 44});
-  lw::Text* single = Label("SingleScore", offer.box, "0", 40, kCentre, {-80, 70}, {140, 50},
-                           Hud(lw::TextAnchor::MiddleLeft, kGold));
+  lw::Text* single = Text("SingleScore", offer.box, "0", Role::Number, 44, kCentre, {-80, 70},
+                          {140, 50}, TextAnchor::MiddleLeft, kGold);
   Picture("Arrow", offer.box, "arrow", kCentre, {20, 70}, {50, 50});
   Picture("DoubleCoinIcon", offer.box, "coin", kCentre, {80, 70}, {44, 44});
-  lw::Text* twice = Label("DoubleScore", offer.box, "0", 40, kCentre, {170, 70}, {140, 50},
-                          Hud(lw::TextAnchor::MiddleLeft, kGold));
-  lw::Button* watch = MakeButton("DoubleWatch", offer.box, {0.5f, 0}, {0, 120}, {360, 76}, "button",
-                                 kPrimary, Caption("WATCH VIDEO"));
-  lw::Button* cancel = MakeButton("DoubleCancel", offer.box, {0.5f, 0}, {0, 36}, {260, 60},
-                                  "button", kSecondary, Caption("NO THANKS"));
+  lw::Text* twice = Text("DoubleScore", offer.box, "0", Role::Number, 44, kCentre, {170, 70},
+                         {140, 50}, TextAnchor::MiddleLeft, kGold);
+  lw::Button* watch = Make("DoubleWatch", offer.box, {0.5f, 0}, {0, 120}, {360, 76}, Tone::Primary, Caption("WATCH VIDEO"));
+  lw::Button* cancel = Make("DoubleCancel", offer.box, {0.5f, 0}, {0, 36}, {260, 60},
+                                  Tone::Secondary, Caption("NO THANKS"));
 
-  Dialog finish = MakeDialog("FinishMenu", ui, {600, 440}, "RIDE COMPLETE", RideDialog(kGold));
+  Dialog finish = style::MakeDialog("FinishMenu", ui, {600, 440}, "RIDE COMPLETE", false, kGold);
   lw::GameObject* best = Placed("TopScore", finish.box, kTop, {0, -94}, {200, 50}, false);
-  AddImage(best, "panel", kGold, false);
-  AddText(best, "NEW BEST!", 26, Hud(lw::TextAnchor::MiddleCenter, {0.1f, 0.1f, 0.1f, 1}));
+  AddImage(best, style::kButtonSprite, kGold, false);
+  style::AddText(best, "NEW BEST!", Role::Heading, 28, TextAnchor::MiddleCenter, style::kInkDark);
   lw::Text* earned =
-      Label("Earned", finish.box, "YOU EARNED : 0", 34, kCentre, {0, 40}, {540, 50}, kHudText);
+      Text("Earned", finish.box, "YOU EARNED : 0", Role::Heading, 36, kCentre, {0, 40}, {540, 50});
   lw::Text* total = WalletLine(finish.box, -20);
   ResultButtons(m, finish.box);
 

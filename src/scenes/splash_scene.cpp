@@ -12,16 +12,16 @@ namespace scenes {
 std::vector<lw::SceneStep> SplashSceneSteps() {
   return {[] {
     namespace ui = menu_ui;
+    namespace style = art::style;
     lw::GameObject* canvas = ui::Canvas("SplashCanvas");
     lw::Transform* c = canvas->transform();
-    lw::Image* background = ui::Picture("SplashBackground", c, "Panel", {0.5f, 0.5f}, {0, 0},
-                                        {0, 0}, {0.02f, 0.02f, 0.05f, 1});
-    lw::RectTransform::Of(background->gameObject())->Stretch();
-    ui::Label("SplashTitle", c, "LEANWAY", {0.5f, 0.5f}, {0, 40}, {800, 120}, 80);
-    ui::Picture("SplashBarTrack", c, "Panel", {0.5f, 0.2f}, {0, 0}, {600, 12},
-                {0.2f, 0.2f, 0.25f, 1});
-    lw::Image* bar = ui::Picture("SplashBar", c, "Panel", {0.5f, 0.2f}, {0, 0}, {600, 12},
-                                 {0.95f, 0.6f, 0.1f, 1});
+    style::AddScreen(lw::ui_build::Node("SplashBackground", c));
+    style::Label("SplashTitle", c, "LEANWAY", style::Role::Title, {0.5f, 0.5f}, {0, 40}, {800, 120},
+                 96);
+    lw::ui_build::Picture("SplashBarTrack", c, style::kTrackSprite, {0.5f, 0.2f}, {0, 0}, {600, 12},
+                          style::kTrack, false);
+    lw::Image* bar = lw::ui_build::Picture("SplashBar", c, style::kTrackSprite, {0.5f, 0.2f},
+                                           {0, 0}, {600, 12}, style::kPrimary, false);
     bar->filled = true;
     bar->fillMethod = lw::FillMethod::Horizontal;
     // The ad service starts here and lives for the whole program, with the consent flow

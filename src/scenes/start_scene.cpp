@@ -12,16 +12,16 @@ namespace scenes {
 std::vector<lw::SceneStep> StartSceneSteps() {
   return {[] {
     namespace ui = menu_ui;
+    namespace style = art::style;
     lw::GameObject* canvas = ui::Canvas("StartCanvas");
     lw::Transform* c = canvas->transform();
-    lw::Image* background = ui::Picture("StartBackground", c, "Panel", {0.5f, 0.5f}, {0, 0}, {0, 0},
-                                        {0.05f, 0.07f, 0.12f, 1});
-    lw::RectTransform::Of(background->gameObject())->Stretch();
-    ui::Label("StartTitle", c, "LEANWAY", {0.5f, 0.5f}, {0, 80}, {800, 120}, 72);
-    lw::Slider* bar = ui::LabelledSlider("StartLoadingBar", c, "", {0.5f, 0.25f}, {-60, 0}, 0, 100);
+    style::AddScreen(lw::ui_build::Node("StartBackground", c));
+    style::Label("StartTitle", c, "LEANWAY", style::Role::Title, {0.5f, 0.5f}, {0, 80}, {800, 120},
+                 96);
+    lw::Slider* bar = style::Slider("StartLoadingBar", c, {0.3f, 0.24f}, {0.7f, 0.26f}, 0, 100);
     bar->interactable = false;
-    lw::Text* percent =
-        ui::Label("StartLoadingPercentage", c, "0%", {0.5f, 0.25f}, {0, -50}, {200, 40}, 28);
+    lw::Text* percent = style::Label("StartLoadingPercentage", c, "0%", style::Role::Number,
+                                     {0.5f, 0.25f}, {0, -50}, {200, 40}, 28);
     lw::GameObject* loader = lw::NewGameObject("StartScreen");
     auto* start = loader->AddComponent<StartScreen>();
     start->LoadingBar = bar;

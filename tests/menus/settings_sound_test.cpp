@@ -205,8 +205,17 @@ TEST_F(MenuSceneSettingsTest, AFreshInstallStartsInVrWithOnlyTiltSelectable) {
   EXPECT_FALSE(Press("Control_1")) << "the arrow option is locked in VR mode";
   EXPECT_FALSE(Press("Control_2"));
   EXPECT_EQ(PlayerPrefs::GetInt("SteerMode"), 0);
-  auto* tilt = lw::GameObject::Find("Control_0")->GetComponent<lw::Image>();
-  EXPECT_EQ(tilt->sprite.name, "Control_On");
+  // The choice's mark in its corner shows it chosen; the button keeps its own face.
+  lw::Transform* mark = lw::GameObject::Find("Control_0")->transform()->Find("Mark");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->gameObject()->GetComponent<lw::Image>()->sprite.name, "Control_On");
+  EXPECT_EQ(lw::GameObject::Find("Control_1")
+                ->transform()
+                ->Find("Mark")
+                ->gameObject()
+                ->GetComponent<lw::Image>()
+                ->sprite.name,
+            "Control_Off");
 }
 
 }  // namespace

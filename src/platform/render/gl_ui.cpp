@@ -122,7 +122,7 @@ struct UiPass::Impl {
   std::uint64_t spriteGeneration = ~0ull;
 
   // Text.
-  Font fonts[2];
+  Font fonts[3];
   bool warnedFont = false;
   GLuint atlas = 0;
   int shelfX = 0, shelfY = 0, shelfH = 0;
@@ -349,11 +349,13 @@ struct UiPass::Impl {
 
   // --- Text ---
 
-  Font* FontFor(bool bold) {
-    Font& font = fonts[bold ? 1 : 0];
+  // A missing face falls back: display to bold, bold to regular (which alone is told).
+  Font* FontAt(int index) {
+    if (index < 0 || index > 2) return nullptr;
+    Font& font = fonts[index];
     if (!font.tried) {
       font.tried = true;
-      std::ifstream in(kUiFontFiles[bold ? 1 : 0], std::ios::binary);
+      std::ifstream in(kUiFontFiles[index], std::ios::binary);
       if (in) {
         font.data.assign(std::istreambuf_iterator<char>(in), {});
         const int offset =
@@ -361,18 +363,14 @@ struct UiPass::Impl {
         font.ok = offset >= 0 && stbtt_InitFont(&font.info, font.data.data(), offset) != 0;
         if (font.ok) stbtt_GetFontVMetrics(&font.info, &font.ascent, &font.descent, &font.lineGap);
       }
-      if (!font.ok && bold) return FontFor(false);  // bold falls back to the regular face
     }
-    if (!font.ok) {
-      if (!bold && !warnedFont) {
-        warnedFont = true;
-        Log::Warning(std::string("ui: cannot read the font ") + kUiFontFiles[0] +
-                     " (install fonts-dejavu-core); texts are not drawn");
-      }
-      if (bold) return fonts[0].ok ? &fonts[0] : FontFor(false);
-      return nullptr;
+    if (font.ok) return &font;
+    if (index == kUiFaceRegular && !warnedFont) {
+      warnedFont = true;
+      Log::Warning(std::string("ui: cannot read the font ") + kUiFontFiles[0] +
+                   " (install fonts-dejavu-core); texts are not drawn");
     }
-    return &font;
+    return FontAt(UiFaceFallback(index));
   }
 
   void ResetAtlas() {
@@ -430,9 +428,9 @@ struct UiPass::Impl {
   }
 
   void DrawText(const UiDrawItem& item) {
-    Font* font = FontFor(item.bold);
+    Font* font = FontAt(item.display ? kUiFaceDisplay : item.bold ? kUiFaceBold : kUiFaceRegular);
     if (!font) return;
-    const int fontIndex = font == &fonts[1] ? 1 : 0;
+    const int fontIndex = static_cast<int>(font - fonts);
     const int px = std::clamp(static_cast<int>(std::lround(item.fontSize)), 1, 256);
     const float scale = stbtt_ScaleForMappingEmToPixels(&font->info, static_cast<float>(px));
     const float ascent = font->ascent * scale, descent = font->descent * scale;

@@ -37,8 +37,13 @@ class LocalConsentForm : public ConsentForm {
     GameObject* root =
         ui_build::MakeCanvas(kConsentFormName, nullptr, {800, 600}, 0.5f, 900)->gameObject();
     Transform* r = root->transform();
-    ui_build::AddImage(ui_build::Node("ConsentShade", r), "", {0.05f, 0.05f, 0.08f, 0.95f});
-    ui_build::Label("ConsentTitle", r, "Your privacy", 34, ui_build::kCentre, {0, 150}, {600, 50});
+    // Opaque: the form is a screen of its own, nothing of what it covers shows through.
+    const ui_build::Skin& skin = ui_build::CurrentSkin();
+    ui_build::AddImage(ui_build::Node("ConsentShade", r), skin.screenSprite, skin.screenColor);
+    GameObject* box = ui_build::Placed("ConsentBox", r, ui_build::kCentre, {0, 10}, {700, 420});
+    ui_build::AddImage(box, skin.boxSprite, skin.boxColor, false);
+    ui_build::Label("ConsentTitle", r, "Your privacy", 36, ui_build::kCentre, {0, 150}, {600, 56},
+                    {.fontStyle = skin.titleFace, .wrap = false});
     ui_build::Label("ConsentText", r,
                     "We show opt-in videos for rewards. Our advertising partner may use data "
                     "about this device to choose them. You can change this later in the settings.",
@@ -56,14 +61,17 @@ class LocalConsentForm : public ConsentForm {
       MainThread::Post([dismissed] { dismissed(std::nullopt); });
     };
     auto button = [&](const char* name, const char* text, float x, ConsentChoice choice) {
-      GameObject* go = ui_build::Placed(name, r, ui_build::kCentre, {x, -90}, {220, 60});
-      Button* b = ui_build::AddButton(go, "", {0.2f, 0.45f, 0.8f, 1});
-      ui_build::Label(std::string(name) + "Label", go->transform(), text, 22, ui_build::kCentre,
-                      {0, 0}, {220, 60});
+      GameObject* go = ui_build::Placed(name, r, ui_build::kCentre, {x, -110}, {240, 64});
+      const bool agree = choice == ConsentChoice::Agreed;
+      Button* b = ui_build::AddButton(go, skin.buttonSprite,
+                                      agree ? skin.buttonColor : skin.secondaryColor);
+      b->colors = skin.buttonTints;
+      ui_build::Label(std::string(name) + "Label", go->transform(), text, 24, ui_build::kCentre,
+                      {0, 0}, {240, 64}, {.fontStyle = skin.captionFace, .wrap = false});
       b->onClick.AddListener([answer, choice] { answer(choice); });
     };
-    button(kConsentAgreeName, "Agree", -130, ConsentChoice::Agreed);
-    button(kConsentDeclineName, "Decline", 130, ConsentChoice::Declined);
+    button(kConsentAgreeName, "Agree", -140, ConsentChoice::Agreed);
+    button(kConsentDeclineName, "Decline", 140, ConsentChoice::Declined);
     engine.DontDestroyOnLoad(root);
     engine.EndBuild();
   }

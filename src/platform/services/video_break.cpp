@@ -25,16 +25,18 @@ VideoBreak* VideoBreak::Show(const VideoCard& card, float seconds,
       ui_build::MakeCanvas(kVideoBreakName, nullptr, {800, 600}, 0.5f, 1000)->gameObject();
   Transform* r = root->transform();
 
-  // Takes every pointer hit under the break.
-  ui_build::AddImage(ui_build::Node("VideoBreakShade", r), "", {0.02f, 0.02f, 0.05f, 0.96f});
+  // Takes every pointer hit under the break, and hides what it covers.
+  const ui_build::Skin& skin = ui_build::CurrentSkin();
+  ui_build::AddImage(ui_build::Node("VideoBreakShade", r), skin.screenSprite, skin.screenColor);
 
   GameObject* cardGo = ui_build::Placed("VideoBreakCard", r, {0.5f, 0.5f}, {0, 10}, {460, 380});
-  ui_build::AddImage(cardGo, "", {0.16f, 0.18f, 0.24f, 1});
+  ui_build::AddImage(cardGo, skin.boxSprite, skin.boxColor);
   Transform* c = cardGo->transform();
   Image* picture = ui_build::Picture("VideoBreakPicture", c, card.picture, {0.5f, 1}, {0, -20},
                                      {420, 220}, ui_build::kWhite, false);
   picture->preserveAspect = true;
-  ui_build::Label("VideoBreakTitle", c, card.title, 34, {0.5f, 0}, {0, 96}, {440, 44});
+  ui_build::Label("VideoBreakTitle", c, card.title, 34, {0.5f, 0}, {0, 96}, {440, 44},
+                  {.fontStyle = skin.titleFace, .wrap = false});
   ui_build::Label("VideoBreakCaption", c, card.caption, 20, {0.5f, 0}, {0, 52}, {440, 40});
 
   auto* self = root->AddComponent<VideoBreak>();
@@ -44,9 +46,10 @@ VideoBreak* VideoBreak::Show(const VideoCard& card, float seconds,
       ui_build::Label("VideoBreakCountdown", r, "", 22, {0, 1}, {110, -30}, {200, 40});
 
   GameObject* close = ui_build::Placed(kVideoBreakCloseName, r, {1, 1}, {-40, -40}, {56, 56});
-  Button* button = ui_build::AddButton(close, "", {0.3f, 0.3f, 0.35f, 1});
+  Button* button = ui_build::AddButton(close, skin.buttonSprite, skin.secondaryColor);
+  button->colors = skin.buttonTints;
   ui_build::Label("VideoBreakCloseLabel", close->transform(), "X", 28, {0.5f, 0.5f}, {0, 0},
-                  {56, 56});
+                  {56, 56}, {.fontStyle = skin.captionFace});
   ui_build::OnClick(button, self, [](VideoBreak& b) { b.Close(); });
 
   self->WriteCountdown();

@@ -10,6 +10,8 @@
 #include <map>
 #include <tuple>
 
+#include "platform/core/log.h"
+
 namespace lw {
 namespace {
 
@@ -21,25 +23,32 @@ struct Face {
   int ascent = 0, descent = 0, lineGap = 0;
 };
 
-// The bold face falls back to the regular one, as the UI pass draws it.
-Face* FaceFor(bool bold) {
-  static Face faces[2];
-  Face& face = faces[bold ? 1 : 0];
+// A missing face falls back as the UI pass draws it (display to bold, bold to regular).
+Face* FaceAt(int index) {
+  static Face faces[3];
+  if (index < 0 || index > 2) return nullptr;
+  Face& face = faces[index];
   if (!face.tried) {
     face.tried = true;
-    std::ifstream in(kUiFontFiles[bold ? 1 : 0], std::ios::binary);
+    std::ifstream in(kUiFontFiles[index], std::ios::binary);
     if (in) {
       face.data.assign(std::istreambuf_iterator<char>(in), {});
       const int offset = face.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face.data.data(), 0);
       face.ok = offset >= 0 && stbtt_InitFont(&face.info, face.data.data(), offset) != 0;
       if (face.ok) stbtt_GetFontVMetrics(&face.info, &face.ascent, &face.descent, &face.lineGap);
     }
+    if (!face.ok && index == kUiFaceDisplay) {
+      Log::Warning(std::string("ui: cannot read the display font ") + kUiFontFiles[index] +
+                   " (install fonts-league-spartan); titles and numbers use DejaVu Sans Bold");
+    }
   }
   if (face.ok) return &face;
-  return bold ? FaceFor(false) : nullptr;
+  return FaceAt(UiFaceFallback(index));
 }
 
-using FitKey = std::tuple<std::string, int, bool, bool, float, int, int, int>;
+Face* FaceFor(bool bold) { return FaceAt(bold ? kUiFaceBold : kUiFaceRegular); }
+
+using FitKey = std::tuple<std::string, int, int, bool, float, int, int, int>;
 
 }  // namespace
 
@@ -117,8 +126,22 @@ std::vector<std::vector<std::uint32_t>> BreakLines(const std::vector<std::uint32
 
 bool TextMetrics::Available() { return FaceFor(false) != nullptr; }
 
+int TextMetrics::FaceInUse(int face) {
+  Face* used = FaceAt(face);
+  // The last face of the chain that reads as `used` is the fallback itself.
+  int found = -1;
+  for (int i = face; i >= 0; i = UiFaceFallback(i)) {
+    if (used && FaceAt(i) == used) found = i;
+  }
+  return found;
+}
+
 float TextMetrics::Advance(bool bold, int px, std::uint32_t cp, std::uint32_t next) {
-  Face* face = FaceFor(bold);
+  return AdvanceOn(bold ? kUiFaceBold : kUiFaceRegular, px, cp, next);
+}
+
+float TextMetrics::AdvanceOn(int faceIndex, int px, std::uint32_t cp, std::uint32_t next) {
+  Face* face = FaceAt(faceIndex);
   if (!face) return 0;
   const float scale = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(px));
   int advance = 0, lsb = 0;
@@ -133,11 +156,11 @@ float TextMetrics::Advance(bool bold, int px, std::uint32_t cp, std::uint32_t ne
 }
 
 glm::vec2 TextMetrics::Measure(const std::string& text, const TextStyle& style, float width) {
-  Face* face = FaceFor(style.bold);
+  Face* face = FaceAt(style.face());
   if (!face || text.empty()) return glm::vec2(0.0f);
   const int px = std::clamp(style.px, 1, 256);
   const AdvanceFn advance = [&](std::uint32_t a, std::uint32_t b) {
-    return Advance(style.bold, px, a, b);
+    return AdvanceOn(style.face(), px, a, b);
   };
   const auto lines = BreakLines(DecodeUtf8(text), advance, style.wrap, width);
   float widest = 0;
@@ -163,7 +186,7 @@ int TextMetrics::FitSize(const std::string& text, const TextStyle& style, glm::v
   static std::map<FitKey, int> cache;
   const FitKey key{text,
                    style.px,
-                   style.bold,
+                   style.face(),
                    style.wrap,
                    style.lineSpacing,
                    static_cast<int>(std::lround(box.x)),

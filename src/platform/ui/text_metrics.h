@@ -1,8 +1,9 @@
-// Text measuring on the UI's two faces (DejaVu Sans and DejaVu Sans Bold), without a GL
-// context: the line breaking the UI pass draws with, the size of a text block, and the
+// Text measuring on the UI's three faces (DejaVu Sans, DejaVu Sans Bold and the display
+// face for titles and numbers, League Spartan Bold), without a GL context: the line breaking the UI pass draws with, the size of a text block, and the
 // largest size at which a text fits its rect (the UI's shrink-to-fit). Sizes are whole
 // pixels, as the UI pass rasterises them. Without the font files every call measures
-// nothing (zero sizes), so nothing shrinks. Main thread only. Depends on stb_truetype.
+// nothing (zero sizes), so nothing shrinks; a missing display face is logged once and
+// measured (and drawn) as DejaVu Sans Bold. Main thread only. Depends on stb_truetype.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,14 @@
 
 namespace lw {
 
-inline constexpr const char* kUiFontFiles[2] = {
+// The faces by index: regular, bold, display (fonts-league-spartan).
+inline constexpr int kUiFaceRegular = 0, kUiFaceBold = 1, kUiFaceDisplay = 2;
+inline constexpr const char* kUiFontFiles[3] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf"};
+// The face a missing one is drawn with: display falls back to bold, bold to regular.
+inline constexpr int UiFaceFallback(int face) { return face > 0 ? face - 1 : -1; }
 
 // UTF-8 to code points; a bad sequence reads as U+FFFD.
 std::vector<std::uint32_t> DecodeUtf8(const std::string& s);
@@ -32,6 +38,8 @@ struct TextStyle {
   bool bold = false;
   bool wrap = true;
   float lineSpacing = 1.0f;
+  bool display = false;  // the display face (wins over bold)
+  int face() const { return display ? kUiFaceDisplay : bold ? kUiFaceBold : kUiFaceRegular; }
 };
 
 class TextMetrics {
@@ -39,6 +47,9 @@ class TextMetrics {
   static bool Available();  // the regular face could be read
   // Advance of `cp` followed by `next` (0: none) at `px`, kerning included.
   static float Advance(bool bold, int px, std::uint32_t cp, std::uint32_t next);
+  static float AdvanceOn(int face, int px, std::uint32_t cp, std::uint32_t next);
+  // The face that draws `face` (itself, or the one it falls back to; -1 none).
+  static int FaceInUse(int face);
   // The widest line and the block's height (first ascent to last descent) of the text
   // laid out in a rect `width` wide.
   static glm::vec2 Measure(const std::string& text, const TextStyle& style, float width);

@@ -10,6 +10,16 @@
 
 namespace lw::ui_build {
 
+namespace {
+Skin& TheSkin() {
+  static Skin skin;
+  return skin;
+}
+}  // namespace
+
+const Skin& CurrentSkin() { return TheSkin(); }
+void SetSkin(const Skin& skin) { TheSkin() = skin; }
+
 GameObject* Node(const std::string& name, Transform* parent, bool active) {
   GameObject* go = NewGameObject(name, parent);
   RectTransform::Of(go);

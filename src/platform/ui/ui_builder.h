@@ -101,6 +101,23 @@ struct Dialog {
 Dialog MakeDialog(const std::string& name, Transform* parent, glm::vec2 size,
                   const std::string& title, const DialogStyle& style, bool active = false);
 
+// The look of the engine's own screens (the consent form, the video break): plain unless
+// the game hands its own at start-up (SetSkin), so those screens match the game's.
+struct Skin {
+  std::string screenSprite;                        // the full-screen backdrop
+  glm::vec4 screenColor{0.05f, 0.05f, 0.08f, 1};   // opaque: nothing shows through
+  std::string boxSprite;
+  glm::vec4 boxColor{0.16f, 0.18f, 0.24f, 1};
+  std::string buttonSprite;
+  glm::vec4 buttonColor{0.2f, 0.45f, 0.8f, 1};
+  glm::vec4 secondaryColor{0.3f, 0.3f, 0.35f, 1};
+  ColorBlock buttonTints;
+  FontStyle titleFace = FontStyle::Normal;
+  FontStyle captionFace = FontStyle::Normal;
+};
+const Skin& CurrentSkin();
+void SetSkin(const Skin& skin);
+
 // An action on `target` that does nothing once the target is gone (a button outliving
 // it, or pressed during a scene switch).
 template <class T, class F>

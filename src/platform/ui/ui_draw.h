@@ -40,6 +40,7 @@ struct UiDrawItem {
   std::string text;
   float fontSize = 24.0f;  // target pixels
   bool bold = false;
+  bool display = false;  // the display face (titles, numbers)
   bool wrap = true;
   float lineSpacing = 1.0f;
   Align align = Align::Left;

@@ -93,7 +93,8 @@ enum class TextAnchor {
   LowerCenter,
   LowerRight,
 };
-enum class FontStyle { Normal, Bold };
+// Display is the bold display face of titles and numbers (DejaVu Sans Bold when missing).
+enum class FontStyle { Normal, Bold, Display };
 
 // Text in its rect (DejaVu Sans; Bold uses DejaVu Sans Bold). A text too big for its
 // rect is drawn smaller, down to resizeTextMinSize, so a long name or price stays on

@@ -388,10 +388,11 @@ std::vector<UiDrawItem> CollectUiDrawList(int targetWidth, int targetHeight) {
       item.text = text->text;
       item.fontSize = std::max(1, text->fontSize) * ppu;
       item.bold = text->fontStyle == FontStyle::Bold;
+      item.display = text->fontStyle == FontStyle::Display;
       if (text->resizeTextForBestFit) {
         // Whole pixels, as the UI pass draws them.
         TextStyle style{static_cast<int>(std::lround(item.fontSize)), item.bold, text->wrap,
-                        text->lineSpacing};
+                        text->lineSpacing, item.display};
         const glm::vec2 box{glm::length(item.corners[3] - item.corners[0]),
                             glm::length(item.corners[1] - item.corners[0])};
         const int minPx = static_cast<int>(std::lround(std::max(1, text->resizeTextMinSize) * ppu));
