@@ -24,7 +24,6 @@
 #include "platform/ui/ui_elements.h"
 #include "ride/bike_controller.h"
 #include "ride/collision_controller.h"
-#include "ride/rag_doll_data_copier.h"
 #include "ride/score_animation.h"
 #include "ride/wheelie.h"
 #include "road/magnet.h"
@@ -212,8 +211,16 @@ lw::GameObject* BuildBike(const BikeTuning& t) {
   crashVisual->deadAnimator = deadAnimator;
   crashVisual->rider = rider;
   crashVisual->style = t.style;
+  crashVisual->bikeVisual = vt;
 
-  BuildCameraRig(rt, t.camera);
+  lw::GameObject* rig = BuildCameraRig(rt, t.camera);
+  auto* crashView = rig->AddComponent<CrashCamera>();
+  crashView->crash = crashVisual;
+  crashView->view = rig->transform()->FindDeep("CrashView");
+  crashView->pivot = rig->transform()->FindDeep("CameraPivot");
+  if (lw::Transform* right = rig->transform()->FindDeep("RightEye")) {
+    crashView->rightEye = right->gameObject()->GetComponent<lw::Camera>();
+  }
   return root;
 }
 
@@ -230,65 +237,6 @@ void BikeVisualBinding::Update() {
   if (auto* bars = GetComponent<SteeringWheelLean>(); bars && bars->target) {
     bars->target->Rotate(glm::vec3(0, bike->steerInput * barTurnPerFrame, 0), lw::Space::Self);
   }
-}
-
-void RiderCrashVisual::Update() {
-  const bool dead = deadAnimator && deadAnimator->GetBool("Dead");
-  if (auto* bike = GetComponent<BikeController>(); bike && !dead && bike->enabled()) {
-    rideSpeed_ = bike->currentSpeed;
-  }
-  if (dead && !wasDead_) SpawnDoll();
-  if (!dead && wasDead_) {
-    if (doll_) lw::Destroy(doll_.get());
-    if (rider) rider->SetActive(true);
-  }
-  wasDead_ = dead;
-}
-
-void RiderCrashVisual::SpawnDoll() {
-  if (!rider) return;
-  lw::Engine& engine = lw::Engine::Current();
-  engine.BeginBuild();
-  // The figure of this bike's rider, without the bike.
-  lw::GameObject* whole = art::BuildBikeVisual(style);
-  whole->transform()->SetPosition(transform()->position());
-  lw::Transform* figure = whole->transform()->FindDeep("Rider");
-  figure->SetParent(nullptr, true);
-  lw::Destroy(whole);
-  lw::GameObject* doll = figure->gameObject();  // keeps the name "Rider": the poses use it
-  auto* copier = doll->AddComponent<RagDollDataCopier>();
-  const char* bones[] = {"Torso",     "Head",      "LeftArm",  "LeftHand",   "RightArm",
-                         "RightHand", "LeftThigh", "LeftShin", "RightThigh", "RightShin"};
-  copier->bodyParts.push_back({rider->transform(), figure});
-  for (const char* bone : bones) {
-    lw::Transform* from = rider->transform()->FindDeep(bone);
-    lw::Transform* to = figure->FindDeep(bone);
-    if (from && to) copier->bodyParts.push_back({from, to});
-  }
-  doll->AddComponent<lw::Animator>()->SetBool("Dead", true);
-  auto* tumble = doll->AddComponent<RagDollTumble>();
-  tumble->velocity = {0, 4, std::min(maxThrow, rideSpeed_ * throwSpeed)};
-  tumble->spin = 180;
-  engine.EndBuild();
-  rider->SetActive(false);
-  doll_ = doll;
-}
-
-void RagDollTumble::Update() {
-  const float dt = lw::Time::deltaTime();
-  lw::Transform* t = transform();
-  glm::vec3 p = t->position();
-  const bool airborne = p.y > 0.05f || velocity.y > 0;
-  if (airborne) {
-    velocity.y -= gravity * dt;
-    t->Rotate(glm::vec3(spin * dt, 0, 0), lw::Space::World);
-  } else {
-    velocity.y = 0;
-    velocity *= std::max(0.0f, 1 - friction * dt);
-  }
-  p += velocity * dt;
-  p.y = std::max(p.y, 0.05f);
-  t->SetPosition(p);
 }
 
 void BikeTyreGrip::FixedUpdate() {

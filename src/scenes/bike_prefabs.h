@@ -30,6 +30,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "scenes/ride_camera.h"
+#include "scenes/ride_crash.h"
 
 namespace lw {
 class Animator;
@@ -57,43 +58,6 @@ class BikeVisualBinding : public lw::Behaviour {
   float wheelRadius = 0.31f;
   float maxSpinPerFrame = 40;     // degrees
   float barTurnPerFrame = 0.25f;  // degrees at full steering (about 10 held against the pull)
-
- protected:
-  void Update() override;
-};
-
-// Scene glue of a crash: when the rider's "Dead" boolean comes on, the seated rider is
-// swapped for a rag doll of the same figure that takes its pose (RagDollDataCopier), falls
-// in the "Dead" pose and tumbles down the road; when the boolean goes off (the respawn),
-// the doll goes and the rider is back on the bike. The doll has no colliders: it is looks
-// only and never touches the ride.
-class RiderCrashVisual : public lw::Behaviour {
- public:
-  lw::Ref<lw::Animator> deadAnimator;  // the rider's
-  lw::Ref<lw::GameObject> rider;       // the seated rider (Rider of the bike visual)
-  int style = 0;
-  float throwSpeed = 0.12f;  // share of the bike's speed the doll keeps
-  float maxThrow = 22;       // units per second
-
-  lw::GameObject* doll() const { return doll_.get(); }
-
- protected:
-  void Update() override;
-
- private:
-  void SpawnDoll();
-  lw::Ref<lw::GameObject> doll_;
-  bool wasDead_ = false;
-  float rideSpeed_ = 0;  // the bike's speed while up: a crashed bike's reads 0
-};
-
-// Moves a rag doll on its own: thrown, pulled down, sliding to a stop on the road.
-class RagDollTumble : public lw::Behaviour {
- public:
-  glm::vec3 velocity{0};
-  float spin = 0;  // degrees per second about x while in the air
-  float gravity = 9.81f;
-  float friction = 2.5f;  // 1/s on the road
 
  protected:
   void Update() override;

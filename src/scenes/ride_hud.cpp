@@ -21,6 +21,7 @@
 #include "promotion/rating_panel.h"
 #include "rewards/reward_panels.h"
 #include "ride/game_play_manager.h"
+#include "scenes/ride_crash.h"
 #include "scenes/scene_sounds.h"
 
 namespace {
@@ -342,7 +343,8 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   BuildVrInterface(m, ui);
 
   // The crash tint: over the whole screen, or in VR over the lens pictures themselves (the
-  // black around them stays black). The view mode is chosen when the ride is built.
+  // black around them stays black). The view mode is chosen when the ride is built. It
+  // flashes, then stays faint, so the fall shows through it.
   constexpr vec4 kCrashTint{0.85f, 0.05f, 0.05f, 0.45f};
   lw::GameObject* health = Node("HealthImage", ui, false);
   if (lw::PlayerPrefs::GetInt(PrefKeys::VrMode, 0) == 1) {
@@ -350,6 +352,7 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   } else {
     AddImage(health, "", kCrashTint, false);
   }
+  health->AddComponent<CrashFlash>()->peak = kCrashTint.w;
   m->healthImage = health;
 
   // Result of a run that earned nothing.

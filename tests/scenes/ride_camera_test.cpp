@@ -1,6 +1,8 @@
 // The ride's chase view, by the camera's own projection: the bike stands about a fifth of
 // the screen high at every speed with the horizon in the upper third, the speed cue widens
-// the view smoothly and within its cap, and VR keeps one field of view from its own seat.
+// the view smoothly and within its cap, VR keeps one field of view from its own seat, and a
+// crash is seen: the bike falls, the view swings out to keep it and the doll in sight (not in
+// VR) and the red flash fades.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,9 @@
 #include "platform/render/scene_visuals.h"
 #include "platform/window/screen.h"
 #include "ride/bike_controller.h"
+#include "ride/collision_controller.h"
+#include "ride/game_play_manager.h"
+#include "scenes/ride_crash.h"
 #include "ride_scene_fixture.h"
 #include "scenes/ride_camera.h"
 
@@ -114,6 +119,77 @@ TEST(RideCamera, VrEyesKeepOneFieldOfViewAtAnySpeed) {
   const glm::vec3 ground = ride.bike()->transform()->position() -
                            glm::vec3(0, ride.bike()->distanceFromRoad, 0);
   EXPECT_GT(left->WorldToViewportPoint(ground).y, 0.3f);
+}
+
+}  // namespace
+
+namespace {
+
+bool InView(const lw::Camera& camera, const glm::vec3& world, float margin) {
+  const glm::vec3 v = camera.WorldToViewportPoint(world);
+  return v.z > camera.nearClipPlane && v.x > margin && v.x < 1 - margin && v.y > margin &&
+         v.y < 1 - margin;
+}
+
+TEST(RideCamera, TheCrashViewKeepsTheFallenBikeAndTheDollInSightUntilTheRespawn) {
+  RideScene ride("Level2", false);
+  ASSERT_TRUE(ride.loaded());
+  ride.world().StepSeconds(5);
+  BikeController* bike = ride.bike();
+  ASSERT_NE(bike, nullptr);
+  auto* crash = bike->GetComponent<CollisionController>();
+  auto* visual = bike->GetComponent<RiderCrashVisual>();
+  lw::Camera* camera = lw::Camera::main();
+  auto* view = camera->GetComponentInParent<CrashCamera>();
+  ASSERT_TRUE(crash && visual && view && visual->bikeVisual);
+  lw::Screen::SetSize(1280, 720);
+  const glm::vec3 rideEye = camera->transform()->position();
+  GamePlayManager* run = GamePlayManager::Instance();
+  ASSERT_TRUE(run && run->healthImage);
+  crash->Dead();
+  float tipped = 0, flash = 0, faint = 1;
+  for (int frame = 1; frame < 170; ++frame) {
+    ride.world().Step();
+    ASSERT_TRUE(visual->down());
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const glm::vec3 at = visual->bikeVisual->position();
+    EXPECT_TRUE(InView(*camera, at, 0.05f)) << "the bike";
+    ASSERT_NE(visual->doll(), nullptr);
+    EXPECT_TRUE(InView(*camera, visual->doll()->transform()->position(), 0.05f)) << "the doll";
+    const glm::vec3 up = visual->bikeVisual->rotation() * glm::vec3(0, 1, 0);
+    tipped = std::max(tipped, glm::degrees(std::acos(std::clamp(up.y, -1.0f, 1.0f))));
+    const float alpha = run->healthImage->GetComponent<CrashFlash>()->alpha();
+    if (frame < 10) flash = std::max(flash, alpha);
+    if (frame > 120) faint = std::min(faint, alpha);
+  }
+  EXPECT_GT(tipped, 60) << "the bike lies on its side";
+  EXPECT_GT(flash, 0.4f) << "a red flash";
+  EXPECT_LT(faint, 0.15f) << "that fades, so the fall shows through";
+  EXPECT_GT(view->weight(), 0.99f) << "swung out";
+  EXPECT_GT(glm::distance(camera->transform()->position(), rideEye), 3) << "a view of its own";
+  ride.world().StepSeconds(1.5);
+  EXPECT_FALSE(visual->down()) << "respawned";
+  EXPECT_EQ(view->weight(), 0) << "back at rest";
+  EXPECT_EQ(visual->bikeVisual->localRotation(), glm::quat(1, 0, 0, 0)) << "the bike stands again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RideCamera, InVrTheCrashViewStaysWhereTheHeadIs) {
+  RideScene ride("Level1", true);
+  ASSERT_TRUE(ride.loaded());
+  ride.world().StepSeconds(3);
+  auto* crash = ride.bike()->GetComponent<CollisionController>();
+  lw::Camera* camera = lw::Camera::main();
+  auto* view = camera->GetComponentInParent<CrashCamera>();
+  ASSERT_TRUE(crash && view);
+  const glm::vec3 eye = camera->transform()->position();
+  crash->Dead();
+  ride.world().StepSeconds(2);
+  EXPECT_EQ(view->weight(), 0);
+  EXPECT_LT(glm::distance(camera->transform()->position(), eye), 0.1f);
 }
 
 }  // namespace
