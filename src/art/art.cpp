@@ -32,6 +32,7 @@ void RegisterArt() {
   RegisterSceneryMeshes(Names());
   RegisterBikeMeshes(Names());
   RegisterInstrumentMeshes(Names());
+  RegisterStageMeshes(Names());
   RegisterTextMeshes();
   RegisterPoses();
   sprites.Join();

@@ -15,6 +15,7 @@
 //   obstacles: "barrier", "rock", "billboard", "cone_row", "crate", "sign", "container",
 //              "wreck", "digger", "beacon" (a flashing warning light)
 //   instruments: "gauge_dial" (face toward -z), "gauge_needle" (pointing +y)
+//   menu:      "stage_floor" (a round floor with a glowing rim; its top at +0.5)
 // In world units (not scaled): the road family "road_segment_<W>x<L>" (W and L in
 // hundredths: the asphalt from x = -W/2 to W/2 and z = 0 to L, its top at y = 0, with the
 // shoulders' solid lines and the ground beyond it), and the bike and rider parts that

@@ -18,6 +18,7 @@ void RegisterSceneryMeshes(std::vector<std::string>& names);
 void RegisterBikeMeshes(std::vector<std::string>& names);
 void RegisterPoses();
 void RegisterInstrumentMeshes(std::vector<std::string>& names);
+void RegisterStageMeshes(std::vector<std::string>& names);  // the menu stage's floor
 void RegisterTextMeshes();  // the "glyph_" family (text_visual.h)
 
 // Registers `mesh` under `name` and notes the name.

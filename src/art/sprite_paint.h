@@ -42,6 +42,7 @@ void RegisterPromotionCards();
 void RegisterStyleSprites();
 void RegisterBikePictures();
 void RegisterLocationPictures();
+void RegisterLogoSprites();  // "logo_emblem", "menu_shade"
 std::vector<std::string> PictureNames();
 
 }  // namespace art::paint

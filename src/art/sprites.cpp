@@ -103,6 +103,7 @@ std::vector<std::string> SpriteNames() {
       "ui_btn",  "ui_round",    "ui_box",       "ui_card",  "ui_ring",    "ui_screen",
       "ui_knob", "ui_switch_on", "ui_switch_off"};
   for (std::string& name : PictureNames()) names.push_back(std::move(name));
+  names.insert(names.end(), {"logo_emblem", "menu_shade"});
   return names;
 }
 
@@ -256,6 +257,7 @@ void RegisterSprites() {
   RegisterPromotionCards();
   RegisterBikePictures();
   RegisterLocationPictures();
+  RegisterLogoSprites();
   // Other names scenes use for the same pictures.
   const std::pair<const char*, const char*> aliases[] = {
       {"arrow_right", "arrow"}, {"Tick", "tick"},   {"ui_panel", "panel"}, {"ui_button", "button"},

@@ -15,7 +15,10 @@
 //   "Control_On", "Control_Off", "SoundOn", "SoundOff", "MusicOn", "MusicOff"  switches
 //   "PromoHarborDrift", "PromoSnowTrail", "PromoDuneRally"  the other games' cards
 //   "bike_sport" … "bike_touring"  each bike from the side with its rider (16 : 9)
-//   "Location_0" … "Location_3"    each location, in the garage's order (16 : 9)
+//   "Location_0" … "Location_3"    each location, in the garage's order (16 : 9); in a
+//                                  window the renderer's drawing of it (location_pictures.h)
+//   "logo_emblem"        the game's badge (its own colours)
+//   "menu_shade"         black, fading from dark at the left edge to clear at the right
 // White pictures take the image's colour. An unknown name is logged as an error (see
 // SpriteRegistry::Lookup) and draws as a plain rectangle.
 // Depends on platform/ui/sprite_registry.h and the bikes' proportions (bike_layout.h).

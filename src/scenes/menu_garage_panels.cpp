@@ -7,6 +7,7 @@
 
 #include "art/bike_visual.h"
 #include "art/location_pictures.h"
+#include "art/menu_stage.h"
 #include "art/ui_style.h"
 #include "framework/blinking_text.h"
 #include "framework/kite_button.h"
@@ -180,6 +181,10 @@ lw::GameObject* PreviewStage(int bike, float turnSpeed, lw::Transform* root) {
   light->type = lw::LightType::Point;
   light->range = distance * 4;
   light->intensity = 1.2f;
+  // The menu stage's floor and rim light, so the garage matches the main menu's bike.
+  art::BuildStageFloor(stage->transform(), std::max(size.x, size.y) * 0.7f);
+  art::BuildStageLights(stage->transform(), eye->transform()->localPosition(),
+                        std::max(size.x, size.y));
   return stage;
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "art/menu_stage.h"
 #include "art/sounds.h"
 #include "framework/kite_button.h"
 #include "framework/kite_tweener.h"
@@ -14,6 +15,7 @@
 #include "menus/exit_game.h"
 #include "menus/main_menu.h"
 #include "menus/menu_back_button.h"
+#include "menus/menu_backdrop.h"
 #include "menus/car_selection.h"
 #include "menus/game_play_mode_selection.h"
 #include "menus/level_selection.h"
@@ -30,6 +32,7 @@
 #include "platform/services/config.h"
 #include "platform/services/consent.h"
 #include "platform/services/video_break.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
 #include "promotion/rating_panel.h"
 #include "rewards/rewarded_video_time_manager.h"
@@ -52,6 +55,7 @@ constexpr glm::vec2 kTopLeft{0, 1};
 constexpr glm::vec2 kTopRight{1, 1};
 constexpr glm::vec2 kBottom{0.5f, 0};
 constexpr glm::vec2 kBottomLeft{0, 0};
+constexpr glm::vec2 kLeft{0, 0.5f};
 
 // What one build of the scene hands from step to step.
 struct MenuBuild {
@@ -102,8 +106,35 @@ void AddMenuTween(MenusTweenHolder* holder, const char* name, lw::GameObject* pa
   holder->MenuTweens.push_back(MenuTween{name, {tween}});
 }
 
+// The game's name beside its emblem, top left.
+void BuildLogo(lw::Transform* panel) {
+  lw::GameObject* logo = ui::Group("Logo", panel);
+  lw::RectTransform::Of(logo)->Place(kTopLeft, {70, -36}, {600, 150});
+  lw::Image* emblem = style::Picture("LogoEmblem", logo->transform(), "logo_emblem", {0, 0.5f},
+                                     {0, 0}, {150, 150});
+  emblem->preserveAspect = true;
+  emblem->raycastTarget = false;
+  style::Label("Title", logo->transform(), "LEANWAY", Role::Title, {0, 0.5f}, {172, 14},
+               {430, 96}, 88, lw::TextAnchor::MiddleLeft);
+  style::Label("TitleStrap", logo->transform(), "HIGHWAY RIDER", Role::Heading, {0, 0.5f},
+               {176, -48}, {430, 36}, 28, lw::TextAnchor::MiddleLeft, style::kGold);
+}
+
+// The stage behind the main menu and the garage: the chosen bike turning under a dusk
+// sky, far from the garage's own turntables.
+void BuildBackdrop(MenuBuild& b) {
+  art::MenuStage stage = art::BuildMenuStage({-1000, 0, 0});
+  auto* backdrop = stage.root->AddComponent<MenuBackdrop>();
+  backdrop->stageCamera = stage.camera;
+  backdrop->turntable = stage.turntable;
+  backdrop->showWith = {b.mainMenu->MainMenu_Panel, b.garage.garagePanel};
+  backdrop->floor = stage.floor;
+  backdrop->skyOnly = {b.garage.garagePanel};
+}
+
 // The controller object, the sounds and the wallet bar, then the main menu panel.
 void BuildCore(MenuBuild& b) {
+  art::ApplyStageLook();  // a ride leaves its own sky behind
   lw::GameObject* manager = lw::NewGameObject(kMenuManager);
   b.mainMenu = manager->AddComponent<MainMenu>();
   b.mainMenu->Download_Bouns_Coins = b.def.downloadBonusCoins;
@@ -131,18 +162,22 @@ void BuildCore(MenuBuild& b) {
   lw::GameObject* canvas = ui::Canvas(kMenuCanvas);
   b.canvas = canvas->transform();
 
-  lw::GameObject* mainPanel = ui::Panel("MainMenu_Panel", b.canvas, true);
+  // See-through, over the stage's turning bike; the shade keeps the buttons readable.
+  lw::GameObject* mainPanel = ui::Panel("MainMenu_Panel", b.canvas, true, false);
   lw::Transform* p = mainPanel->transform();
-  style::Label("Title", p, "LEANWAY", Role::Title, kTop, {0, -110}, {800, 100}, 84);
-  lw::Button* ride = ui::MenuButton("Btn_Next", p, "RIDE", kCentre, {0, 90}, {340, 88});
+  lw::ui_build::AddImage(lw::ui_build::Stretched("MenuShade", p, {0, 0}, {0.62f, 1}),
+                         "menu_shade", {1, 1, 1, 1}, false);
+  BuildLogo(p);
+  lw::Button* ride = ui::MenuButton("Btn_Next", p, "RIDE", kLeft, {80, 50}, {340, 88});
   // The first arrow key or d-pad press lands here, again each time the menu comes back.
   if (lw::EventSystem* events = lw::EventSystem::Current())
     events->firstSelected = ride->gameObject();
   mainPanel->AddComponent<DefaultSelection>()->buttonName = [] { return std::string("Btn_Next"); };
-  ui::MenuButton("Btn_CoinStore", p, style::Caption("COIN STORE", "coin"), kCentre, {0, -4},
-                 {300, 64}, {}, Tone::Secondary);
-  ui::MenuButton("Btn_Option", p, "SETTINGS", kCentre, {0, -82}, {300, 64}, {}, Tone::Secondary);
-  ui::MenuButton("Btn_Exit", p, "QUIT", kCentre, {0, -160}, {300, 64}, {}, Tone::Secondary);
+  constexpr glm::vec2 kColumn{300, 64};
+  ui::MenuButton("Btn_CoinStore", p, style::Caption("COIN STORE", "coin"), kLeft, {100, -36},
+                 kColumn, {}, Tone::Secondary);
+  ui::MenuButton("Btn_Option", p, "SETTINGS", kLeft, {100, -112}, kColumn, {}, Tone::Secondary);
+  ui::MenuButton("Btn_Exit", p, "QUIT", kLeft, {100, -188}, kColumn, {}, Tone::Secondary);
   constexpr glm::vec2 kSmall{200, 56};
   ui::MenuButton("Btn_VR Mode", p, "VR MODE", kBottomLeft, {24, 30}, kSmall, {}, Tone::Quiet);
   lw::Button* menuVideo = ui::MenuButton("Btn_Menu_VideoAvialable", p,
@@ -498,7 +533,10 @@ std::vector<lw::SceneStep> MenuSceneSteps(MenuSceneDef def) {
   return {
       [b] { BuildCore(*b); },
       [b] { BuildCoinStore(*b); },
-      [b] { BuildGarage(*b); },
+      [b] {
+        BuildGarage(*b);
+        BuildBackdrop(*b);
+      },
       [b] { BuildSettings(*b); },
       [b] {
         BuildQuitAndPopups(*b);
