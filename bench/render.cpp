@@ -2,6 +2,8 @@
 // when DISPLAY is unset), at 1280x720 at the default quality:
 //  - a fixed showcase frame (road ring, 20 vehicles, scenery, bike and rider, rain), with
 //    one full-screen camera and with two half-width eye cameras through the lens correction;
+//  - the menu, the whole frame: the main menu over its 3D backdrop, and the garage with its
+//    six turning previews (each past its slide-in);
 //  - the real ride, Level1 with the autopilot, the whole frame (game, physics, drawing),
 //    mono and VR: its first seconds, and a busy stretch (a fixed seed and time window where
 //    the road is full: at least 15,000 triangles a frame mono; the triangles and draws it
@@ -23,7 +25,7 @@
 // busy stretch, floor_ the bare program, cpus the CPUs it may run on).
 // `--shots DIR` also saves the mono and VR frames and one of each location; `--quality N`
 // and `--location N` measure another quality level or look; `--busy-seed N` and
-// `--busy-from S` another busy stretch; `--only ride|showcase|start|memory` measures one
+// `--busy-from S` another busy stretch; `--only ride|showcase|menu|start|memory` measures one
 // part (the rest print as -1); with BENCH_PHASES=1 the start-up children print when each
 // phase of their start ended, with BENCH_TRACE=1 the rides print their triangles each
 // second; LEANWAY_GLES=1 times the OpenGL ES 3.0 back-end instead of desktop OpenGL.
@@ -54,6 +56,7 @@
 #include "art/showcase.h"
 #include "bench_cpus.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/scripted_input.h"
@@ -387,6 +390,91 @@ RideFigures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr, con
       f.least.triangles, renderer.stats().particles, renderer.stats().effectPasses, frontend.cpuMs,
       Percentile(frontend.mainMs, 0.5));
   return f;
+}
+
+// The menu in the window, each frame timed with the screen it showed: the main menu (with
+// its backdrop) and the garage (six turning previews), each past its panel's slide-in.
+class MenuFrontend : public lw::app::RunFrontend {
+ public:
+  MenuFrontend(lw::Window& window, lw::GlRenderer& renderer)
+      : window_(window), renderer_(renderer) {}
+
+  void Attach(lw::Engine& engine) override {
+    engine.AddSystem(&window_);
+    lw::Renderer::Install(&renderer_);
+    engine.AddSystem(&renderer_);
+  }
+  double NextFrameTime() override {
+    start_ = std::chrono::steady_clock::now();
+    return 1.0 / 60;
+  }
+  bool FrameDone(lw::Engine&) override {
+    window_.Present();
+    glFinish();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+            .count();
+    auto shown = [](const char* name) {
+      lw::GameObject* go = lw::GameObject::Find(name);
+      return go && go->activeInHierarchy();
+    };
+    const bool popup = shown("FirstTime_VR_Mode");
+    const int screen = shown("GaragePanel") ? 2 : shown("MainMenu_Panel") && !popup ? 1 : 0;
+    since_ = screen == screen_ ? since_ + 1 : 0;
+    screen_ = screen;
+    if (since_ > 60 && screen == 1) main.push_back(ms);
+    if (since_ > 60 && screen == 2) garage.push_back(ms);
+    if (screen == 1) mainDrawn = DrawnBy(renderer_);
+    if (screen == 2) garageDrawn = DrawnBy(renderer_);
+    return true;
+  }
+  bool Finish(lw::Engine&, std::string&) override {
+    if (!shot.empty()) renderer_.SaveScreenshot(shot);
+    return true;
+  }
+
+  std::vector<double> main, garage;
+  Drawn mainDrawn, garageDrawn;
+  std::string shot;
+
+ private:
+  lw::Window& window_;
+  lw::GlRenderer& renderer_;
+  int screen_ = -1, since_ = 0;
+  std::chrono::steady_clock::time_point start_;
+};
+
+struct MenuFigures {
+  double mainP50 = -1, mainP99 = -1, garageP50 = -1, garageP99 = -1;
+};
+
+MenuFigures TimeMenu(lw::Window& window, lw::GlRenderer& renderer, const std::string& dir,
+                     const std::string& shot) {
+  MenuFrontend frontend(window, renderer);
+  frontend.shot = shot;
+  lw::app::RunOptions options;
+  options.scene = "Menu";
+  options.seconds = 30;
+  options.dataDir = dir;
+  options.frontend = &frontend;
+  options.scriptText = R"(await active MainMenu_Panel 5
+wait 0.3
+press? FirtTime_VRMode
+wait 6
+press Btn_Next
+wait 6
+quit
+)";
+  const lw::app::RunResult result = lw::app::RunHeadless(options);
+  if (result.exitCode != 0 || frontend.main.empty() || frontend.garage.empty()) {
+    std::printf("menu failed: %s\n", result.error.c_str());
+    return {};
+  }
+  std::printf("menu: main menu %d draws, %d triangles a frame; garage %d draws, %d triangles\n",
+              frontend.mainDrawn.draws, frontend.mainDrawn.triangles, frontend.garageDrawn.draws,
+              frontend.garageDrawn.triangles);
+  return {Percentile(frontend.main, 0.5), Percentile(frontend.main, 0.99),
+          Percentile(frontend.garage, 0.5), Percentile(frontend.garage, 0.99)};
 }
 
 // The floor: a bare GL program with one trivial shader and one vertex buffer that draws a
@@ -827,6 +915,9 @@ int main(int argc, char** argv) {
       part("ride") ? RideLevel(window, renderer, true, d,
                                shots.empty() ? "" : shots + "/busy_vr.png", busySeed, busyFrom)
                    : RideFigures{};
+  const MenuFigures menu = part("menu") ? TimeMenu(window, renderer, d + "/menu",
+                                                   shots.empty() ? "" : shots + "/menu.png")
+                                        : MenuFigures{};
   if (bm.p50 > 0 && bm.least.triangles < 15000) {
     std::printf(
         "note: the busy stretch drew as few as %d triangles mono (aim: 15,000 or more); the ride "
@@ -871,6 +962,11 @@ int main(int argc, char** argv) {
     Shoot(renderer, Lineup(false), shots + "/traffic.png");
   }
 
+  std::printf(
+      "menu, whole frame: main menu p50 %.2f ms (%.0f%%), p99 %.2f ms; garage p50 %.2f ms "
+      "(%.0f%%), p99 %.2f ms\n",
+      menu.mainP50, 100 * menu.mainP50 / kBudgetMs, menu.mainP99, menu.garageP50,
+      100 * menu.garageP50 / kBudgetMs, menu.garageP99);
   std::printf("showcase mono: p50 %.2f ms (%.0f%% of the 60 fps budget), p99 %.2f ms (%.0f%%)\n",
               m.p50, 100 * m.p50 / kBudgetMs, m.p99, 100 * m.p99 / kBudgetMs);
   std::printf("showcase vr:   p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%)\n", v.p50,
@@ -923,7 +1019,9 @@ int main(int argc, char** argv) {
       "\"floor_first_frame_warm_ms\":%.1f,\"first_frame_cold_floor_ratio\":%.3f,"
       "\"first_frame_warm_floor_ratio\":%.3f,\"vr_ride_minutes\":%.1f,"
       "\"vr_ride_peak_rss_kb\":%ld,\"vr_ride_rss_minute1_kb\":%ld,\"vr_ride_rss_last_kb\":%ld,"
-      "\"floor_peak_rss_kb\":%ld,\"vr_ride_peak_rss_floor_ratio\":%.3f}\n",
+      "\"floor_peak_rss_kb\":%ld,\"vr_ride_peak_rss_floor_ratio\":%.3f,"
+      "\"menu_main_p50_ms\":%.3f,\"menu_main_p99_ms\":%.3f,\"menu_garage_p50_ms\":%.3f,"
+      "\"menu_garage_p99_ms\":%.3f}\n",
       rm.p50, rm.p99, rv.p50, rv.p99, ride.warm, m.p50, m.p99, v.p50, v.p99, showcase.warm,
       BenchCpus(), static_cast<unsigned long long>(busySeed), busyFrom, kFrames / 60.0, bm.p50,
       bm.p99, bm.mean.draws, bm.mean.triangles, bm.least.triangles, bv.p50, bv.p99, bv.mean.draws,
@@ -932,6 +1030,7 @@ int main(int argc, char** argv) {
       showcase.cold, showcase.warm, floorStart.cold, floorStart.warm,
       Ratio(ride.cold, floorStart.cold), Ratio(ride.warm, floorStart.warm), memoryMinutes,
       memory.peakKb, rssFirst, rssLast, fv.peakKb,
-      Ratio(static_cast<double>(memory.peakKb), static_cast<double>(fv.peakKb)));
+      Ratio(static_cast<double>(memory.peakKb), static_cast<double>(fv.peakKb)), menu.mainP50,
+      menu.mainP99, menu.garageP50, menu.garageP99);
   return 0;
 }
