@@ -30,6 +30,7 @@
 #include "platform/render/quality.h"
 #include "platform/render/renderer.h"
 #include "platform/services/analytics.h"
+#include "platform/services/config.h"
 #include "platform/services/os.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
@@ -203,10 +204,6 @@ RunResult RunHeadless(const RunOptions& options) {
             length.str() + " s, seed " + std::to_string(options.seed) + ", data in " +
             dataDir.string());
 
-  Random::InitState(options.seed);
-  Analytics::Clear();
-  OS::ClearOpenedLinks();
-
   // Declared before the engine so that they outlive it: OnDestroy may still write the
   // store or read input.
   std::unique_ptr<StoreBackend> medium = std::make_unique<SqliteStore>(dataDir / kStoreFileName);
@@ -225,12 +222,15 @@ RunResult RunHeadless(const RunOptions& options) {
   PhysicsWorld physics;
   Autopilot autopilot(input);
   RideReport ride;
+  // A new engine starts the class-wide state afresh; what the run sets comes after it.
+  auto engine = std::make_unique<Engine>();
+  Random::InitState(options.seed);
+  if (options.product) ProductConfig::Set(*options.product);
   PlayerPrefs::Install(store.get());
   StartRideDefaults(scene, options.vr);
   ApplySavedQuality();
   std::unique_ptr<AudioSystem> audio = AudioSystem::Create({.headless = !options.frontend});
   Input::Install(&input);
-  auto engine = std::make_unique<Engine>();
   frontend.Attach(*engine);
   if (!options.frontend) {
     Renderer::Install(&nullRenderer);
@@ -244,6 +244,7 @@ RunResult RunHeadless(const RunOptions& options) {
   engine->AddSystem(&ride);
   engine->AddSystem(store.get());
   engine->SetBuildOrder(std::move(buildOrder));
+  if (options.atStart) options.atStart(*engine);
   engine->LoadSceneImmediate(scene);
   StartServicesPastTheSplash(*engine, scene);
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "platform/services/config.h"
 
 namespace lw {
 class Engine;
@@ -75,6 +76,11 @@ struct RunOptions {
   // "VrMode" reads 1 during the run; the stored value (or its absence) is put back after.
   bool vr = false;
   RunFrontend* frontend = nullptr;  // null: headless, on the null renderer
+  // Tests and tools: product settings for this run instead of the settings file.
+  std::optional<ProductSettings> product;
+  // Tests: called once the engine is made, before the first scene is built (to set what a
+  // program would have carried over from earlier in its run).
+  std::function<void(Engine&)> atStart;
   // Tests: called after the last frame, while its scene is still there.
   std::function<void(Engine&)> atEnd;
   // Tests: wraps the store's file medium (to count or cut short its commits).

@@ -9,6 +9,7 @@
 #include "controls/vehicle_audio.h"
 #include "framework/pref_keys.h"
 #include "framework/pref_values.h"
+#include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -20,6 +21,10 @@
 #include "ride/wheelie.h"
 
 namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(InputSystem::instance)};
 
 // Tilt inside this band (in g, both ends included) counts as level.
 constexpr float kTiltDeadZone = 0.05f;

@@ -3,12 +3,17 @@
 
 #include "controls/new_lens_correction.h"
 #include "framework/pref_keys.h"
+#include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/scene_visuals.h"
 #include "platform/store/store.h"
 
 namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(ModeManager::_Instance)};
 
 void EnableLens(lw::Camera* camera) {
   if (!camera) return;

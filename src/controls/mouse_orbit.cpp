@@ -3,8 +3,17 @@
 
 #include <algorithm>
 
+#include "platform/core/class_state.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
+
+namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(MouseOrbit::useTouch)};
+
+}  // namespace
 
 void MouseOrbit::Awake() {
   const glm::vec3 angles = transform()->eulerAngles();

@@ -1,6 +1,16 @@
 // NewLensCorrection: one shared barrel pre-distortion material for both eyes.
 #include "controls/new_lens_correction.h"
 
+#include "platform/core/class_state.h"
+
+namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(NewLensCorrection::LensCorrectionMaterial)};
+
+}  // namespace
+
 void NewLensCorrection::Awake() {
   if (useDistortion && !LensCorrectionMaterial) BuildMaterial();
 }

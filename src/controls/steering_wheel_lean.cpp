@@ -3,9 +3,18 @@
 
 #include <algorithm>
 
+#include "platform/core/class_state.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "ride/bike_controller.h"
+
+namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(SteeringWheelLean::instance)};
+
+}  // namespace
 
 void SteeringWheelLean::Awake() { reUpdate(); }
 

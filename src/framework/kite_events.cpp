@@ -95,6 +95,22 @@ void KiteEvent::DropDead() {
   list.erase(dead, list.end());
 }
 
+namespace {
+
+std::vector<lw::ClassStateEntry> HubState() {
+  std::vector<lw::ClassStateEntry> out;
+  for (KiteEvent* e : KiteEvents::All()) {
+    out.push_back(lw::ClassField(std::string("KiteEvents::") + e->name(), *e));
+  }
+  out.push_back(LW_CLASS_FIELD(KiteEvents::isEffectsEnabled));
+  out.push_back(LW_CLASS_FIELD(KiteEvents::isVideoAvailableToShow));
+  return out;
+}
+
+const lw::ClassState kHubState{HubState()};
+
+}  // namespace
+
 std::span<KiteEvent* const> KiteEvents::All() {
   static const std::array<KiteEvent*, 41> all = {
       &OnGameStart,

@@ -29,6 +29,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/class_state.h"
 #include "platform/core/object.h"
 
 // The payload of a raise: none, a text or an integer.
@@ -137,9 +138,11 @@ class KiteEvent {
 
   std::size_t ListenerCount() const;  // live entries (a listener subscribed twice counts 2)
   bool HasListeners() const { return ListenerCount() > 0; }
-  void ClearForTests() {  // the game never clears a list
+  // The game never clears a list: a new engine does (class_state.h).
+  void Clear() {
     if (listeners_) listeners_->clear();
   }
+  bool Empty() const { return !listeners_ || listeners_->empty(); }  // dead entries count
 
  private:
   void DropDead();
@@ -149,6 +152,17 @@ class KiteEvent {
   // Behind a pointer so the events stay constant-initialised: std::vector's constructor is
   // not constexpr in every standard library (libc++ before 15).
   std::unique_ptr<std::vector<KiteListener>> listeners_;
+};
+
+// A new engine starts every event with no listeners.
+template <>
+struct lw::ClassStateTraits<KiteEvent> {
+  static void Reset(KiteEvent& e) { e.Clear(); }
+  static bool AtStart(const KiteEvent& e) { return e.Empty(); }
+  static void Dirty(KiteEvent& e) {
+    e.Subscribe({KiteReceiver{&e, nullptr}, KiteHandlerKey::Named("left over"),
+                 [](const KiteSender&, const KiteEventArgs*) {}});
+  }
 };
 
 class KiteEvents {

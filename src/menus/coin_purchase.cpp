@@ -1,6 +1,15 @@
 #include "menus/coin_purchase.h"
 
 #include "menus/menu_services.h"
+#include "platform/core/class_state.h"
+
+namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(CoinPurchase::Static)};
+
+}  // namespace
 
 void CoinPurchase::Start() { Static = this; }
 

@@ -3,10 +3,16 @@
 
 #include "menus/garage_links.h"
 #include "framework/pref_keys.h"
+#include "platform/core/class_state.h"
 #include "platform/input/input.h"
 #include "platform/store/store.h"
 
 namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(GamePlayModeSelection::Static),
+    LW_CLASS_FIELD(GamePlayModeSelection::gamePadConnectCheck)};
 constexpr int kVrChoiceMenu = 13;
 constexpr int kGamePadMenu = 14;
 constexpr const char* kConnected = "GAMEPAD CONNECTED";

@@ -5,11 +5,16 @@
 
 #include "menus/garage_links.h"
 #include "framework/pref_keys.h"
+#include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/store/store.h"
 
 namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(LevelSelection::Static)};
 constexpr float kLoadDelay = 2.5f;  // the loading screen is up this long before the load
 constexpr int kLocationMenu = 4;
 constexpr int kCoinStoreMenu = 6;

@@ -5,10 +5,20 @@
 #include "menus/menus.h"
 #include "framework/pref_keys.h"
 #include "menus/total_currency.h"
+#include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/services/os.h"
 #include "platform/store/store.h"
+
+namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(MainMenu::Static),
+    LW_CLASS_FIELD(MainMenu::isLevelLoading)};
+
+}  // namespace
 
 void MainMenu::Awake() {
   lw::Time::SetVSyncCount(0);

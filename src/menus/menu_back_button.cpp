@@ -6,11 +6,16 @@
 #include "menus/main_menu.h"
 #include "menus/menu_services.h"
 #include "menus/menus.h"
+#include "platform/core/class_state.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_elements.h"
 
 namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(MenuBackButton::Instance)};
 
 constexpr std::array<std::string_view, 8> kBackButtons = {
     "Btn_Back_CoinStore",    "Btn_Back_ModeSelection",

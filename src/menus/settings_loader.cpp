@@ -2,7 +2,16 @@
 
 #include "framework/pref_keys.h"
 #include "framework/pref_values.h"
+#include "platform/core/class_state.h"
 #include "platform/store/store.h"
+
+namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(SettingsLoader::instance)};
+
+}  // namespace
 
 void SettingsLoader::Start() {
   instance = this;

@@ -8,15 +8,26 @@
 #include "framework/kite_tweener.h"
 #include "menus/coin_sum.h"
 #include "framework/pref_keys.h"
+#include "platform/core/class_state.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/store/store.h"
 
+namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(TotalCurrency::Static),
+    LW_CLASS_FIELD(TotalCurrency::cashCounterBool),
+    LW_CLASS_FIELD(TotalCurrency::lerp),
+    LW_CLASS_FIELD(TotalCurrency::duration)};
+
+}  // namespace
+
 namespace K = PrefKeys;
 using lw::PlayerPrefs;
-
 
 void TotalCurrency::AddCurrency(int AddingCurrency) {
   Coins::AddToStoredBalance(AddingCurrency);

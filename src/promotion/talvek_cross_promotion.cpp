@@ -1,12 +1,21 @@
 // TalvekCrossPromotion: the program-wide rotation, taps and their analytics.
 #include "promotion/talvek_cross_promotion.h"
 
+#include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/services/analytics.h"
 #include "platform/services/os.h"
 #include "promotion/promotion_rotation.h"
 
 namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(TalvekCrossPromotion::Static),
+    LW_CLASS_FIELD(TalvekCrossPromotion::menuCounter),
+    LW_CLASS_FIELD(TalvekCrossPromotion::menuCrosscheckCounter),
+    LW_CLASS_FIELD(TalvekCrossPromotion::popUpCounter),
+    LW_CLASS_FIELD(TalvekCrossPromotion::popUpCrossCheckCounter)};
 
 constexpr float kFirstStep = 5;
 constexpr float kStep = 5;
@@ -21,11 +30,6 @@ void ShowPicture(const lw::Ref<lw::Image>& image, const std::vector<lw::Sprite>&
 }
 
 }  // namespace
-
-void TalvekCrossPromotion::ResetStatics() {
-  Static = nullptr;
-  menuCounter = menuCrosscheckCounter = popUpCounter = popUpCrossCheckCounter = 0;
-}
 
 void TalvekCrossPromotion::Awake() { Static = this; }
 

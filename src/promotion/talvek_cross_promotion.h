@@ -34,8 +34,6 @@ class TalvekCrossPromotion : public lw::Behaviour {
   void OpenMenuPopUpUTMLink();    // the popup's link
   bool IsAppInstalled(const std::string& bundleID);
 
-  static void ResetStatics();  // program-start values (tests)
-
  protected:
   void Awake() override;
   void Start() override;

@@ -4,6 +4,7 @@
 #include "framework/kite_events.h"
 #include "menus/coin_sum.h"
 #include "menus/total_currency.h"
+#include "platform/core/class_state.h"
 #include "platform/core/dispatcher.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -18,6 +19,15 @@
 #include "ride/game_play_manager.h"
 
 namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(AdManager::_instance),
+    LW_CLASS_FIELD(AdManager::rewardedAdsId),
+    LW_CLASS_FIELD(AdManager::CanWatchedReward),
+    LW_CLASS_FIELD(AdManager::isVideoAvailableToShow),
+    LW_CLASS_FIELD(AdManager::rewardCallerName),
+    LW_CLASS_FIELD(AdManager::isAdServiceInitialized)};
 
 constexpr int kFreeCoins = 500;
 
@@ -47,15 +57,6 @@ AdManager* AdManager::Instance() {
     }
   }
   return _instance.get();
-}
-
-void AdManager::ResetStatics() {
-  _instance = nullptr;
-  rewardedAdsId.clear();
-  CanWatchedReward = true;
-  isVideoAvailableToShow = false;
-  rewardCallerName.clear();
-  isAdServiceInitialized = false;
 }
 
 void AdManager::Awake() {

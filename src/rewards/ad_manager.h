@@ -40,9 +40,6 @@ class AdManager : public lw::Behaviour {
   // The consent form was answered: loads again when the answer changes the request.
   void OnConsentAnswered();
 
-  // Back to the program-start values (tests; a new run of the program).
-  static void ResetStatics();
-
  protected:
   void Awake() override;
   void Start() override;

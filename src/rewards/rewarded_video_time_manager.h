@@ -24,8 +24,6 @@ class RewardedVideoTimeManager : public lw::Behaviour {
   void StartRewardTimer();  // a free-coins reward: the wait starts now
   void stopRewardTimer();   // the wait has run out: free coins are available again
 
-  static void ResetStatics();  // program-start values (tests)
-
  protected:
   void Start() override;
 

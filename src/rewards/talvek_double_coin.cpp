@@ -3,6 +3,7 @@
 
 #include "menus/coin_sum.h"
 #include "framework/pref_keys.h"
+#include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/services/analytics.h"
 #include "platform/services/os.h"
@@ -11,6 +12,10 @@
 #include "ride/game_play_manager.h"
 
 namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(TalvekDoubleCoin::Static)};
 
 constexpr float kCancelDelay = 3;
 

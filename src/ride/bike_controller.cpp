@@ -8,6 +8,7 @@
 
 #include "framework/pref_keys.h"
 #include "framework/pref_values.h"
+#include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -19,6 +20,11 @@
 #include "ride/game_play_manager.h"
 
 namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(BikeController::Static),
+    LW_CLASS_FIELD(BikeController::magnetBool)};
 
 constexpr const char* kThrottleClip = "Throttle";
 constexpr const char* kGearRoutine = "GearChangeHand";

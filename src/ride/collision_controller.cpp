@@ -9,6 +9,7 @@
 #include "framework/go_blinker.h"
 #include "framework/pref_keys.h"
 #include "framework/pref_values.h"
+#include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -24,6 +25,10 @@
 #include "road/vehicle_spawner.h"
 
 namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(CollisionController::Static)};
 
 constexpr const char* kBoundaryTag = "Boundary";
 constexpr const char* kTrafficTag = "Traffic Car";

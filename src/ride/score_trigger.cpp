@@ -1,6 +1,7 @@
 // ScoreTrigger: a close-pass zone that scores once for the player's bike at speed.
 #include "ride/score_trigger.h"
 
+#include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
@@ -8,6 +9,14 @@
 #include "ride/bike_controller.h"
 #include "ride/collision_controller.h"
 #include "ride/game_play_manager.h"
+
+namespace {
+
+// Class-wide state: each new engine starts it as a fresh program would.
+const lw::ClassState kClassState{
+    LW_CLASS_FIELD(ScoreTrigger::scoreTemp)};
+
+}  // namespace
 
 // Through the manager's kept handle: a scene search for every close-pass zone of every new
 // vehicle was a large share of a ride frame.

@@ -32,11 +32,6 @@ ConsentRun StartTheGame(const TempFolder& data, const std::string& script) {
   settings.services.consentStatus = lw::ConsentStatus::Required;
   settings.services.startLatencySeconds = 0.05;
   settings.services.loadLatencySeconds = 0.05;
-  lw::ProductConfig::Set(settings);
-  // A fresh program: the service's statics start over.
-  lw::ConsentInformation::Reset();
-  AdManager::ResetStatics();
-  adsIdsInitialize::intialOnce = true;
   lw::LocalRewardedVideoProvider provider(settings.services);
   lw::AdServices::Install(&provider);
 
@@ -45,6 +40,7 @@ ConsentRun StartTheGame(const TempFolder& data, const std::string& script) {
   options.dataDir = data.Path().string();
   options.scriptText = script;
   options.seconds = 60;
+  options.product = settings;
   ConsentRun run;
   run.result = lw::app::RunHeadless(options);
   run.requests = provider.requests();

@@ -44,15 +44,13 @@ RunResult RideToTheRatingPrompt(const TempFolder& data, const std::string& thenS
     store.SetInt("TotalCurrency", kWalletBefore);
     store.SetInt("ONETIMECASH", 1);
   }
-  GamePlayManager::isRateusShow = 2;
   RunOptions options;
+  options.atStart = [](lw::Engine&) { GamePlayManager::isRateusShow = 2; };
   options.scene = "Level1";
   options.dataDir = data.Path().string();
   options.scriptText = RideUntilTheEnd("RateClose") + thenScript;
   options.seconds = 150;
-  RunResult r = RunHeadless(options);
-  GamePlayManager::isRateusShow = 0;
-  return r;
+  return RunHeadless(options);
 }
 
 void ExpectPaidOnce(const RunResult& r) {

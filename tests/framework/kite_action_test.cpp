@@ -50,10 +50,6 @@ class KiteActionTest : public ::testing::Test {
     heard.clear();
     recorder.Listen();
   }
-  void TearDown() override {
-    for (KiteEvent* e : KiteEvents::All()) e->ClearForTests();
-    KiteButton::buttonUp.ClearForTests();
-  }
 
   KiteAction* Action(const std::string& name, ActionState when, TaskType task,
                      const std::function<void(KiteAction&)>& setUp = {},

@@ -20,10 +20,6 @@ class Mover : public Kite {};
 class KiteBodyTest : public ::testing::Test {
  protected:
   KiteBodyTest() { world.engine().AddSystem(&physics); }
-  void TearDown() override {
-    for (KiteEvent* e : KiteEvents::All()) e->ClearForTests();
-    KiteButton::buttonDown.ClearForTests();
-  }
 
   lw::testkit::TestWorld world;
   lw::PhysicsWorld physics;

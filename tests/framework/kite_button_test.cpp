@@ -65,7 +65,6 @@ class KiteButtonTest : public ::testing::Test {
     world.Load("Menu");
     heard.clear();
     recorder.Listen();
-    lw::OS::ClearOpenedLinks();
     lw::ProductSettings product;
     product.app.identifier = "org.example.leanway";
     product.links.developerPageUrl = "https://example.org/dev";
@@ -73,16 +72,6 @@ class KiteButtonTest : public ::testing::Test {
     product.links.promotedGameStoreUrl = "https://example.org/store/other";
     product.links.storePageUrlPrefix = "https://example.org/store?id=";
     lw::ProductConfig::Set(product);
-  }
-  void TearDown() override {
-    for (KiteEvent* e : KiteEvents::All()) e->ClearForTests();
-    KiteButton::buttonDown.ClearForTests();
-    KiteButton::buttonUp.ClearForTests();
-    lw::Time::SetTimeScale(1);
-    // Back to the shipped settings, app identity included.
-    lw::ProductConfig::Reset();
-    const lw::ProductSettings shipped = lw::ProductConfig::Get();
-    lw::ProductConfig::Set(shipped);
   }
 
   KiteButton* Button(const std::string& name, ButtonType type,

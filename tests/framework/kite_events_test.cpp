@@ -54,11 +54,6 @@ class ForgetfulListener : public lw::Behaviour {
 class KiteEventsTest : public ::testing::Test {
  protected:
   void SetUp() override { calls.clear(); }
-  void TearDown() override {
-    for (KiteEvent* e : KiteEvents::All()) e->ClearForTests();
-    KiteButton::buttonDown.ClearForTests();
-    KiteButton::buttonUp.ClearForTests();
-  }
   void Frame() { engine.Frame(1.0 / 60); }
   void Raise(KiteSender sender = {}) { KiteEvents::Raise(KiteEvents::PlayMenuTween, sender); }
 
@@ -209,7 +204,7 @@ TEST_F(KiteEventsTest, NestedRaisesRunToTheirEndBeforeTheNextListener) {
   KiteEvents::Subscribe(KiteEvents::OnBackButtonPress, &z, &Listener::A);
   Raise();
   EXPECT_EQ(calls, (std::vector<std::string>{"outer>", "z.A", "outer<", "y.A"}));
-  for (KiteEvent* e : KiteEvents::All()) e->ClearForTests();
+  for (KiteEvent* e : KiteEvents::All()) e->Clear();
 
   // The same event again inside one of its listeners.
   calls.clear();

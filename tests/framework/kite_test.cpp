@@ -48,10 +48,6 @@ class MenuReplacingSteps : public Menu {
 class KiteTest : public ::testing::Test {
  protected:
   void SetUp() override { clicks.clear(); }
-  void TearDown() override {
-    for (KiteEvent* e : KiteEvents::All()) e->ClearForTests();
-    KiteButton::buttonDown.ClearForTests();
-  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
   }

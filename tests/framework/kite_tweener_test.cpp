@@ -22,11 +22,6 @@ namespace {
 class KiteTweenerTest : public ::testing::Test {
  protected:
   void SetUp() override { world.Step(12); }  // past the first 0.1 s of the scene
-  void TearDown() override {
-    for (KiteEvent* e : KiteEvents::All()) e->ClearForTests();
-    KiteButton::buttonDown.ClearForTests();
-    KiteButton::buttonUp.ClearForTests();
-  }
 
   // An object with a tweener whose fields `setUp` fills before the object wakes, as a
   // scene builder does.
@@ -119,7 +114,6 @@ TEST(KiteTweenerSceneStartTest, AStartInTheFirstTenthOfASecondIsIgnored) {
   t->beginTween();
   EXPECT_FALSE(t->PlayTweenOnStart);
   EXPECT_FALSE(t->canSendMessageOnComplete);
-  for (KiteEvent* e : KiteEvents::All()) e->ClearForTests();
 }
 
 // Completion calls and restarts, observed over time: (frames to step, completions so far,

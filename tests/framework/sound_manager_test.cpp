@@ -24,7 +24,7 @@ class SoundControllerTest : public ::testing::Test {
     lw::AudioListener::SetVolume(1);
   }
   void TearDown() override {
-    for (KiteEvent* e : KiteEvents::All()) e->ClearForTests();
+    for (KiteEvent* e : KiteEvents::All()) e->Clear();
     lw::AudioListener::SetVolume(1);
   }
 

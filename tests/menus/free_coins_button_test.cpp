@@ -24,29 +24,19 @@ bool Shown(const char* name) {
   return go && go->activeInHierarchy();
 }
 
-void ResetServices() {
-  AdManager::ResetStatics();
-  adsIdsInitialize::intialOnce = true;
-  RewardedVideoTimeManager::ResetStatics();
-  lw::ConsentInformation::Reset();
-  MainMenu::Static = nullptr;
-  menutest::ResetMenuStatics();
-}
-
 TEST(FreeCoinsButton, ShowsNoVideoFromTheFirstMenuFrameUntilAVideoHasLoaded) {
   for (const bool fills : {false, true}) {
     SCOPED_TRACE(fills ? "a video loads after 3 s" : "no video ever loads");
     // The service is still starting when the menu comes up (a slow network).
-    ResetServices();
     lw::ProductSettings settings;
     settings.services.startLatencySeconds = 2;
     settings.services.loadLatencySeconds = 1;
     settings.services.loadFails = !fills;
-    lw::ProductConfig::Set(settings);
     auto provider = std::make_unique<lw::LocalRewardedVideoProvider>(settings.services);
     lw::AdServices::Install(provider.get());
     {
       lw::testkit::TestWorld world(scenes::BuildOrder());
+      lw::ProductConfig::Set(settings);
       ASSERT_TRUE(world.Load("Splash"));
       ASSERT_TRUE(world.StepUntil([] { return MainMenu::Static.get() != nullptr; }, 600));
       world.Step();
@@ -62,7 +52,6 @@ TEST(FreeCoinsButton, ShowsNoVideoFromTheFirstMenuFrameUntilAVideoHasLoaded) {
     provider.reset();
     lw::MainThread::RunPending();
   }
-  ResetServices();
 }
 
 }  // namespace

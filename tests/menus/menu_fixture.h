@@ -52,21 +52,8 @@ class EventRecorder {
   std::vector<KiteEvent*> events_;
 };
 
-inline void ResetMenuStatics() {
-  Menus::currentMenu = MenuStates::MainMenu;
-  Menus::previousMenu = MenuStates::MainMenu;
-  MainMenu::isLevelLoading = false;
-  TotalCurrency::cashCounterBool = false;
-  TotalCurrency::lerp = 0;
-  TotalCurrency::duration = 1.5f;
-  lw::OS::ClearOpenedLinks();
-}
-
 class MenuWorld : public ::testing::Test {
  protected:
-  MenuWorld() { ResetMenuStatics(); }
-  ~MenuWorld() override { ResetMenuStatics(); }
-
   // Objects made inside `build` wake up when it returns, with the fields it set.
   void Build(const std::function<void()>& build) {
     world.engine().BeginBuild();

@@ -36,15 +36,11 @@ class MenuKeysAndLooksTest : public ::testing::Test {
  protected:
   explicit MenuKeysAndLooksTest(scenes::MenuSceneDef def = TestDef())
       : world({scenes::MenuScene(def)}) {
-    menutest::ResetMenuStatics();
-    lw::QualitySettings::Reset();
     lw::Screen::SetSize(1280, 720);
     world.engine().AddSystem(&ui);
   }
   ~MenuKeysAndLooksTest() override {
     world.engine().RemoveSystem(&ui);
-    menutest::ResetMenuStatics();
-    lw::QualitySettings::Reset();
   }
 
   void Open(bool firstRun = false) {

@@ -36,8 +36,7 @@ scenes::MenuSceneDef TestDef() {
 
 class MenuSceneTest : public ::testing::Test {
  protected:
-  MenuSceneTest() : world({scenes::MenuScene(TestDef())}) { menutest::ResetMenuStatics(); }
-  ~MenuSceneTest() override { menutest::ResetMenuStatics(); }
+  MenuSceneTest() : world({scenes::MenuScene(TestDef())}) {}
 
   void Open(bool firstRun = false) {
     if (!firstRun) PlayerPrefs::SetInt("FirstTime", 1);
@@ -324,7 +323,6 @@ namespace {
 TEST(MenuSceneCodes, ACodeCountsOncePerEnterAndCoinCodesStopAtTheTopOfTheWallet) {
   scenes::MenuSceneDef def = TestDef();
   def.activateCheats = true;
-  menutest::ResetMenuStatics();
   lw::testkit::TestWorld world({scenes::MenuScene(def)});
   lw::UiSystem ui;
   world.engine().AddSystem(&ui);
@@ -371,7 +369,6 @@ TEST(MenuSceneCodes, ACodeCountsOncePerEnterAndCoinCodesStopAtTheTopOfTheWallet)
   }
   EXPECT_EQ(label->text, std::to_string(kMax));
   world.engine().RemoveSystem(&ui);
-  menutest::ResetMenuStatics();
 }
 
 }  // namespace

@@ -40,15 +40,12 @@ class SilentAds : public lw::RewardedVideoProvider {
 class ReviewMenusTest : public menutest::MenuWorld {
  protected:
   ReviewMenusTest() {
-    AdManager::ResetStatics();
     lw::AdServices::Install(&ads);
     PlayerPrefs::SetInt("FirstTime", 1);  // not the first run
   }
   ~ReviewMenusTest() override {
     lw::MainThread::RunPending();
-    AdManager::ResetStatics();
     lw::AdServices::Install(nullptr);
-    CoinPurchase::Static = nullptr;
   }
 
   // Every panel as a plain object, all active as a scene would leave them before the
@@ -299,7 +296,6 @@ TEST_F(ReviewMenusTest, StartTellsTheFreeCoinsButtonsWhetherOrNotTheAdServiceHas
     lw::Destroy(menu->gameObject());
     lw::Destroy(AdManager::Instance()->gameObject());
     world.Step();
-    AdManager::ResetStatics();
   }
 }
 

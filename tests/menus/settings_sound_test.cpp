@@ -29,11 +29,6 @@ using lw::PlayerPrefs;
 class SettingsSoundTest : public menutest::MenuWorld {
  protected:
   void SetUp() override { lw::AudioLog::Clear(); }
-  void TearDown() override {
-    for (KiteEvent* e : KiteEvents::All()) e->ClearForTests();
-    KiteButton::buttonDown.ClearForTests();
-    KiteButton::buttonUp.ClearForTests();
-  }
 
   void Make() {
     Build([&] {
@@ -162,8 +157,7 @@ TEST_F(SettingsSoundTest, VrSwitchReachesTheMainMenuThenTheDialogWhileBothAreAct
 // The settings panel of the real Menu scene.
 class MenuSceneSettingsTest : public ::testing::Test {
  protected:
-  MenuSceneSettingsTest() : world({scenes::MenuScene()}) { menutest::ResetMenuStatics(); }
-  ~MenuSceneSettingsTest() override { menutest::ResetMenuStatics(); }
+  MenuSceneSettingsTest() : world({scenes::MenuScene()}) {}
 
   void Open() {
     ASSERT_TRUE(world.Load("Menu"));

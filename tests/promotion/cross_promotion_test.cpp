@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,11 @@ const std::vector<std::string> kPackages = {"com.maker.zero", "com.maker.one", "
 
 class CrossPromotionTest : public ::testing::Test {
  protected:
-  CrossPromotionTest() {
-    TalvekCrossPromotion::ResetStatics();
-    lw::OS::ClearOpenedLinks();
+  CrossPromotionTest() { NewProgram(); }
+
+  // A fresh start of the program: a new engine starts the class-wide counters over.
+  void NewProgram() {
+    world = std::make_unique<lw::testkit::TestWorld>();
     lw::ProductSettings s;
     s.links.promotedGames.clear();
     for (std::size_t i = 0; i < kPackages.size(); ++i) {
@@ -35,25 +38,19 @@ class CrossPromotionTest : public ::testing::Test {
                                        "https://store.example/popup" + n, "Promo" + n});
     }
     lw::ProductConfig::Set(s);
-    world.engine().SetBuildOrder({lw::SceneDef{
+    world->engine().SetBuildOrder({lw::SceneDef{
         "Menu", [this] {
           return std::vector<lw::SceneStep>{[this] {
             banner = promotion::BuildPromotionBanner(nullptr, {1, 0}, {-160, 80}, {300, 120});
           }};
         }}});
   }
-  ~CrossPromotionTest() override {
-    TalvekCrossPromotion::ResetStatics();
-    lw::OS::SetInstalledApps(std::nullopt);
-    lw::ProductConfig::Reset();
-  }
-
   std::string Picture() { return banner->MenuPromotion->sprite.name; }
   // The banner's pictures at the next `steps` rotation steps (5 s apart).
   std::vector<std::string> Rotation(int steps) {
     std::vector<std::string> shown;
     for (int i = 0; i < steps; ++i) {
-      world.StepSeconds(5);
+      world->StepSeconds(5);
       shown.push_back(Picture());
     }
     return shown;
@@ -63,7 +60,7 @@ class CrossPromotionTest : public ::testing::Test {
     return go && go->GetComponent<lw::Button>()->Press();
   }
 
-  lw::testkit::TestWorld world;
+  std::unique_ptr<lw::testkit::TestWorld> world;
   TalvekCrossPromotion* banner = nullptr;
 };
 
@@ -80,12 +77,12 @@ TEST_F(CrossPromotionTest, TheRotationSkipsInstalledGames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.installed.size()) + " installed");
-    TalvekCrossPromotion::ResetStatics();
+    NewProgram();
     lw::OS::SetInstalledApps(c.installed);
-    ASSERT_TRUE(world.Load("Menu"));
-    world.StepSeconds(4.9);
+    ASSERT_TRUE(world->Load("Menu"));
+    world->StepSeconds(4.9);
     EXPECT_EQ(Picture(), "Promo0") << "nothing moves before the first 5 s";
-    world.StepSeconds(0.2);
+    world->StepSeconds(0.2);
     std::vector<std::string> shown = {Picture()};
     for (const auto& p : Rotation(4)) shown.push_back(p);
     EXPECT_EQ(shown, c.shown);
@@ -94,11 +91,11 @@ TEST_F(CrossPromotionTest, TheRotationSkipsInstalledGames) {
 
 TEST_F(CrossPromotionTest, ATapOpensTheLinkOfTheGameOnShow) {
   lw::OS::SetInstalledApps(std::vector<std::string>{"com.maker.one"});
-  ASSERT_TRUE(world.Load("Menu"));
-  world.Step();
+  ASSERT_TRUE(world->Load("Menu"));
+  world->Step();
   ASSERT_TRUE(Tap()) << "before the first step: link 0";
-  world.StepSeconds(5.1);  // picture 0
-  world.StepSeconds(5);    // picture 2
+  world->StepSeconds(5.1);  // picture 0
+  world->StepSeconds(5);    // picture 2
   ASSERT_EQ(Picture(), "Promo2");
   ASSERT_TRUE(Tap());
   EXPECT_EQ(lw::OS::OpenedLinks(), (std::vector<std::string>{"https://store.example/banner0",
@@ -107,36 +104,36 @@ TEST_F(CrossPromotionTest, ATapOpensTheLinkOfTheGameOnShow) {
   EXPECT_EQ(std::count(events.begin(), events.end(), "promotionlinkopen_on_main_menu"), 2);
 
   lw::OS::SetInstalledApps(kPackages);
-  world.StepSeconds(5);
+  world->StepSeconds(5);
   ASSERT_TRUE(Tap());
   EXPECT_EQ(lw::OS::OpenedLinks().back(), "https://store.example/banner0") << "all installed";
 }
 
 TEST_F(CrossPromotionTest, TheMainMenuBannerContinuesWhereItStoppedOnTheNextVisit) {
-  ASSERT_TRUE(world.Load("Menu"));
-  world.StepSeconds(10.1);  // pictures 0, 1
+  ASSERT_TRUE(world->Load("Menu"));
+  world->StepSeconds(10.1);  // pictures 0, 1
   ASSERT_EQ(Picture(), "Promo1");
-  ASSERT_TRUE(world.Load("Menu"));
+  ASSERT_TRUE(world->Load("Menu"));
   ASSERT_TRUE(Tap());
   EXPECT_EQ(lw::OS::OpenedLinks().back(), "https://store.example/banner1")
       << "the counter kept its value";
-  world.StepSeconds(5.1);
+  world->StepSeconds(5.1);
   EXPECT_EQ(Picture(), "Promo2");
 }
 
 TEST_F(CrossPromotionTest, AFailingInstalledQueryCountsAsNotInstalled) {
   lw::testkit::LogCapture log;
-  ASSERT_TRUE(world.Load("Menu"));
+  ASSERT_TRUE(world->Load("Menu"));
   banner->GamesPackageName[1] = "not a package";
   EXPECT_FALSE(banner->IsAppInstalled("not a package"));
   EXPECT_TRUE(log.Contains("exception"));
   EXPECT_TRUE(log.Contains(" ********LaunchOtherApp "));
-  world.StepSeconds(0.1);
+  world->StepSeconds(0.1);
   EXPECT_EQ(Rotation(3), (std::vector<std::string>{"Promo0", "Promo1", "Promo2"}));
 }
 
 TEST_F(CrossPromotionTest, ThePopupRotatesOnItsOwnCounterAndOpensItsOwnLinks) {
-  ASSERT_TRUE(world.Load("Menu"));
+  ASSERT_TRUE(world->Load("Menu"));
   banner->ShowMenuPopUpPromotion();
   banner->ShowMenuPopUpPromotion();
   EXPECT_EQ(banner->MenuPopUpPromotion->sprite.name, "Promo1");

@@ -22,14 +22,13 @@ TEST(HeadlessLinks, TheSummaryListsTheLinksTheRunWouldHaveOpened) {
   s.app.identifier = "com.leanway.test";
   s.links.feedbackEmailAddress = "ride@leanway.example";
   s.links.promotedGames = {{"com.maker.zero", "https://store.example/banner0", "", "P0"}};
-  lw::ProductConfig::Set(s);
-  TalvekCrossPromotion::ResetStatics();
-  lw::OS::SetInstalledApps(std::vector<std::string>{});
+  s.services.installedApps = {};  // none of the promoted games
 
   lw::testkit::TempFolder data;
   lw::app::RunOptions options;
   options.dataDir = data.Path().string();
   options.seconds = 1;
+  options.product = s;
   options.buildOrder = {lw::SceneDef{
       "Promo", [] {
         return std::vector<lw::SceneStep>{[] {
@@ -50,10 +49,6 @@ TEST(HeadlessLinks, TheSummaryListsTheLinksTheRunWouldHaveOpened) {
             (nlohmann::ordered_json{"https://store.example/banner0",
                                     "mailto:ride@leanway.example?subject=Leanway%20Feed%20Back"
                                     "&body=Write%20Your%20FeedBack%20HERE"}));
-
-  lw::OS::SetInstalledApps(std::nullopt);
-  TalvekCrossPromotion::ResetStatics();
-  lw::ProductConfig::Reset();
 }
 
 }  // namespace

@@ -32,7 +32,6 @@ class FreeCoinsTest : public RewardTest {
                                                                       .rateUs = store.rateUs});
     };
   }
-  ~FreeCoinsTest() override { lw::WallClock::SetForTests(std::nullopt); }
 
   // What the store shows: "watch", "none", "wait" or "?" for a mix.
   std::string StoreState() {

@@ -23,7 +23,6 @@ class FreeCoinsAcrossARideTest : public RewardTest {
                                                                   .countdown = store.countdown});
     };
   }
-  ~FreeCoinsAcrossARideTest() override { lw::WallClock::SetForTests(std::nullopt); }
 
   std::string StoreState() {
     const bool w = Shown(store.watch), n = Shown(store.noVideo), d = Shown(store.wait);

@@ -44,20 +44,12 @@ class RewardTest : public ::testing::Test {
     Restart();
   }
 
-  ~RewardTest() override {
-    TearDownWorld();
-    ResetAll();
-    lw::Time::SetTimeScale(1);
-  }
+  ~RewardTest() override { TearDownWorld(); }
 
-  // A fresh start of the program: new world (and store), new provider, class-wide state
-  // back to its start values, `settings` in use.
+  // A fresh start of the program: new world (a new engine puts the class-wide state back
+  // to its start values), new store, new provider, `settings` in use.
   void Restart() {
     TearDownWorld();
-    ResetAll();
-    lw::ProductConfig::Set(settings);
-    provider = std::make_unique<lw::LocalRewardedVideoProvider>(settings.services);
-    lw::AdServices::Install(provider.get());
     auto scene = [this](const std::string& name) {
       return lw::SceneDef{name, [this, name] {
                             return std::vector<lw::SceneStep>{[this, name] {
@@ -67,6 +59,9 @@ class RewardTest : public ::testing::Test {
     };
     world = std::make_unique<lw::testkit::TestWorld>(
         std::vector<lw::SceneDef>{scene("Menu"), scene("Level1")});
+    lw::ProductConfig::Set(settings);
+    provider = std::make_unique<lw::LocalRewardedVideoProvider>(settings.services);
+    lw::AdServices::Install(provider.get());
   }
 
   void TearDownWorld() {
@@ -75,28 +70,6 @@ class RewardTest : public ::testing::Test {
     lw::AdServices::Install(nullptr);
     provider.reset();
     lw::MainThread::RunPending();
-  }
-
-  static void ResetAll() {
-    AdManager::ResetStatics();
-    adsIdsInitialize::intialOnce = true;
-    RewardedVideoTimeManager::ResetStatics();
-    TalvekDoubleCoin::Static = nullptr;
-    GamePlayManager::_Instance = nullptr;
-    GamePlayManager::Static = nullptr;
-    GamePlayManager::CurrentScore = 0;
-    GamePlayManager::IsRevive = false;
-    GamePlayManager::isRateusShow = 0;
-    GamePlayManager::levelFailAd = false;
-    GamePlayManager::isPaused = false;
-    TotalCurrency::Static = nullptr;
-    lw::ConsentInformation::Reset();
-    lw::OnlineServices::Reset();
-    lw::OS::SetInternetReachable(std::nullopt);
-    lw::OS::SetInstalledApps(std::nullopt);
-    lw::OS::ClearOpenedLinks();
-    lw::WallClock::SetForTests(std::nullopt);
-    lw::ProductConfig::Reset();
   }
 
   void Load(const std::string& scene) { ASSERT_TRUE(world->Load(scene)); }

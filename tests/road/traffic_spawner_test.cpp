@@ -25,14 +25,10 @@ struct Spawn {
 
 class SpawnerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GamePlayManager::trafficRideMode = false;
-    NewWorld();
-  }
+  void SetUp() override { NewWorld(); }
   void TearDown() override {
     spawns.clear();
     world_.reset();
-    GamePlayManager::trafficRideMode = true;
   }
 
   // A fresh world (only one engine may run at a time).
@@ -40,6 +36,7 @@ class SpawnerTest : public ::testing::Test {
     spawns.clear();
     world_.reset();
     world_ = std::make_unique<lw::testkit::TestWorld>();
+    GamePlayManager::trafficRideMode = false;  // as a run of drive type 0 leaves it
   }
   lw::testkit::TestWorld& world() { return *world_; }
 

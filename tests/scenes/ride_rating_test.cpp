@@ -36,9 +36,9 @@ TEST(RideRating, TheThirdRunEndAsksAndTheResultFollowsWhenThePanelCloses) {
   };
   for (const Case& c : {Case{"RateClose", 0}, Case{"RateNow", 1}}) {
     SCOPED_TRACE(c.button);
-    GamePlayManager::isRateusShow = 2;  // two run ends earlier in this program run
     RideScene ride("Level1", false);
     ASSERT_TRUE(ride.loaded());
+    GamePlayManager::isRateusShow = 2;  // two run ends earlier in this program run
     ride.world().Step(5);
     auto* m = lw::FindObjectOfType<GamePlayManager>();
     ASSERT_NE(m, nullptr);
@@ -65,14 +65,12 @@ TEST(RideRating, TheThirdRunEndAsksAndTheResultFollowsWhenThePanelCloses) {
     EXPECT_EQ(lw::PlayerPrefs::GetInt(PrefKeys::TotalCurrency, 0), wallet + 40);
     EXPECT_EQ(lw::PlayerPrefs::GetInt(PrefKeys::RateUsDone, 0), c.rateUsDone);
   }
-  GamePlayManager::isRateusShow = 0;
 }
 
 TEST(RideRating, TheAutopilotTakesLaterOnTheRatingPromptAndRidesOn) {
   // Three whole runs in one program run, each ended by crashes (the crash key), with the
   // autopilot riding and leaving the result panels as a player would; the third run end
   // asks for a rating, and the bot must close it and ride on instead of stopping there.
-  GamePlayManager::isRateusShow = 0;
   RideScene ride("Level1", false);
   ASSERT_TRUE(ride.loaded());
   lw::testkit::TestWorld& world = ride.world();
@@ -109,7 +107,6 @@ TEST(RideRating, TheAutopilotTakesLaterOnTheRatingPromptAndRidesOn) {
   ASSERT_NE(bike, nullptr);
   EXPECT_GT(bike->distanceTravelled, 300) << "the fourth run rides";
   EXPECT_GT(bike->currentSpeed, 50);
-  GamePlayManager::isRateusShow = 0;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/class_state.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 
@@ -22,6 +23,13 @@ std::vector<std::string>& StartedList() {
   static std::vector<std::string> list;
   return list;
 }
+
+const ClassState kAudioState{
+    ClassField("AudioListener::volume", masterVolume),
+    ClassField("AudioListener::pause", masterPause),
+    ClassSingleton(
+        "AudioLog", [] { StartedList().clear(); }, [] { return StartedList().empty(); },
+        [] { StartedList().push_back("left over"); })};
 
 }  // namespace
 

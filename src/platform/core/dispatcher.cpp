@@ -1,5 +1,7 @@
 #include "platform/core/dispatcher.h"
 
+#include "platform/core/class_state.h"
+
 #include <mutex>
 #include <vector>
 
@@ -15,6 +17,15 @@ Queue& Q() {
   static Queue q;
   return q;
 }
+
+// Work posted for an engine that is gone would reach objects that are gone with it.
+const ClassState kDispatcherState{ClassSingleton(
+    "MainThread pending work",
+    [] {
+      std::lock_guard lock(Q().mutex);
+      Q().work.clear();
+    },
+    [] { return MainThread::PendingCount() == 0; }, [] { MainThread::Post([] {}); })};
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "platform/core/class_state.h"
 #include "platform/core/dispatcher.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -17,7 +19,8 @@ Engine* current = nullptr;
 Engine::Engine() {
   if (current) Log::Warning("a second engine was made while one is current; it replaces it");
   current = this;
-  Time::Reset();
+  // Class-wide state and singletons start as in a freshly started program (time included).
+  ClassState::ResetAll();
   active_ = NewScene(-1, false);
   active_->name_ = "Untitled";
   persistent_ = std::make_unique<Scene>();
@@ -36,9 +39,10 @@ Engine::~Engine() {
 
 Engine& Engine::Current() {
   if (!current) {
-    // Game code reached the engine before one was made: make one rather than crash.
-    Log::Error("no engine is running; making a default one");
-    static Engine fallback;
+    // A stand-in engine would hide the fault and lose what is done to it.
+    Log::Error("no engine is running: game code was called before the runtime was built "
+               "or after it was taken down");
+    std::abort();
   }
   return *current;
 }

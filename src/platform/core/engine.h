@@ -1,6 +1,7 @@
 // The engine: owns the scenes and their objects, runs the lifecycle and the frame loop,
 // and calls the back-end systems. One engine is current at a time (tests make their
-// own). Depends on the rest of core/.
+// own); a new engine puts all class-wide state back to its program-start value
+// (class_state.h). Depends on the rest of core/.
 //
 // One frame, in order (Frame), phase by phase (FramePhase in engine_system.h):
 //   PollInput    1. systems' BeginFrame (window events, input poll, a bot's input)
@@ -47,6 +48,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The current engine; calling it with none is a fault (logged, then the program stops).
   static Engine& Current();
   static bool HasCurrent();
 

@@ -60,6 +60,15 @@ class Ref {
     token_.reset();
     ptr_ = nullptr;
   }
+  // Never pointed at an object since it was made or reset (a handle whose object is gone
+  // reads empty but is not unset).
+  bool Unset() const { return !token_; }
+  // A handle to an object that is gone already.
+  static Ref Expired() {
+    Ref r;
+    r.token_ = std::make_shared<ObjectToken>();
+    return r;
+  }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }

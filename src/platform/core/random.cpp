@@ -1,5 +1,10 @@
 #include "platform/core/random.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "platform/core/class_state.h"
+
 namespace lw {
 namespace {
 
@@ -13,6 +18,14 @@ RandomState& S() {
   static RandomState state;
   return state;
 }
+
+bool AtStart() {
+  const RandomState fresh;
+  return S().seed == fresh.seed && std::equal(std::begin(S().s), std::end(S().s), fresh.s);
+}
+
+const ClassState kRandomState{ClassSingleton(
+    "Random", [] { S() = RandomState{}; }, [] { return AtStart(); }, [] { S().s[0] ^= 1; })};
 
 std::uint64_t SplitMix(std::uint64_t& x) {
   std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/class_state.h"
+
 namespace lw {
 namespace {
 
@@ -19,12 +21,20 @@ struct TimeState {
   int targetFps = -1;
   int vsync = 1;
   bool inFixed = false;
+  bool operator==(const TimeState&) const = default;
 };
 
 TimeState& S() {
   static TimeState s;
   return s;
 }
+
+const ClassState kTimeState{ClassSingleton(
+    "Time", [] { Time::Reset(); }, [] { return S() == TimeState{}; },
+    [] {
+      S().frames = 7;
+      S().scale = 0.5f;
+    })};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/core/class_state.h"
 #include "platform/core/log.h"
 
 namespace lw {
@@ -20,6 +21,8 @@ constexpr std::array<QualityLevel, QualitySettings::kLevelCount> kLevels{{
 }};
 
 int gLevel = QualitySettings::kDefaultLevel;
+
+const ClassState kQualityState{ClassField("QualitySettings::level", gLevel)};
 
 }  // namespace
 

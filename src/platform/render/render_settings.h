@@ -29,6 +29,8 @@ class RenderSettings {
     glm::vec3 ambientGround{0.25f, 0.25f, 0.22f};
     // How strongly lit windows glow on building facades (0 by day, 1 at night).
     float windowGlow = 0;
+
+    bool operator==(const Values&) const = default;
   };
 
   static Values& current();  // the values in use; change fields directly

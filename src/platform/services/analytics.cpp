@@ -6,6 +6,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/class_state.h"
 #include "platform/core/data_dir.h"
 #include "platform/core/log.h"
 #include "platform/core/rotating_file.h"
@@ -23,6 +24,11 @@ AnalyticsState& S() {
   static AnalyticsState state;
   return state;
 }
+
+// The recorder is per run; the file belongs to the data folder and stays open.
+const ClassState kAnalyticsState{ClassSingleton(
+    "Analytics recorder", [] { Analytics::Clear(); }, [] { return S().recorded.empty(); },
+    [] { S().recorded.push_back({}); })};
 
 void CloseFileQuietly() {
   S().file.Close();

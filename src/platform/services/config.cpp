@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/services/os.h"
 
@@ -25,6 +26,11 @@ ConfigState& S() {
   static ConfigState s;
   return s;
 }
+
+// Each engine reads the settings file afresh on first use.
+const ClassState kConfigState{ClassSingleton(
+    "ProductConfig", [] { ProductConfig::Reset(); }, [] { return !S().loaded; },
+    [] { S().loaded = true; })};
 
 void Bad(const std::string& key, const std::string& why) {
   Log::Warning("settings: " + key + " " + why + "; keeping the default");

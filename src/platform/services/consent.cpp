@@ -1,6 +1,7 @@
 // The local consent service: the settings' status, the form panel and its answers.
 #include "platform/services/consent.h"
 
+#include "platform/core/class_state.h"
 #include "platform/core/dispatcher.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -23,6 +24,11 @@ ConsentState& S() {
   static ConsentState s;
   return s;
 }
+
+const ClassState kConsentState{ClassSingleton(
+    "ConsentInformation", [] { ConsentInformation::Reset(); },
+    [] { return !S().updated && S().answered == ConsentChoice::None && S().shown == 0; },
+    [] { S().shown = 1; })};
 
 class LocalConsentForm : public ConsentForm {
  public:

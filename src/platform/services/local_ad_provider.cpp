@@ -5,6 +5,7 @@
 #include <cctype>
 #include <mutex>
 
+#include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/services/video_break.h"
@@ -152,6 +153,12 @@ Registry& R() {
   static Registry r;
   return r;
 }
+
+// The local provider is made afresh for each engine, from its product settings; one that
+// is installed is the runtime's (or a test's) to take out again.
+const ClassState kProviderState{ClassSingleton(
+    "AdServices local provider", [] { R().local.reset(); }, [] { return !R().local; },
+    [] { R().local = std::make_unique<LocalRewardedVideoProvider>(ServiceSettings{}); })};
 
 }  // namespace
 

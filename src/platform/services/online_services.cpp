@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/class_state.h"
 #include "platform/core/dispatcher.h"
 #include "platform/services/config.h"
 
@@ -18,6 +19,11 @@ OnlineState& S() {
   static OnlineState s;
   return s;
 }
+
+const ClassState kOnlineState{ClassSingleton(
+    "OnlineServices", [] { OnlineServices::Reset(); },
+    [] { return !S().initialized && S().environment.empty(); },
+    [] { S().initialized = true; })};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/services/config.h"
 
@@ -33,6 +34,25 @@ OsState& S() {
   static OsState s;
   return s;
 }
+
+// The links of a run, the identity (applied again from the product settings on first
+// use) and a test's overrides; the opener is the runtime's, installed and taken out by it.
+const ClassState kOsState{ClassSingleton(
+    "OS",
+    [] {
+      OsState fresh;
+      fresh.opener = std::move(S().opener);
+      S() = std::move(fresh);
+    },
+    [] {
+      const OsState fresh;
+      return S().links.empty() && !S().identitySet && !S().installed && !S().reachable &&
+             S().id == fresh.id && S().product == fresh.product && S().version == fresh.version;
+    },
+    [] {
+      S().links.push_back("left over");
+      S().reachable = false;
+    })};
 
 // The identity comes from the settings unless someone set it first.
 OsState& Identity() {

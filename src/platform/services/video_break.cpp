@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -13,6 +14,8 @@ namespace lw {
 namespace {
 
 Ref<VideoBreak> current;
+
+const ClassState kBreakState{ClassField("VideoBreak::current", current)};
 
 }  // namespace
 

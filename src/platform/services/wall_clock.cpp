@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/core/class_state.h"
+
 namespace lw {
 namespace {
 
@@ -11,6 +13,10 @@ std::optional<WallClock::TimePoint>& Fixed() {
   static std::optional<WallClock::TimePoint> fixed;
   return fixed;
 }
+
+const ClassState kClockState{ClassSingleton(
+    "WallClock fixed time", [] { Fixed().reset(); }, [] { return !Fixed(); },
+    [] { Fixed() = WallClock::TimePoint{}; })};
 
 }  // namespace
 

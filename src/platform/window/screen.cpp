@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/core/class_state.h"
+
 namespace lw {
 
 namespace {
 int screenWidth = 1280;
 int screenHeight = 720;
 bool screenNeverSleep = false;
+// The size is the window's (set before any engine); keeping the screen awake is the game's.
+const ClassState kScreenState{ClassField("Screen neverSleep", screenNeverSleep)};
 }  // namespace
 
 int Screen::width() { return screenWidth; }
