@@ -25,8 +25,8 @@ std::vector<std::string>& StartedList() {
 }
 
 const ClassState kAudioState{
-    ClassField("AudioListener::volume", masterVolume),
-    ClassField("AudioListener::pause", masterPause),
+    ClassField("AudioListener volume", masterVolume),
+    ClassField("AudioListener pause", masterPause),
     ClassSingleton(
         "AudioLog", [] { StartedList().clear(); }, [] { return StartedList().empty(); },
         [] { StartedList().push_back("left over"); })};

@@ -22,7 +22,7 @@ constexpr std::array<QualityLevel, QualitySettings::kLevelCount> kLevels{{
 
 int gLevel = QualitySettings::kDefaultLevel;
 
-const ClassState kQualityState{ClassField("QualitySettings::level", gLevel)};
+const ClassState kQualityState{ClassField("QualitySettings level", gLevel)};
 
 }  // namespace
 

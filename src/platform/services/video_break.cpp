@@ -15,7 +15,7 @@ namespace {
 
 Ref<VideoBreak> current;
 
-const ClassState kBreakState{ClassField("VideoBreak::current", current)};
+const ClassState kBreakState{ClassField("VideoBreak current", current)};
 
 }  // namespace
 
