@@ -24,10 +24,7 @@ using lw::PlayerPrefs;
 
 class MenuBackdropTest : public ::testing::Test {
  protected:
-  MenuBackdropTest() : world({scenes::MenuScene(scenes::MenuSceneDef{})}) {
-    menutest::ResetMenuStatics();
-  }
-  ~MenuBackdropTest() override { menutest::ResetMenuStatics(); }
+  MenuBackdropTest() : world({scenes::MenuScene(scenes::MenuSceneDef{})}) {}
 
   MenuBackdrop* Open() {
     PlayerPrefs::SetInt("FirstTime", 1);
