@@ -19,6 +19,7 @@
 #include "menus/game_play_mode_selection.h"
 #include "menus/garage_bike_preview.h"
 #include "menus/level_selection.h"
+#include "menus/loading_location.h"
 #include "framework/pref_keys.h"
 #include "framework/pref_values.h"
 #include "platform/core/engine.h"
@@ -479,7 +480,7 @@ void BuildGamePad(GaragePanels& out, lw::Transform* parent) {
                ui::Bound(choice, [](GamePlayModeSelection& c) { c.nextBtnClick2(); }));
 }
 
-void BuildLoadingScreens(GaragePanels& out, lw::Transform* parent) {
+void BuildLoadingScreens(GaragePanels& out, lw::Transform* parent, const GaragePanelsDef& def) {
   LevelSelection* places = out.levelSelection;
   // In the viewer each eye sees its own half.
   lw::GameObject* vr = ui::Stretched("VRLoadingScreen", parent, {0, 0}, {1, 1});
@@ -495,16 +496,26 @@ void BuildLoadingScreens(GaragePanels& out, lw::Transform* parent) {
 
   lw::GameObject* phone = ui::Stretched("LoadingScreen", parent, {0, 0}, {1, 1});
   style::AddScreen(phone);
-  lw::Text* title = TextNode("LoadingTitle", phone->transform(), {0, 0.5f}, {1, 0.65f}, "LOADING",
+  // Where the ride goes: its picture and name, set each time the screen shows.
+  auto* where = phone->AddComponent<LoadingLocation>();
+  where->locationNames = def.locationNames;
+  lw::GameObject* picture =
+      ui::Stretched("LoadingPicture", phone->transform(), {0.28f, 0.46f}, {0.72f, 0.88f});
+  where->picture = ui::AddImage(picture, art::LocationPictures::SpriteName(0), kWhite, false);
+  where->picture->preserveAspect = true;
+  where->nameLabel = style::Spanned("LoadingLocationName", phone->transform(), "", Role::Heading,
+                                    {0, 0.38f}, {1, 0.46f}, 34, lw::TextAnchor::MiddleCenter,
+                                    style::kGold);
+  lw::Text* title = TextNode("LoadingTitle", phone->transform(), {0, 0.28f}, {1, 0.37f}, "LOADING",
                              44, lw::TextAnchor::MiddleCenter, true);
   phone->AddComponent<blinkingText>()->targettext = {title};
   phone->AddComponent<RideSoundsPreparer>();
   lw::Slider* bar =
-      style::Slider("LoadingBar", phone->transform(), {0.2f, 0.41f}, {0.8f, 0.44f}, 0, 100);
+      style::Slider("LoadingBar", phone->transform(), {0.2f, 0.22f}, {0.8f, 0.25f}, 0, 100);
   bar->interactable = false;
   places->NonVRLoadingBar = bar;
   places->NonVRLoadingPercentage =
-      TextNode("LoadingPercentage", phone->transform(), {0, 0.3f}, {1, 0.38f}, "0%", 28);
+      TextNode("LoadingPercentage", phone->transform(), {0, 0.12f}, {1, 0.2f}, "0%", 28);
   phone->SetActive(false);
   out.nonVrLoading = phone;
   places->NonVRLoading = phone;
@@ -520,7 +531,7 @@ GaragePanels BuildGaragePanels(lw::Transform* parent, lw::GameObject* coinStoreP
   BuildLocations(out, parent, coinStorePanel, def);
   BuildVrChoice(out, parent);
   BuildGamePad(out, parent);
-  BuildLoadingScreens(out, parent);
+  BuildLoadingScreens(out, parent, def);
 
   out.carSelection->GameModeSelectionPanel = out.modePanel;
   out.gameModeSelection->LocationSelectionPanel = out.locationPanel;
