@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "menu_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/menu_scene.h"
+#include "testkit/test_world.h"
 
 namespace {
 
@@ -21,13 +21,11 @@ using lw::PlayerPrefs;
 class LoadingLocationTest : public ::testing::Test {
  protected:
   LoadingLocationTest() : world({scenes::MenuScene(scenes::MenuSceneDef{})}) {
-    menutest::ResetMenuStatics();
     PlayerPrefs::SetInt("FirstTime", 1);
     PlayerPrefs::SetInt("TotalCurrency", 100000);
     EXPECT_TRUE(world.Load("Menu"));
     world.Step(10);
   }
-  ~LoadingLocationTest() override { menutest::ResetMenuStatics(); }
 
   void Press(const std::string& name) {
     EXPECT_TRUE(lw::UiSystem::PressButton(name)) << name;
