@@ -74,19 +74,18 @@ struct Ride {
 
 Ride RideOnce(double seconds, unsigned long long seed, int subSteps) {
   Ride out;
-  lw::Random::InitState(seed);
   lw::Store store(std::make_unique<lw::MemoryStore>());
   lw::PlayerPrefs::Install(&store);
   lw::ScriptedInput input;
   lw::Input::Install(&input);
   store.SetInt(PrefKeys::GameMode, 0);  // one-way traffic
-  GamePlayManager::CurrentScore = 0;
 
   Clock::time_point mark;
   double stepUs = 0;
   StepTimer before(true, &mark, &stepUs), after(false, &mark, &stepUs);
   {
-    lw::Engine engine;
+    lw::Engine engine;  // the class-wide state starts afresh: seed after it
+    lw::Random::InitState(seed);
     lw::PhysicsWorld physics;
     if (subSteps > 0) physics.SetSubSteps(subSteps);
     engine.AddSystem(&input);

@@ -212,7 +212,6 @@ TEST(HeadlessRun, TheSavedQualityLevelTakesEffectAtStart) {
   for (const Case& c : {Case{std::nullopt, lw::QualitySettings::kDefaultLevel, false},
                         Case{5, 5, false}, Case{0, 0, false}, Case{9, 5, true}}) {
     SCOPED_TRACE(c.saved ? std::to_string(*c.saved) : "none");
-    lw::QualitySettings::Reset();
     TempFolder data;
     if (c.saved) {
       lw::Store store(std::make_unique<lw::SqliteStore>(data / lw::kStoreFileName));
@@ -223,7 +222,6 @@ TEST(HeadlessRun, TheSavedQualityLevelTakesEffectAtStart) {
     EXPECT_EQ(lw::QualitySettings::GetQualityLevel(), c.level);
     EXPECT_EQ(log.Contains("quality: there is no level 9", lw::LogLevel::Warning), c.warned);
   }
-  lw::QualitySettings::Reset();
 }
 
 TEST(HeadlessRun, ZeroSecondsRunsNoFrameAndBadLengthsAreRefused) {

@@ -258,7 +258,6 @@ TEST(ArtLooks, FourLocationsToldApartWithWeatherInTheFirstAndThird) {
   EXPECT_GT(art::Look(4).settings.stars, 0) << "the night";
   art::ApplyLook(art::Look(2));
   EXPECT_EQ(lw::RenderSettings::current().groundColor, art::Look(2).settings.groundColor);
-  lw::RenderSettings::Reset();
 }
 
 TEST(ArtShowcase, BuildsARideFrameOfKnownMeshesThatMovesOn) {

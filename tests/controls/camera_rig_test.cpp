@@ -498,10 +498,7 @@ TEST_F(RigTest, OrbitTurnsByItselfAndOnlyDragsWhenAllowed) {
 }
 
 TEST_F(RigTest, OrbitOnAPhoneDragsWithExactlyOneFingerAndOnlyWhenAllowed) {
-  struct TouchMode {
-    TouchMode() { MouseOrbit::useTouch = true; }
-    ~TouchMode() { MouseOrbit::useTouch = false; }
-  } phone;
+  MouseOrbit::useTouch = true;  // a phone
   engine().BeginBuild();
   lw::GameObject* target = engine().CreateGameObject("Target");
   lw::GameObject* cam = engine().CreateGameObject("Orbit");

@@ -97,21 +97,8 @@ class ControlsFollowModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     lw::Screen::SetSize(1280, 720);
-    ResetRunState();
     world.engine().AddSystem(&physics);
     world.engine().AddSystem(&ui);
-  }
-  void TearDown() override { ResetRunState(); }
-
-  static void ResetRunState() {
-    GamePlayManager::_Instance.reset();
-    GamePlayManager::Static.reset();
-    GamePlayManager::isPaused = false;
-    GamePlayManager::trafficRideMode = true;
-    GamePlayManager::IsRevive = false;
-    GamePlayManager::CurrentScore = 0;
-    GamePlayManager::counter = 0;
-    lw::Time::SetTimeScale(1);
   }
 
   static lw::SceneDef Ride(bool keyboard) {
@@ -281,7 +268,6 @@ TEST_F(ControlsFollowModeTest, EveryOnScreenControlWorksWithTheMouse) {
                         Case{Mode::Arrows, "GasRight", "BrakeRight"},
                         Case{Mode::Wheel, "GasRight", "BrakeRight"}}) {
     SCOPED_TRACE(Name(c.mode));
-    ResetRunState();
     StartRide(c.mode, /*manual throttle*/ 1);
     ASSERT_FALSE(bike->isThrottle);
 

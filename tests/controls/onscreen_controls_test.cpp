@@ -37,21 +37,8 @@ class OnScreenControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     lw::Screen::SetSize(1280, 720);
-    ResetRunState();
     world.engine().AddSystem(&physics);
     world.engine().AddSystem(&ui);  // after the input poll
-  }
-  void TearDown() override { ResetRunState(); }
-
-  static void ResetRunState() {
-    GamePlayManager::_Instance.reset();
-    GamePlayManager::Static.reset();
-    GamePlayManager::isPaused = false;
-    GamePlayManager::trafficRideMode = true;
-    GamePlayManager::IsRevive = false;
-    GamePlayManager::CurrentScore = 0;
-    GamePlayManager::counter = 0;
-    lw::Time::SetTimeScale(1);
   }
 
   void StartRide(int steerMode, int throttleMode, int vrMode = 0) {
@@ -146,7 +133,6 @@ TEST_F(OnScreenControlsTest, EachSteeringModeShowsItsControlSet) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("steer mode " + std::to_string(c.steer) + " vr " + std::to_string(c.vr));
-    ResetRunState();
     StartRide(c.steer, 0, c.vr);
     EXPECT_EQ(Usable(all), c.shown);
     EXPECT_EQ(lw::GameObject::Find("SteeringWheelKnob") != nullptr, c.wheel);

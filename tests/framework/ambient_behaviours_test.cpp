@@ -321,7 +321,6 @@ TEST(AmbientRain, TheRainSoundStartsOnlyInLevel1OnAWeatherRunWithSoundsOn) {
     if (c.plays) {
       EXPECT_EQ(rain->rainAudioSource.get(), source);
     }
-    GamePlayManager::canPlayRainSound = false;
   }
 }
 

@@ -128,7 +128,6 @@ TEST_F(KiteTest, ShortcutsRaiseTheirHubEvents) {
 }
 
 TEST_F(KiteTest, IsVideoAdAvailableAsksOnlyWhenSomeoneListens) {
-  Kite::isVideoADDAvailable = false;
   EXPECT_FALSE(Kite::IsVideoAdAvailable());
 
   bool canShow = true;
@@ -144,7 +143,6 @@ TEST_F(KiteTest, IsVideoAdAvailableAsksOnlyWhenSomeoneListens) {
   canShow = false;  // a stale yes from the last question does not count
   EXPECT_FALSE(Kite::IsVideoAdAvailable());
   EXPECT_EQ(asked, 2);
-  Kite::isVideoADDAvailable = false;
 }
 
 TEST_F(KiteTest, ClassWideValuesStartAsGivenAndAccessorsWriteThrough) {
@@ -168,8 +166,6 @@ TEST_F(KiteTest, ClassWideValuesStartAsGivenAndAccessorsWriteThrough) {
   EXPECT_EQ(Kite::distance, 2.5f);
   EXPECT_EQ(Kite::JumpCount, 3.0f);
   EXPECT_EQ(Kite::StuntPlayTime, 1.5f);
-  Kite::coinCount = 0;
-  Kite::distance = Kite::JumpCount = Kite::StuntPlayTime = 0;
 }
 
 TEST_F(KiteTest, ThisTransIsTheObjectsPlacementAndThereIsNoBodyYet) {

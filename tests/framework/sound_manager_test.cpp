@@ -19,15 +19,6 @@ namespace {
 
 class SoundControllerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    lw::AudioLog::Clear();
-    lw::AudioListener::SetVolume(1);
-  }
-  void TearDown() override {
-    for (KiteEvent* e : KiteEvents::All()) e->Clear();
-    lw::AudioListener::SetVolume(1);
-  }
-
   // A controller with the menu's one-shot table, two loop children and `presetPool`
   // pool sources given by the scene.
   SoundController* Make(int presetPool = 0, std::vector<SoundsAndName> table = {}) {

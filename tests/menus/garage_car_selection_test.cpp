@@ -97,8 +97,7 @@ TEST_F(CarSelectionTest, BuyingWithExactlyThePriceOrOneCoinShort) {
   };
   for (const Case& c : {Case{500, true}, Case{499, false}}) {
     SCOPED_TRACE("balance " + std::to_string(c.balance));
-    lw::PlayerPrefs::DeleteAll();
-    ResetMenuState();
+    NewProgram();
     sounds.clear();
     MakeGarage({0, 500, 900}, c.balance);
     garage->SelectCar(1);

@@ -30,30 +30,28 @@ class GarageTest : public ::testing::Test {
 
   GarageTest() : world(Scenes()) {}
 
-  void SetUp() override {
-    ResetMenuState();
+  void SetUp() override { Listen(); }
+
+  void TearDown() override {
+    KiteEvents::Unsubscribe(KiteEvents::PlaySingleShotSound, this, "sounds");
+    KiteEvents::Unsubscribe(KiteEvents::PlayMenuTween, this, "tweens");
+  }
+
+  // A fresh start of the program (a new engine starts the class-wide menu state over).
+  void NewProgram() {
+    world.Restart();
+    sounds.clear();
+    tweens.clear();
+    Listen();
+  }
+
+  void Listen() {
     KiteEvents::Subscribe(
         KiteEvents::PlaySingleShotSound, this, "sounds",
         [this](const KiteSender& s, const KiteEventArgs*) { sounds.push_back(s.Text()); });
     KiteEvents::Subscribe(
         KiteEvents::PlayMenuTween, this, "tweens",
         [this](const KiteSender& s, const KiteEventArgs*) { tweens.push_back(s.Text()); });
-  }
-
-  void TearDown() override {
-    KiteEvents::Unsubscribe(KiteEvents::PlaySingleShotSound, this, "sounds");
-    KiteEvents::Unsubscribe(KiteEvents::PlayMenuTween, this, "tweens");
-    ResetMenuState();
-  }
-
-  // Class-wide menu state outlives scenes; every test starts from the program's start.
-  static void ResetMenuState() {
-    Menus::currentMenu = MenuStates::MainMenu;
-    Menus::previousMenu = MenuStates::MainMenu;
-    MainMenu::isLevelLoading = false;
-    TotalCurrency::cashCounterBool = false;
-    TotalCurrency::lerp = 0;
-    GamePlayModeSelection::gamePadConnectCheck = false;
   }
 
   std::vector<lw::SceneDef> Scenes() {

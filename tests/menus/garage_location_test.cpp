@@ -99,8 +99,7 @@ TEST_F(LevelSelectionTest, AnOwnedLocationOpensTheVrChoicePanelEveryTime) {
 TEST_F(LevelSelectionTest, BuyingWithExactlyThePriceOrOneCoinShort) {
   for (int balance : {800, 799}) {
     SCOPED_TRACE("balance " + std::to_string(balance));
-    lw::PlayerPrefs::DeleteAll();
-    ResetMenuState();
+    NewProgram();
     MakeLocations({0, 800}, balance);
     places->SelectLocation(1);
     if (balance == 800) {

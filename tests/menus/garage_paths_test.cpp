@@ -130,8 +130,7 @@ TEST_F(LocationReviewTest, AMissingLockOrPriceSkipsTheDisplayOnly) {
   };
   for (const Case& c : {Case{"lock image", true}, Case{"price label", false}}) {
     SCOPED_TRACE(std::string("missing ") + c.missing);
-    lw::PlayerPrefs::DeleteAll();
-    ResetMenuState();
+    NewProgram();
     MakeLocations(2, 100, false);
     Location& place = places->LocationTypes[1];
     lw::GameObject* kept = c.dropLock ? place.PriceValue.get() : place.LockImage.get();

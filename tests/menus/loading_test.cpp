@@ -49,7 +49,6 @@ class LoadingFlowTest : public ::testing::Test {
 };
 
 TEST_F(LoadingFlowTest, SplashFillsItsBarByTheNextScenesBuildAndKeepsTheScreenAwake) {
-  lw::Screen::SetNeverSleep(false);
   lw::Image* bar = nullptr;
   SplashScreen* splash = nullptr;
   Build([&] {

@@ -1,5 +1,5 @@
-// Shared pieces of the menu tests: a world with the menu statics reset, a recorder of
-// hub events, and shortcuts to build objects with fields set before they wake up.
+// Shared pieces of the menu tests: a world (its engine starts the menu statics over), a
+// recorder of hub events, and shortcuts to build objects with fields set before they wake.
 #pragma once
 
 #include <gtest/gtest.h>

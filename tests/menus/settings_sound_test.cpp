@@ -28,7 +28,6 @@ using lw::PlayerPrefs;
 // object) next to a settings dialog, as the Menu scene lays them out.
 class SettingsSoundTest : public menutest::MenuWorld {
  protected:
-  void SetUp() override { lw::AudioLog::Clear(); }
 
   void Make() {
     Build([&] {

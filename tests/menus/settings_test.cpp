@@ -196,7 +196,6 @@ TEST_F(SettingsMenuTest, ResolutionAndQualityChoices) {
   EXPECT_EQ(PlayerPrefs::GetInt("Quality"), 2);
   EXPECT_EQ(lw::QualitySettings::GetQualityLevel(), 2);
   EXPECT_EQ(menu->currentQuality->text, "Medium") << "2 has no label";
-  lw::QualitySettings::Reset();
 }
 
 TEST_F(SettingsMenuTest, DeveloperCodesWorkOnlyWhenSwitchedOn) {

@@ -28,9 +28,8 @@ constexpr int kMin = std::numeric_limits<int32_t>::min();
 class WalletEdgeTest : public menutest::MenuWorld {
  protected:
   TotalCurrency* MakeWallet(int balance) {
-    // The counting fields are shared by every wallet; each case opens a fresh menu.
-    TotalCurrency::cashCounterBool = false;
-    TotalCurrency::lerp = 0;
+    // The counting fields are shared by every wallet: each case is a fresh program.
+    world.Restart();
     PlayerPrefs::SetInt(PrefKeys::ONETIMECASH, 1);
     PlayerPrefs::SetInt(PrefKeys::TotalCurrency, balance);
     TotalCurrency* wallet = nullptr;

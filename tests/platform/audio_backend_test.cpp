@@ -40,8 +40,6 @@ class AudioBackendTest : public ::testing::Test {
   }
   void TearDown() override {
     world.engine().RemoveSystem(audio.get());
-    lw::AudioListener::SetVolume(1);
-    lw::AudioListener::SetPause(false);
   }
 
   lw::AudioSource* Source(const lw::AudioClip& clip, bool loop = true) {

@@ -161,7 +161,6 @@ TEST(InputAxes, EasingIgnoresTheTimeScaleAndFixedSteps) {
   lw::Time::SetTimeScale(0.00000000001f);
   world.Step(6);
   EXPECT_NEAR(reader->update.back(), 12 * kStep, 1e-5);
-  lw::Time::SetTimeScale(1);
 }
 
 TEST(InputAxes, ExplicitValuesAreReadDirectlyAndMouseAxesFollowTheMotion) {

@@ -93,7 +93,6 @@ TEST_F(RenderGl, AFrameIsLitShadedAndChangesWhenTheCameraMoves) {
     EXPECT_GT(Difference(first, moved), 4.0) << "the view follows the camera";
     EXPECT_GT(renderer_->stats().meshes, 0);
   }
-  QualitySettings::Reset();
 }
 
 TEST_F(RenderGl, TwoHalfWidthCamerasEachDrawTheirHalf) {

@@ -184,7 +184,6 @@ TEST(Quality, LevelsRunFromCheapToFineAndOutOfRangeIsClamped) {
   QualitySettings::SetQualityLevel(9);
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 5);
   EXPECT_EQ(log.Warnings(), 1);
-  QualitySettings::Reset();
 }
 
 // The rain as the game sets it up, seen from its middle: per distance band, how many

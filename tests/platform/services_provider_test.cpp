@@ -33,7 +33,6 @@ class ServicesProviderTest : public ::testing::Test {
   ~ServicesProviderTest() override {
     provider.reset();
     lw::MainThread::RunPending();
-    lw::Time::SetTimeScale(1);
   }
 
   // Loads one video and steps until the load reports on the main thread.

@@ -147,7 +147,6 @@ TEST_F(CrossPromotionTest, ThePopupRotatesOnItsOwnCounterAndOpensItsOwnLinks) {
 TEST(CrossPromotionSimple, StartsFromTheFirstGameEachTimeAndDrivesBothImages) {
   lw::testkit::TestWorld world({lw::SceneDef{"Menu", [] { return std::vector<lw::SceneStep>{}; }}});
   lw::OS::SetInstalledApps(std::vector<std::string>{});
-  lw::OS::ClearOpenedLinks();
   for (int visit = 0; visit < 2; ++visit) {
     ASSERT_TRUE(world.Load("Menu"));
     lw::GameObject* go = lw::NewGameObject("Promo");
@@ -169,7 +168,6 @@ TEST(CrossPromotionSimple, StartsFromTheFirstGameEachTimeAndDrivesBothImages) {
     promo->OpenMenuUTMLink();
     EXPECT_EQ(lw::OS::OpenedLinks().back(), "l1");
   }
-  lw::OS::SetInstalledApps(std::nullopt);
 }
 
 }  // namespace

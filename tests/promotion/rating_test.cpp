@@ -21,7 +21,6 @@ namespace {
 class RatingTest : public ::testing::Test {
  protected:
   RatingTest() {
-    Reset();
     settings.app.identifier = "com.leanway.test";
     settings.app.version = "1.2.3";
     settings.links.storePageUrlPrefix = "https://store.example/details?id=";
@@ -30,18 +29,6 @@ class RatingTest : public ::testing::Test {
     lw::ProductConfig::Set(settings);
     world.engine().SetBuildOrder({lw::SceneDef{
         "Level1", [this] { return std::vector<lw::SceneStep>{[this] { Build(); }}; }}});
-  }
-  ~RatingTest() override {
-    Reset();
-    lw::ProductConfig::Reset();
-  }
-  static void Reset() {
-    GamePlayManager::_Instance = nullptr;
-    GamePlayManager::Static = nullptr;
-    GamePlayManager::isRateusShow = 0;
-    GamePlayManager::CurrentScore = 0;
-    GamePlayManager::levelFailAd = false;
-    lw::OS::ClearOpenedLinks();
   }
 
   void Build() {

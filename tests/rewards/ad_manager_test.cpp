@@ -93,10 +93,9 @@ TEST_F(AdManagerTest, TheConsentFormShowsOnlyWhileConsentIsRequired) {
                                    {lw::ConsentStatus::Required, true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(lw::ConsentStatusName(c.status) + std::string(c.updateFails ? " failing" : ""));
-    lw::ConsentInformation::Reset();
     settings.services.consentStatus = c.status;
     settings.services.consentUpdateFails = c.updateFails;
-    lw::ProductConfig::Set(settings);
+    Restart();  // a fresh program with these settings
     Load("Menu");
     Step(4);
     EXPECT_EQ(lw::ConsentInformation::formsShown(), c.forms);

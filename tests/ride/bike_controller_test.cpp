@@ -302,11 +302,9 @@ TEST_F(BikePhysicsTest, EachCoinAddsFiveOnceThroughTheRunManager) {
   EXPECT_FALSE(second->activeSelf());
   EXPECT_TRUE(other->activeSelf());
   EXPECT_TRUE(burst->isPlaying());
-  GamePlayManager::CurrentScore = 0;
 }
 
 TEST_F(BikePhysicsTest, MagnetLastsTenSecondsFromTheFirstPickup) {
-  BikeController::magnetBool = false;
   lw::GameObject* first = Pickup("Magnet", {0, 1, 3});
   world.StepUntil([&] { return !first->activeSelf(); }, 1200);
   ASSERT_FALSE(first->activeSelf());

@@ -66,7 +66,7 @@ TEST_F(BikeInRideTest, WheelieLeanScalesWithTiltOnlyWhenSteeringIsByTilt) {
                  std::to_string(c.steerMode));
     lw::PlayerPrefs::SetInt("VrMode", c.vrMode);
     lw::PlayerPrefs::SetInt("ControllerType", c.steerMode);  // the run start applies it
-    input.SetAcceleration(0, 0, -1);                         // the phone held level
+    input().SetAcceleration(0, 0, -1);                         // the phone held level
     StartRun();
     ASSERT_EQ(hud.input->steerMode == SteerMode::Accelerometer, c.tilt);
     EXPECT_EQ(wheelie->isAccel, c.tilt);
@@ -97,7 +97,7 @@ TEST_F(BikeInRideTest, WheelieFollowsASteeringModeChangedDuringTheRide) {
   EXPECT_EQ(wheelie->accelInput, 1.0f);
   manager().ControllerTypeSet(0);
   manager().SelectSteerMode();
-  input.SetAcceleration(0.4f, 0, -1);
+  input().SetAcceleration(0.4f, 0, -1);
   Frames(1);
   EXPECT_TRUE(wheelie->isAccel);
   EXPECT_FLOAT_EQ(wheelie->accelInput, 0.4f);
@@ -107,7 +107,7 @@ class RespawnOnPhysicsTest : public BikeInRideTest {
  protected:
   void SetUp() override {
     BikeInRideTest::SetUp();
-    engine.AddSystem(&world);
+    engine().AddSystem(&world);
     world.SetGravity({0, 0, 0});
     auto previous = extra;
     extra = [this, previous] {

@@ -118,7 +118,6 @@ TEST_F(BikePrefabTest, MagnetPullsCoinsInForThePickupTrigger) {
   world.StepSeconds(1);
   EXPECT_FALSE(coin->activeSelf());
   EXPECT_EQ(GamePlayManager::CurrentScore, 5);
-  GamePlayManager::CurrentScore = 0;
 }
 
 TEST_F(BikePrefabTest, TheFastestBikeStopsAtAVehicleInsteadOfPassingThrough) {

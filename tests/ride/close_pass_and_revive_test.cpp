@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine().h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -36,7 +36,7 @@ class ClosePassRunTest : public RideSceneTest {
  protected:
   void SetUp() override {
     RideSceneTest::SetUp();
-    engine.AddSystem(&world);
+    engine().AddSystem(&world);
     world.SetGravity({0, 0, 0});
     lw::Prefabs::Register(lw::Prefab{"TestScoreLabel", [] {
                                        lw::GameObject* go = lw::NewGameObject("ScoreLabel");
@@ -46,7 +46,6 @@ class ClosePassRunTest : public RideSceneTest {
                                      }});
   }
   void TearDown() override {
-    ScoreTrigger::scoreTemp = 100;  // class-wide: later tests expect the start value
     lw::Prefabs::Clear();
     RideSceneTest::TearDown();
   }
@@ -101,7 +100,7 @@ TEST_F(ClosePassRunTest, EachPassAddsScoreTempAndThePayoutCountsIt) {
   const std::vector<Case> cases = {{100, "100 +", {"Wind", "Wind"}}, {40, "40 +", {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE("scoreTemp " + std::to_string(c.scoreTemp));
-    ResetRunState();
+    NewProgram();
     ScoreTrigger::scoreTemp = c.scoreTemp;
     lw::PlayerPrefs::SetInt("TotalCurrency", 1000);
     lw::GameObject* bike = nullptr;
@@ -141,7 +140,7 @@ TEST_F(ClosePassRunTest, OnlyAPlayerTaggedBodyWithABikeScores) {
                                    {"Player", false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tag) + (c.withBike ? " with a bike" : " without a bike"));
-    ResetRunState();
+    NewProgram();
     lw::GameObject* body = nullptr;
     ScoreTrigger* zone = nullptr;
     extra = [&] {

@@ -11,7 +11,7 @@
 #include "controls/input_system.h"
 #include "framework/go_blinker.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine().h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -96,9 +96,9 @@ TEST_F(CrashTest, ACrashPutsTheRiderDownUntilTheRespawn) {
   EXPECT_EQ(lw::AudioLog::Started(), std::vector<std::string>{"Knock"});
 
   // The crash key while down does not count a second crash.
-  input.SetKey(lw::KeyCode::F, true);
+  input().SetKey(lw::KeyCode::F, true);
   Frames(1);
-  input.SetKey(lw::KeyCode::F, false);
+  input().SetKey(lw::KeyCode::F, false);
   EXPECT_EQ(crash->maxDead, 2);
 
   Seconds(2.8);
@@ -121,7 +121,7 @@ TEST_F(CrashTest, CrashKeyCrashesAndSoundOffStaysSilent) {
   lw::PlayerPrefs::SetInt("Sounds", 1);
   StartRun();
   lw::AudioLog::Clear();
-  input.SetKey(lw::KeyCode::F, true);
+  input().SetKey(lw::KeyCode::F, true);
   Frames(1);
   EXPECT_TRUE(Down());
   EXPECT_EQ(crash->maxDead, 2);
@@ -175,9 +175,9 @@ TEST_F(CrashTest, VrRunEndsAtTheFirstCrashAndRetriesTwoSecondsLater) {
   EXPECT_TRUE(Shown(manager().endDialog_VR));
   EXPECT_EQ(Wallet(), 5);
   EXPECT_EQ(crash->maxDead, 2);  // allowance left, but VR ends anyway
-  const auto loads = engine.sceneHistory().size();
+  const auto loads = engine().sceneHistory().size();
   Seconds(2.1);
-  EXPECT_EQ(engine.sceneHistory().size(), loads + 1);
+  EXPECT_EQ(engine().sceneHistory().size(), loads + 1);
   EXPECT_EQ(GamePlayManager::CurrentScore, 0);
   EXPECT_EQ(crash->maxDead, 3);  // the fresh scene's bike
 }
@@ -196,7 +196,7 @@ class CrashContactTest : public CrashTest {
  protected:
   void SetUp() override {
     CrashTest::SetUp();
-    engine.AddSystem(&world);
+    engine().AddSystem(&world);
     world.SetGravity({0, 0, 0});
     auto previous = extra;
     extra = [this, previous] {
@@ -306,7 +306,7 @@ TEST(RagDollDataCopier, CopiesEachSourcePoseOntoItsTarget) {
   spare->transform()->SetPosition({9, 9, 9});
   auto* copier = figure->AddComponent<RagDollDataCopier>();
   copier->bodyParts = {{pose->transform(), limb->transform()}, {nullptr, spare->transform()}};
-  engine.Frame(1.0 / 60);
+  engine().Frame(1.0 / 60);
   const glm::vec3 p = limb->transform()->position();
   EXPECT_FLOAT_EQ(p.x, 1);
   EXPECT_FLOAT_EQ(p.y, 2);

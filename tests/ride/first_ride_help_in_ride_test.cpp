@@ -41,23 +41,12 @@ const Mode kModes[] = {
     {"vr", false, 1, 1, true, "TILT YOUR HEAD"},
 };
 
-void ResetRunState() {
-  GamePlayManager::_Instance.reset();
-  GamePlayManager::Static.reset();
-  GamePlayManager::isPaused = false;
-  GamePlayManager::IsRevive = false;
-  GamePlayManager::CurrentScore = 0;
-  GamePlayManager::counter = 0;
-  lw::Time::SetTimeScale(1);
-}
-
 // One ride scene as built for the given mode, driven through the UI.
 class HelpRide {
  public:
   HelpRide(const std::string& level, const Mode& mode)
       : world_(std::vector<lw::SceneDef>{Scene(level, mode.keyboard)}) {
     lw::Screen::SetSize(1280, 720);
-    ResetRunState();
     world_.engine().AddSystem(&physics_);
     world_.engine().AddSystem(&ui_);
     world_.store().SetInt(PrefKeys::SteerMode, mode.steer);
@@ -70,7 +59,6 @@ class HelpRide {
     world_.Step(3);
     for (auto* spawner : lw::FindObjectsOfType<TrafficSpawner>()) spawner->isActive = false;
   }
-  ~HelpRide() { ResetRunState(); }
 
   static lw::SceneDef Scene(const std::string& level, bool keyboard) {
     for (LevelTuning t : AllLevelTunings()) {

@@ -22,13 +22,11 @@ class FirstRideHelpTest : public ::testing::Test {
                {"Menu", [] { return std::vector<lw::SceneStep>{}; }}}) {}
 
   void SetUp() override {
-    Kite::GameRestart = false;
     KiteEvents::Subscribe(KiteEvents::OnGameStart, this, "starts",
                           [this](const KiteSender&, const KiteEventArgs*) { ++starts; });
   }
   void TearDown() override {
     KiteEvents::Unsubscribe(KiteEvents::OnGameStart, this, "starts");
-    Kite::GameRestart = false;
   }
 
   void Build() {

@@ -21,7 +21,6 @@ class HelpPanelsTest : public ::testing::Test {
       : world({{"Level1", [this] { return std::vector<lw::SceneStep>{[this] { Build(); }}; }}}) {}
 
   void SetUp() override {
-    Kite::GameRestart = false;
     KiteEvents::Subscribe(KiteEvents::OnGameStart, this, "starts",
                           [this](const KiteSender&, const KiteEventArgs*) { ++starts; });
     ASSERT_TRUE(world.Load("Level1"));
@@ -29,8 +28,6 @@ class HelpPanelsTest : public ::testing::Test {
   }
   void TearDown() override {
     KiteEvents::Unsubscribe(KiteEvents::OnGameStart, this, "starts");
-    Kite::GameRestart = false;
-    lw::Time::SetTimeScale(1);
   }
 
   void Build() {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine().h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui_elements.h"
 #include "ride/game_play_manager_fixture.h"
@@ -34,12 +34,12 @@ class GameModeTest : public RideSceneTest {
     Frames(1);
   }
   std::string LoadedAfterFrames() {
-    for (int i = 0; i < 10 && !engine.sceneChangePending() &&
+    for (int i = 0; i < 10 && !engine().sceneChangePending() &&
                     lw::SceneManager::GetActiveScene().name() == "Menu";
          ++i) {
       Frames(1);
     }
-    for (int i = 0; i < 10 && engine.sceneChangePending(); ++i) Frames(1);
+    for (int i = 0; i < 10 && engine().sceneChangePending(); ++i) Frames(1);
     return lw::SceneManager::GetActiveScene().name();
   }
 

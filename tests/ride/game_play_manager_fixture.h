@@ -1,7 +1,7 @@
 // A small ride scene for the run manager's tests: the run-manager object from the ride
-// HUD builder in scenes named "Level1", "Level2", "Level3" and a "Menu" scene, on an
-// in-memory store with scripted input, stepped at 64 frames per second (so half a second is exactly
-// 32 frames). Extra objects of a test go in through `extra`, rebuilt with every load.
+// HUD builder in scenes named "Level1", "Level2", "Level3" and a "Menu" scene, in a test
+// world (in-memory store, scripted input), stepped at 64 frames per second (so half a
+// second is exactly 32 frames). Extra objects of a test go in through `extra`, rebuilt with every load.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,55 +22,35 @@
 #include "platform/store/store.h"
 #include "ride/game_play_manager.h"
 #include "scenes/ride_hud.h"
+#include "testkit/test_world.h"
 
 class RideSceneTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 64;
 
-  void SetUp() override {
-    engine.AddSystem(&input);
-    engine.AddSystem(&store);
-    lw::Input::Install(&input);
-    lw::PlayerPrefs::Install(&store);
-    ResetRunState();
-    lw::Analytics::Clear();
-    lw::AudioLog::Clear();
+  RideSceneTest() : testWorld(Levels()) {}
+
+  std::vector<lw::SceneDef> Levels() {
     auto level = [this](const std::string& name) {
       return lw::SceneDef{name, [this] { return std::vector<lw::SceneStep>{[this] { Build(); }}; }};
     };
-    engine.SetBuildOrder({level("Level1"), level("Level2"), level("Level3"),
-                          lw::SceneDef{"Menu", [] { return std::vector<lw::SceneStep>{}; }}});
+    return {level("Level1"), level("Level2"), level("Level3"),
+            lw::SceneDef{"Menu", [] { return std::vector<lw::SceneStep>{}; }}};
   }
 
-  void TearDown() override {
-    ResetRunState();
-    lw::Time::SetTimeScale(1);
-    lw::AudioListener::SetVolume(1);
-  }
-
-  // The run state outlives scenes; each test starts from the program's start values.
-  static void ResetRunState() {
-    GamePlayManager::_Instance.reset();
-    GamePlayManager::Static.reset();
-    GamePlayManager::isPaused = false;
-    GamePlayManager::trafficRideMode = true;
-    GamePlayManager::levelFailAd = false;
-    GamePlayManager::canPlayRainSound = false;
-    GamePlayManager::isRateusShow = 0;
-    GamePlayManager::IsRevive = false;
-    GamePlayManager::CurrentScore = 0;
-    GamePlayManager::counter = 0;
-  }
+  // A fresh start of the program: a new engine (the run state back to its start values)
+  // and an empty store; the systems a test added stay.
+  void NewProgram() { testWorld.Restart(); }
 
   void Build() {
     hud = BuildRideHud(tuning);
     if (extra) extra();
   }
 
-  void Load(const std::string& scene = "Level1") { ASSERT_TRUE(engine.LoadSceneImmediate(scene)); }
+  void Load(const std::string& scene = "Level1") { ASSERT_TRUE(testWorld.Load(scene)); }
 
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Frame(kFrame);
+    for (int i = 0; i < n; ++i) engine().Frame(kFrame);
   }
   void Seconds(double s) { Frames(static_cast<int>(s * 64 + 0.5)); }
 
@@ -89,10 +69,11 @@ class RideSceneTest : public ::testing::Test {
     return n;
   }
 
-  // Store and input outlive the engine's scenes (and uninstall themselves when they go).
-  lw::Store store{std::make_unique<lw::MemoryStore>()};
-  lw::ScriptedInput input;
-  lw::Engine engine;
+  lw::Engine& engine() { return testWorld.engine(); }
+  lw::ScriptedInput& input() { return testWorld.input(); }
+  lw::Store& store() { return testWorld.store(); }
+
+  lw::testkit::TestWorld testWorld;
   RideHudTuning tuning{.ratingPanel = true};
   RideHud hud;
   std::function<void()> extra;

@@ -13,7 +13,7 @@
 
 #include "controls/input_system.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine().h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/services/analytics.h"
@@ -97,7 +97,7 @@ TEST_F(RunManager, DriveTypesDecideClockAndTrafficMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("drive type " + std::to_string(c.driveType));
-    ResetRunState();
+    NewProgram();
     lw::PlayerPrefs::SetInt("SelectedDriveType", c.driveType);
     StartRun();
     EXPECT_EQ(Shown(manager().timeTrialMenu), c.clockShown);
@@ -136,9 +136,9 @@ TEST_F(RunManager, BackKeyPausesAndResumesEvenAfterTheRunEnded) {
   StartRun();
   manager().EndGame();
   auto press = [&] {
-    input.SetKey(lw::KeyCode::Escape, true);
+    input().SetKey(lw::KeyCode::Escape, true);
     Frames(1);
-    input.SetKey(lw::KeyCode::Escape, false);
+    input().SetKey(lw::KeyCode::Escape, false);
     Frames(1);
   };
   press();
@@ -200,7 +200,7 @@ TEST_F(RunManager, APaymentPastTheTopOfTheWalletIsHeldThere) {
   for (const Case& c : {Case{kMax - 50, 105, kMax}, Case{kMax, 5, kMax}, Case{kMax - 105, 105, kMax},
                         Case{kMin, 100, kMin + 100}}) {
     SCOPED_TRACE(c.wallet);
-    ResetRunState();
+    NewProgram();
     lw::PlayerPrefs::SetInt("TotalCurrency", c.wallet);
     StartRun();
     for (int added = 0; added < c.score; added += 5) manager().AddScore(5);
@@ -253,7 +253,7 @@ TEST_F(RunManager, EveryThirdRunEndAsksForARating) {
 TEST_F(RunManager, RatedGameOrMissingRatingPanelShowsTheResultAtOnce) {
   for (bool rated : {true, false}) {
     SCOPED_TRACE(rated ? "rated" : "no rating panel");
-    ResetRunState();
+    NewProgram();
     GamePlayManager::isRateusShow = 2;
     lw::PlayerPrefs::SetInt("RateUsDone", rated ? 1 : 0);
     StartRun();
@@ -279,11 +279,11 @@ TEST_F(RunManager, VrRunEndPaysAtOnceAndRetriesTwoSecondsLater) {
   EXPECT_EQ(GamePlayManager::isRateusShow, 0);
   EXPECT_EQ(Count(lw::Analytics::RecordedNames(), "GamePlay-VR"), 1);
 
-  const auto loads = engine.sceneHistory().size();
+  const auto loads = engine().sceneHistory().size();
   Seconds(1.9);
-  EXPECT_EQ(engine.sceneHistory().size(), loads);
+  EXPECT_EQ(engine().sceneHistory().size(), loads);
   Seconds(0.2);
-  EXPECT_EQ(engine.sceneHistory().size(), loads + 1);
+  EXPECT_EQ(engine().sceneHistory().size(), loads + 1);
   EXPECT_EQ(GamePlayManager::CurrentScore, 0);
   EXPECT_EQ(Wallet(), 110);
   EXPECT_EQ(lw::AudioListener::volume(), 1.0f);

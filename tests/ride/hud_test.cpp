@@ -9,7 +9,7 @@
 
 #include "controls/input_system.h"
 #include "controls/vehicle_audio.h"
-#include "platform/core/engine.h"
+#include "platform/core/engine().h"
 #include "platform/core/game_object.h"
 #include "platform/input/key_code.h"
 #include "platform/render/scene_visuals.h"
@@ -25,10 +25,10 @@ class RideHudTest : public RideSceneTest {
  protected:
   void SetUp() override {
     RideSceneTest::SetUp();
-    engine.AddSystem(&ui);
+    engine().AddSystem(&ui);
   }
   void TearDown() override {
-    engine.RemoveSystem(&ui);
+    engine().RemoveSystem(&ui);
     RideSceneTest::TearDown();
   }
 
@@ -75,9 +75,9 @@ TEST_F(RideHudTest, PauseResumeAndTheBackKey) {
   EXPECT_FALSE(GamePlayManager::isPaused);
   EXPECT_FALSE(Shown(manager().pauseMenu));
 
-  input.SetKey(lw::KeyCode::Escape, true);
+  input().SetKey(lw::KeyCode::Escape, true);
   Frames(1);
-  input.SetKey(lw::KeyCode::Escape, false);
+  input().SetKey(lw::KeyCode::Escape, false);
   Frames(1);
   EXPECT_TRUE(GamePlayManager::isPaused);
   EXPECT_TRUE(Shown(manager().pauseMenu));
@@ -88,9 +88,9 @@ TEST_F(RideHudTest, PauseResumeAndTheBackKey) {
 TEST_F(RideHudTest, ArrowKeysRideWhileRidingAndNavigateThePausePanel) {
   StartRun();
   auto key = [&](lw::KeyCode k) {
-    input.SetKey(k, true);
+    input().SetKey(k, true);
     Frames(1);
-    input.SetKey(k, false);
+    input().SetKey(k, false);
     Frames(1);
   };
   lw::EventSystem& events = ui.eventSystem();
@@ -168,7 +168,7 @@ TEST_F(RideHudTest, DoubleCoinOfferThenFinishPanelThenMenu) {
   // offer as a cancel 3 seconds later; cancel completes it at once.
   for (const bool watch : {false, true}) {
     SCOPED_TRACE(watch ? "watch" : "cancel");
-    ResetRunState();
+    NewProgram();
     lw::PlayerPrefs::SetInt("TotalCurrency", 100);
     lw::PlayerPrefs::SetInt("BestScore", 0);
     StartRun();

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine().h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -92,7 +92,7 @@ class ClosePassZoneTest : public ClosePassTest {
  protected:
   void SetUp() override {
     ClosePassTest::SetUp();
-    engine.AddSystem(&world);
+    engine().AddSystem(&world);
     world.SetGravity({0, 0, 0});
     auto previous = extra;
     extra = [this, previous] {

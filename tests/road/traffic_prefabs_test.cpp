@@ -244,7 +244,6 @@ TEST_F(TrafficPrefabsTest, TrafficFlowsAroundARiderAndIsClearedBehind) {
   EXPECT_GT(along, 0);
   EXPECT_GT(maxLive, 5);
   EXPECT_LT(maxLive, 150);
-  GamePlayManager::trafficRideMode = true;
   std::printf("max live traffic at 200 through the two-way set: %d\n", maxLive);
 }
 

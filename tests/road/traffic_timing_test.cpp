@@ -30,7 +30,6 @@ namespace {
 class FastSpawnerTest : public ::testing::Test {
  protected:
   void SetUp() override { GamePlayManager::trafficRideMode = false; }
-  void TearDown() override { GamePlayManager::trafficRideMode = true; }
 
   lw::testkit::TestWorld world;
   std::vector<lw::Ref<lw::GameObject>> spawned;

@@ -27,10 +27,7 @@ RideScene::RideScene(const std::string& scene, const RideSetup& setup)
   WriteFirstRunDefaults();
   world_->store().SetInt(PrefKeys::VrMode, setup.vr ? 1 : 0);
   world_->store().SetInt(PrefKeys::GameMode, setup.gameMode);
-  GamePlayManager::counter = setup.weatherRun ? 1 : 0;
-  GamePlayManager::CurrentScore = 0;
-  GamePlayManager::isPaused = false;
-  GamePlayManager::IsRevive = false;
+  if (setup.weatherRun) GamePlayManager::counter = 1;  // one run started before this one
   if (setup.renderer) world_->engine().AddSystem(setup.renderer);
   world_->engine().AddSystem(autopilot_.get());
   world_->engine().AddSystem(physics_.get());
@@ -39,7 +36,6 @@ RideScene::RideScene(const std::string& scene, const RideSetup& setup)
 
 RideScene::~RideScene() {
   world_.reset();  // the scene goes before the systems it uses
-  GamePlayManager::counter = 0;
 }
 
 BikeController* RideScene::bike() { return BikeController::Static.get(); }

@@ -1,6 +1,6 @@
 // A ride scene in the test's own process, as the program runs it: the saved state of a
 // first start (VR or phone), real physics, the autopilot on the throttle, and optionally
-// a renderer. The run's class-wide state is reset so each ride starts as a fresh one.
+// a renderer. Its new engine starts the run's class-wide state as a fresh program would.
 // (The header names neither UI nor image types: the render tests include one, the view
 // tests the other.)
 #pragma once

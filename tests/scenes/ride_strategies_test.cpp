@@ -75,7 +75,6 @@ Figures Ride(const std::string& scene, int mode, std::uint64_t seed, const Rider
     f.score += score - lastScore;
     lastScore = score;
   }
-  GamePlayManager::isRateusShow = 0;  // as a new program run would start
   return f;
 }
 

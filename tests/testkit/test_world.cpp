@@ -10,7 +10,6 @@
 
 #include "platform/core/random.h"
 #include "platform/input/input.h"
-#include "platform/services/analytics.h"
 
 namespace {
 
@@ -80,22 +79,42 @@ ScopedEnv::~ScopedEnv() {
   }
 }
 
-TestWorld::TestWorld(std::vector<SceneDef> buildOrder, std::uint64_t seed) {
+TestWorld::TestWorld(std::vector<SceneDef> buildOrder, std::uint64_t seed)
+    : buildOrder_(std::move(buildOrder)), seed_(seed) {
+  Start();
+}
+
+TestWorld::~TestWorld() { Stop(); }
+
+void TestWorld::Restart() {
+  // The systems a test added come along, in their places around the world's own.
+  const std::vector<EngineSystem*> before = engine_->systems();
+  const EngineSystem* oldInput = input_.get();
+  const EngineSystem* oldStore = store_.get();
+  Stop();
+  Start();
+  engine_->RemoveSystem(input_.get());
+  engine_->RemoveSystem(store_.get());
+  for (EngineSystem* s : before) {
+    engine_->AddSystem(s == oldInput ? input_.get() : s == oldStore ? store_.get() : s);
+  }
+}
+
+void TestWorld::Start() {
   auto medium = std::make_unique<MemoryStore>();
   medium_ = medium.get();
   store_ = std::make_unique<Store>(std::move(medium));
   input_ = std::make_unique<ScriptedInput>();
   engine_ = std::make_unique<Engine>();
-  engine_->SetBuildOrder(std::move(buildOrder));
+  engine_->SetBuildOrder(buildOrder_);
   engine_->AddSystem(input_.get());
   engine_->AddSystem(store_.get());
   PlayerPrefs::Install(store_.get());
   Input::Install(input_.get());
-  Analytics::Clear();
-  Random::InitState(seed);
+  Random::InitState(seed_);
 }
 
-TestWorld::~TestWorld() {
+void TestWorld::Stop() {
   engine_.reset();
   input_.reset();  // uninstalls itself
   store_.reset();  // commits what is queued and uninstalls itself

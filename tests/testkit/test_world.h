@@ -81,7 +81,8 @@ class ScopedEnv {
 };
 
 // An engine with an in-memory store installed as PlayerPrefs, a ScriptedInput installed
-// as Input, the analytics recorder cleared, the random source seeded and a log capture.
+// as Input, the random source seeded and a log capture. The new engine starts every
+// class-wide field as a fresh program would (platform/core/class_state.h).
 // The destructor removes the engine first (so OnDestroy still sees store and input),
 // then uninstalls input and store.
 class TestWorld {
@@ -100,6 +101,10 @@ class TestWorld {
   ScriptedInput& input() { return *input_; }
   LogCapture& log() { return log_; }
 
+  // A fresh start of the program: a new engine (class-wide state back to its start values)
+  // with a new empty store and input, on the same build order and seed.
+  void Restart();
+
   bool Load(const std::string& scene);  // builds the scene now; false if unknown
   void Step(int frames = 1);            // frames of 1/60 s
   void StepSeconds(double seconds);     // round(seconds * 60) frames
@@ -107,6 +112,11 @@ class TestWorld {
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 600);
 
  private:
+  void Start();
+  void Stop();
+
+  std::vector<SceneDef> buildOrder_;
+  std::uint64_t seed_ = kSeed;
   LogCapture log_;
   MemoryStore* medium_ = nullptr;
   std::unique_ptr<Store> store_;

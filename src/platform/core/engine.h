@@ -57,6 +57,7 @@ class Engine {
 
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
+  const std::vector<EngineSystem*>& systems() const { return systems_; }  // in frame order
   // The phase running now (Idle between frames).
   FramePhase phase() const { return phase_; }
 
