@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/core/engine().h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"

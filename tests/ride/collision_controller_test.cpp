@@ -11,7 +11,7 @@
 #include "controls/input_system.h"
 #include "framework/go_blinker.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine().h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine().h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui_elements.h"
 #include "ride/game_play_manager_fixture.h"

@@ -13,7 +13,7 @@
 
 #include "controls/input_system.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine().h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/services/analytics.h"

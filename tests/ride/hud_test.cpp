@@ -9,7 +9,7 @@
 
 #include "controls/input_system.h"
 #include "controls/vehicle_audio.h"
-#include "platform/core/engine().h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/key_code.h"
 #include "platform/render/scene_visuals.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/core/engine().h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
