@@ -306,7 +306,7 @@ TEST(RagDollDataCopier, CopiesEachSourcePoseOntoItsTarget) {
   spare->transform()->SetPosition({9, 9, 9});
   auto* copier = figure->AddComponent<RagDollDataCopier>();
   copier->bodyParts = {{pose->transform(), limb->transform()}, {nullptr, spare->transform()}};
-  engine().Frame(1.0 / 60);
+  engine.Frame(1.0 / 60);
   const glm::vec3 p = limb->transform()->position();
   EXPECT_FLOAT_EQ(p.x, 1);
   EXPECT_FLOAT_EQ(p.y, 2);
