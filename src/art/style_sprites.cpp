@@ -90,7 +90,7 @@ void RegisterStyleSprites() {
                                {0.08f, 0.10f, 0.16f},
                                {0.36f, 0.42f, 0.56f},
                                {0.16f, 0.19f, 0.27f},
-                               0.97f}));
+                               1.0f}));  // a dialog hides what lies under it
   Register("ui_card", PaintBox(96, 96, 16, 30,
                                {{0.22f, 0.26f, 0.37f},
                                 {0.12f, 0.14f, 0.21f},
