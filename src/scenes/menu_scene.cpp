@@ -78,17 +78,24 @@ lw::GameObject* NoVideoSign(const std::string& name, lw::Transform* parent, cons
 }
 
 // A popup over the menu: the dimmed menu, a box with its message and buttons.
-// `screen`: a screen of its own (what it replaces is hidden), on the backdrop.
-lw::GameObject* Popup(const std::string& name, lw::Transform* parent, const std::string& textName,
-                      const std::string& text, glm::vec2 boxSize, lw::Transform*& box,
-                      bool screen = false) {
+// `screen`: a screen of its own (what it replaces is hidden), on the backdrop. The title
+// (none when empty) sits at the top of the box, the message under it, the buttons go at
+// the bottom.
+lw::GameObject* Popup(const std::string& name, lw::Transform* parent, const std::string& title,
+                      const std::string& textName, const std::string& text, glm::vec2 boxSize,
+                      lw::Transform*& box, bool screen = false) {
   lw::GameObject* root = ui::Panel(name, parent, false, screen);
   if (!screen) root->GetComponent<lw::Image>()->color = style::kDim;
   box = style::Box("Box", root->transform(), kCentre, {0, 0}, boxSize)->transform();
+  if (!title.empty()) {
+    style::Label(name + "Title", box, title, Role::Title, kTop, {0, -28}, {boxSize.x - 80, 64}, 48);
+  }
   // Short lines read as a heading, sentences as body text.
   const bool sentence = text.size() > 32;
-  style::Label(textName, box, text, sentence ? Role::Body : Role::Heading, kCentre,
-               {0, boxSize.y * 0.16f}, {boxSize.x - 80, boxSize.y * 0.46f}, sentence ? 30 : 40);
+  const float top = title.empty() ? 40 : 104;
+  const float height = title.empty() ? boxSize.y * 0.3f : boxSize.y * 0.75f - top - 40;
+  style::Label(textName, box, text, sentence ? Role::Body : Role::Heading, kTop, {0, -top},
+               {boxSize.x - 80, height}, sentence ? 28 : 40);
   return root;
 }
 
@@ -391,20 +398,18 @@ void BuildSettings(MenuBuild& b) {
 
   lw::Transform* pp = nullptr;
   lw::GameObject* privacy =
-      Popup("PrivacyPanel", b.canvas, "PrivacyText",
+      Popup("PrivacyPanel", b.canvas, "PRIVACY", "PrivacyText",
             "Leanway keeps your progress on this device only. Analytics events carry no "
             "personal data. Reward videos come from an advertising partner: AD CHOICES sets "
             "whether they may be chosen from data about this device.",
-            {940, 520}, pp);
-  style::Label("PrivacyTitle", pp, "PRIVACY", Role::Title, kTop, {0, -24}, {600, 64}, 44);
-  lw::RectTransform::Of(pp->Find("PrivacyText")->gameObject())->anchoredPosition = {0, 70};
+            {940, 560}, pp);
   // The consent form's "you can change this later in the settings" leads here.
-  ui::MenuButton("Btn_AdChoices", pp, "AD CHOICES", kCentre, {0, -70}, {300, 64},
+  ui::MenuButton("Btn_AdChoices", pp, "AD CHOICES", kBottom, {0, 130}, {300, 60},
                  [] { MenuServices::ShowConsentForm(); }, Tone::Secondary);
   // Closes the panel; "OK", so it is not taken for an answer about ads.
-  ui::MenuButton("GDPR_Yes", pp, "OK", kCentre, {-150, -170}, {240, 64});
+  ui::MenuButton("GDPR_Yes", pp, "OK", kBottom, {-150, 40}, {240, 64});
   lw::Button* policyBack =
-      ui::MenuButton("P.Policy_Panel", pp, "BACK", kCentre, {150, -170}, {240, 64}, {},
+      ui::MenuButton("P.Policy_Panel", pp, "BACK", kBottom, {150, 40}, {240, 64}, {},
                      Tone::Secondary);
   b.mainMenu->PrivacyPanel = privacy;
   b.mainMenu->backBtnSetting = policyBack->gameObject();
@@ -415,15 +420,15 @@ void BuildSettings(MenuBuild& b) {
 void BuildQuitAndPopups(MenuBuild& b) {
   lw::Transform* q = nullptr;
   lw::GameObject* quit =
-      Popup("QuitPanel_Normal", b.canvas, "QuitText", "LEAVE THE GAME?", {760, 440}, q, true);
+      Popup("QuitPanel_Normal", b.canvas, "", "QuitText", "LEAVE THE GAME?", {760, 440}, q, true);
   auto* exit = quit->AddComponent<ExitGame>();
   exit->Quit_Promo_link1 = b.def.links.quitPromoLink1;
   exit->Quit_Promo_link2 = b.def.links.quitPromoLink2;
-  ui::MenuButton("Btn_Yes_QuitPanel", q, "YES", kCentre, {-150, -10}, {260, 72}, {}, Tone::Danger);
-  ui::MenuButton("Btn_No_QuitPanel", q, "NO", kCentre, {150, -10}, {260, 72});
-  ui::MenuButton("Quit_Promo_Game_01", q, "MORE RIDES", kCentre, {-150, -130}, {260, 60}, {},
+  ui::MenuButton("Btn_Yes_QuitPanel", q, "YES", kBottom, {-150, 150}, {260, 72}, {}, Tone::Danger);
+  ui::MenuButton("Btn_No_QuitPanel", q, "NO", kBottom, {150, 150}, {260, 72});
+  ui::MenuButton("Quit_Promo_Game_01", q, "MORE RIDES", kBottom, {-150, 40}, {260, 60}, {},
                  Tone::Quiet);
-  ui::MenuButton("Quit_Promo_Game_02", q, "MORE GAMES", kCentre, {150, -130}, {260, 60}, {},
+  ui::MenuButton("Quit_Promo_Game_02", q, "MORE GAMES", kBottom, {150, 40}, {260, 60}, {},
                  Tone::Quiet);
   b.mainMenu->QuitPanel_Normal = quit;
   AddMenuTween(b.tweens, PanelTween::QuitPanelNormal, quit);
@@ -431,20 +436,20 @@ void BuildQuitAndPopups(MenuBuild& b) {
   MainMenu* menu = b.mainMenu;
   lw::Transform* box = nullptr;
   lw::GameObject* vrIntro =
-      Popup("FirstTime_VR_Mode", b.canvas, "VrIntroText",
+      Popup("FirstTime_VR_Mode", b.canvas, "RIDE IN VR", "VrIntroText",
             "Ride in VR: put the phone in a viewer and lean your head to steer.", {820, 420}, box);
   ui::MenuButton("FirtTime_VRMode", box, "GOT IT", kBottom, {0, 50}, {280, 72});
   menu->FirstTime_VR_Mode = vrIntro;
 
-  lw::GameObject* bonus = Popup("FirstTime_Bouns", b.canvas, "BonusText",
+  lw::GameObject* bonus = Popup("FirstTime_Bouns", b.canvas, "", "BonusText",
                                 "THANKS FOR DOWNLOADING!", {820, 420}, box);
-  style::Picture("BonusCoin", box, "coin", kCentre, {0, -20}, {72, 72});
+  style::Picture("BonusCoin", box, "coin", kCentre, {0, 0}, {80, 80});
   ui::MenuButton("Download_Bouns", box, "COLLECT", kBottom, {0, 50}, {280, 72});
   menu->FirstTime_Bouns = bonus;
 
-  lw::GameObject* offer = Popup("Reward_Offer", b.canvas, "OfferText",
+  lw::GameObject* offer = Popup("Reward_Offer", b.canvas, "", "OfferText",
                                 "WATCH A VIDEO FOR 500 COINS?", {820, 420}, box);
-  style::Picture("OfferCoin", box, "coin", kCentre, {0, -20}, {72, 72});
+  style::Picture("OfferCoin", box, "coin", kCentre, {0, 0}, {80, 80});
   ui::MenuButton("RewardOfferWatch", box, "WATCH", kBottom, {-150, 50}, {260, 72},
                  [menu] { menu->WatchRewardforCoins(); });
   ui::MenuButton("RewardOfferClose", box, "LATER", kBottom, {150, 50}, {260, 72},
@@ -459,6 +464,10 @@ void BuildWalletBar(MenuBuild& b) {
       style::MakeWalletBar("WalletBar", b.canvas, kTopRight, {-24, -20}, {300, 64}, "Btn_CoinBg",
                            kCoinLabel);
   lw::GameObject* bar = w.bar;
+  // Over every screen, under the popups and their dim (they hold the pointer).
+  if (lw::GameObject* first = b.mainMenu->FirstTime_VR_Mode.get()) {
+    bar->transform()->SetSiblingIndex(first->transform()->GetSiblingIndex());
+  }
   // The coin button opens the store and, on release, punches the streak label.
   lw::Button* coinButton = style::MakeButton(w.plus, "+", Tone::Primary);
   ui::WireMenuButton(coinButton, {});
