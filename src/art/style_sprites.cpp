@@ -142,6 +142,19 @@ void RegisterStyleSprites() {
                return glm::vec4(track * (1 - inner), 1);
              }));
   }
+  // A keyboard: a rounded frame with two rows of keys and a space bar.
+  Register("keys", Paint(64, [](glm::vec2 p) {
+             const float frame = RoundedBox(p, {32, 32}, {28, 18}, 5);
+             if (frame >= 0) return kNone;
+             if (frame > -3) return kWhite;
+             for (int row = 0; row < 2; ++row) {
+               for (int k = 0; k < 5; ++k) {
+                 const glm::vec2 c{12.0f + 10.0f * static_cast<float>(k), 38.0f - 9.0f * row};
+                 if (RoundedBox(p, c, {3.2f, 2.8f}, 1) < 0) return kWhite;
+               }
+             }
+             return If(RoundedBox(p, {32, 21}, {14, 2.6f}, 1) < 0);
+           }));
   // The choice marks (in a choice's corner): an empty ring when off, a gold badge with a
   // dark tick when on.
   Register("Control_Off", Paint(64, [](glm::vec2 p) {

@@ -230,7 +230,7 @@ void BuildVrInterface(GamePlayManager* m, lw::Transform* canvas) {
 // The pause panel with the control choice, and the choice's icons.
 void BuildPauseMenu(GamePlayManager* m, InputSystem* input, lw::Transform* canvas) {
   const lw::Ref<GamePlayManager> run = m;
-  Dialog pause = style::MakeDialog("PauseMenu", canvas, {600, 560}, "PAUSED");
+  Dialog pause = style::MakeDialog("PauseMenu", canvas, {720, 560}, "PAUSED");
   m->pauseMenu = pause.root;
   OnClick(Make("ResumeButton", pause.box, kTop, {0, -110}, {340, 72}, Tone::Primary,
                      Caption("RESUME")),
@@ -249,8 +249,10 @@ void BuildPauseMenu(GamePlayManager* m, InputSystem* input, lw::Transform* canva
   // Each choice is a button with a check mark in its corner: the mark is the image the
   // run manager switches between Control_On and Control_Off.
   auto choice = [&](const char* name, const ui::ButtonFace& face, float x) {
-    lw::Button* b =
-        Make(name, pause.box, kTop, {x, -450}, {90, 90}, Tone::Secondary, face);
+    lw::Button* b = Make(name, pause.box, kTop, {x, -450}, {90, 90}, Tone::Secondary, face);
+    // One size for the four captions, so the row reads as one choice.
+    if (lw::Transform* caption = b->transform()->Find("Caption"))
+      caption->gameObject()->GetComponent<lw::Text>()->fontSize = 16;
     return std::pair{
         b, Picture("Check", b->transform(), "Control_Off", kTopRight, {10, 10}, {34, 34})};
   };
@@ -276,7 +278,7 @@ void BuildPauseMenu(GamePlayManager* m, InputSystem* input, lw::Transform* canva
   m->TiltImg = icons[0];
   m->ArrowImg = icons[1];
   m->SteeringImg = icons[2];
-  auto [keys, keysCheck] = choice("KeysToggle", Caption("KEYS"), 150);
+  auto [keys, keysCheck] = choice("KeysToggle", Caption("KEYS", "keys"), 150);
   keysCheck->sprite = input->useKeyboard ? m->Control_On : m->Control_Off;
   controlChoice->keysMark = keysCheck;
   OnClick(keys, picker, [](ControlChoice& c) { c.ToggleKeys(); });
@@ -295,8 +297,8 @@ void ResultButtons(GamePlayManager* m, lw::Transform* box) {
 
 // The wallet line of a result box: a coin and the total.
 lw::Text* WalletLine(lw::Transform* box, float y) {
-  Picture("WalletCoin", box, "coin", kCentre, {-90, y}, {44, 44});
-  return Text("Total", box, "0", Role::Number, 42, kCentre, {30, y}, {200, 50},
+  Picture("WalletCoin", box, "coin", kCentre, {-60, y}, {44, 44});
+  return Text("Total", box, "0", Role::Number, 42, kCentre, {56, y}, {170, 50},
               TextAnchor::MiddleLeft, kGold);
 }
 
@@ -396,11 +398,11 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   m->DoubleCoin = doubleCoin;
   Dialog offer = style::MakeDialog("Dialog", doubleCoin->transform(), {600, 460}, "DOUBLE YOUR COINS?", true, kGold);
   Picture("SingleCoin", offer.box, "coin", kCentre, {-170, 70}, {44, 44});
-  lw::Text* single = Text("SingleScore", offer.box, "0", Role::Number, 44, kCentre, {-80, 70},
+  lw::Text* single = Text("SingleScore", offer.box, "0", Role::Number, 44, kCentre, {-66, 70},
                           {140, 50}, TextAnchor::MiddleLeft, kGold);
   Picture("Arrow", offer.box, "arrow", kCentre, {20, 70}, {50, 50});
   Picture("DoubleCoinIcon", offer.box, "coin", kCentre, {80, 70}, {44, 44});
-  lw::Text* twice = Text("DoubleScore", offer.box, "0", Role::Number, 44, kCentre, {170, 70},
+  lw::Text* twice = Text("DoubleScore", offer.box, "0", Role::Number, 44, kCentre, {184, 70},
                          {140, 50}, TextAnchor::MiddleLeft, kGold);
   lw::Button* watch = Make("DoubleWatch", offer.box, {0.5f, 0}, {0, 120}, {360, 76}, Tone::Primary, Caption("WATCH VIDEO"));
   lw::Button* cancel = Make("DoubleCancel", offer.box, {0.5f, 0}, {0, 36}, {260, 60},
