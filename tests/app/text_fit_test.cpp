@@ -125,6 +125,7 @@ TEST_P(EveryScreenText, FitsItsBox) {
     if (option == "autopilot") options.autopilot = true;
     if (option.rfind("config=", 0) == 0) {
       ASSERT_TRUE(lw::ProductConfig::LoadFile(kGallery + option.substr(7))) << option;
+      options.product = lw::ProductConfig::Get();
     }
   }
   std::map<std::string, std::string> overflows;
