@@ -27,6 +27,7 @@
 #include "ride/score_animation.h"
 #include "ride/wheelie.h"
 #include "road/magnet.h"
+#include "scenes/ride_sound.h"
 #include "scenes/scene_sounds.h"
 
 namespace {
@@ -198,6 +199,7 @@ lw::GameObject* BuildBike(const BikeTuning& t) {
   auto* engineSound = root->AddComponent<VehicleAudio>();
   engineSound->EngineSound = lw::art::Sound("Engine");
   engineSound->horn = lw::art::Sound("Horn");
+  root->AddComponent<EnginePan>();
 
   // Instruments.
   auto* wheels = root->AddComponent<WheelRotator>();

@@ -21,6 +21,7 @@
 #include "road/traffic_manager.h"
 #include "road/traffic_vehicle_spawner.h"
 #include "road/vehicle_spawner.h"
+#include "scenes/ride_sound.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ lw::GameObject* BuildVehicle(const TrafficVehicleDef& def, const TrafficTuning& 
     lw::GameObject* go = SideVolume(side < 0 ? "ClosePassLeft" : "ClosePassRight",
                                     root->transform(), {side * zoneX, bodyY, 0}, zone);
     go->AddComponent<ScoreTrigger>();
+    go->AddComponent<ClosePassPan>();
   }
 
   switch (def.drive) {

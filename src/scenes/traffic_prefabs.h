@@ -4,8 +4,8 @@
 //
 // A vehicle prefab is a root object tagged "Traffic Car" with a rigid body (no gravity,
 // rotation frozen, riding just above the road) and a box collider, a child "RaycastSpot"
-// at its front bumper (the sensor ray's origin), close-pass zones (ScoreTrigger) along
-// both sides, side sensors (AIMoveTrigger) where the vehicle drives as TrafficCar, wheel
+// at its front bumper (the sensor ray's origin), close-pass zones (ScoreTrigger, and
+// ClosePassPan for the whoosh's side) along both sides, side sensors (AIMoveTrigger) where the vehicle drives as TrafficCar, wheel
 // colliders where it is wheel-driven (TrafficCar_Wheel), and a DestroyByDistance that
 // clears it once it is far from the rider.
 //
@@ -14,7 +14,7 @@
 // carries a VehicleSpawner and a trafficVehicleSpawner whose lane points sit
 // `secondSpawnerOffset` further ahead, so the two never drop vehicles on one another.
 // Depends on platform/core, platform/physics, platform/render; the road traffic classes,
-// ScoreTrigger, DestroyByDistance; art/looks.h (paints).
+// ScoreTrigger, DestroyByDistance; scenes/ride_sound.h; art/looks.h (paints).
 #pragma once
 
 #include <glm/glm.hpp>

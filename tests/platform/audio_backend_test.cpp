@@ -223,6 +223,7 @@ TEST_F(AudioBackendTest, PlacesMonoClipsIn3DFromTheListener) {
     bool useEar;
     bool headRelative;
     glm::vec3 expected;  // OpenAL's frame: z is flipped
+    float pan = 0;
   };
   const Case cases[] = {
       {"2D", 1, 0, {5, 1, 7}, false, true, {0, 0, 0}},
@@ -231,12 +232,21 @@ TEST_F(AudioBackendTest, PlacesMonoClipsIn3DFromTheListener) {
       {"half 3D, main camera 2 ahead", 1, 0.5f, {0, 0, 0}, false, true, {0, 0, -1}},
       {"half 3D, listener set, straight ahead", 1, 0.5f, {4, 0, 0}, true, true, {0, 0, -2}},
       {"half 3D, listener set, to its right", 1, 0.5f, {0, 0, -4}, true, true, {2, 0, 0}},
+      {"2D panned full left: the left speaker", 1, 0, {5, 1, 7}, false, true,
+       {-0.5f, 0, -0.866f}, -1},
+      {"2D panned half right", 1, 0, {5, 1, 7}, false, true, {0.2588f, 0, -0.9659f}, 0.5f},
+      {"half 3D panned: its distance kept", 1, 0.5f, {4, 0, 0}, true, true, {1, 0, -1.732f}, 1},
+      {"a pan past the end is full", 1, 0, {0, 0, 0}, false, true, {0.5f, 0, -0.866f}, 7},
+      {"fully 3D ignores the pan", 1, 1, {3, 0, 4}, false, false, {3, 0, -4}, -1},
+      {"stereo ignores the pan", 2, 0, {3, 0, 4}, false, true, {0, 0, 0}, -1},
+      {"a pan that is not a number is none", 1, 0, {3, 0, 4}, false, true, {0, 0, 0}, NAN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     audio->SetListener(c.useEar ? ear->transform() : nullptr);
     auto* source = Source(Tone("Tone", 1, c.channels));
     source->spatialBlend = c.blend;
+    source->panStereo = c.pan;
     source->transform()->SetPosition(c.at);
     source->Play();
     world.Step();

@@ -13,11 +13,12 @@
 namespace lw::testkit {
 
 std::optional<Wav> RecordInChild(const TempFolder& folder, const std::string& tag,
-                                 const std::vector<std::string>& extraEnv) {
+                                 const std::vector<std::string>& extraEnv, int channels) {
   const std::string wav = (folder / ("engine-" + tag + ".wav")).string();
   const std::string conf = (folder / ("alsoft-" + tag + ".conf")).string();
   const std::string log = (folder / ("child-" + tag + ".log")).string();
-  std::ofstream(conf) << "[general]\nchannels = mono\nfrequency = 44100\nsample-type = int16\n"
+  std::ofstream(conf) << "[general]\nchannels = " << (channels == 2 ? "stereo" : "mono")
+                      << "\nfrequency = 44100\nsample-type = int16\n"
                       << "[wave]\nfile = " << wav << "\n";
   std::vector<std::string> env = {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf};
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());

@@ -40,6 +40,9 @@ class AudioSource : public Behaviour {
   float volume = 1;
   float pitch = 1;
   float spatialBlend = 0;  // 0: 2D, 1: fully 3D
+  // -1 full left … 1 full right, for a mono clip that is 2D or partly 3D (a fully 3D one
+  // is placed by where it is). On a stereo output only; a mono one hears no pan.
+  float panStereo = 0;
 
   void Play();
   void Stop();

@@ -46,14 +46,22 @@ struct Placement {
 };
 
 // Only mono clips are positioned. A partly spatial source sits at blend × its offset from
-// the listener: panned by its direction, attenuated as if that much nearer.
+// the listener: panned by its direction, attenuated as if that much nearer. A stereo pan
+// turns a 2D or partly spatial source toward a side, at most to where a stereo pair's
+// speaker stands (30 degrees: OpenAL Soft pans between the pair, so a full pan is all in
+// one speaker), at the distance it had, at least 1 so a 2D one keeps its full gain.
 Placement Place(const AudioSource& source, const AudioClipData& clip, const ListenerFrame& l) {
   const float blend = std::isnan(source.spatialBlend) ? 0 : source.spatialBlend;
-  if (clip.channels != 1 || blend <= 0) return {};
+  if (clip.channels != 1) return {};
   const glm::vec3 world = source.transform()->position();
   if (blend >= 1) return {false, ToAl(world)};
-  const glm::vec3 local = glm::inverse(l.rotation) * (world - l.position);
-  return {true, ToAl(local * blend)};
+  glm::vec3 offset{0, 0, 0};
+  if (blend > 0) offset = ToAl(glm::inverse(l.rotation) * (world - l.position) * blend);
+  const float pan = std::isnan(source.panStereo) ? 0 : std::clamp(source.panStereo, -1.0f, 1.0f);
+  if (pan == 0) return {true, offset};
+  const float distance = std::max(glm::length(offset), 1.0f);
+  const float angle = pan * glm::radians(30.0f);
+  return {true, {distance * std::sin(angle), 0, -distance * std::cos(angle)}};
 }
 
 float GainOf(const AudioSource& source, float scale) {
