@@ -148,43 +148,73 @@ void Hat(Buffer& bus, double start, bool open, double gain, Rng& rng) {
 }  // namespace
 
 std::vector<float> SynthesizeMenuMusic() {
-  Song song(96, 8);
+  // Four sections, so a player waiting in the menu hears over a minute before it comes
+  // round again: the groove (A), the tune over it (B), a bridge on other chords with the
+  // drums at half time (C), and the groove with the tune's last phrase leading home (D).
+  constexpr int kA = 8, kB = 8, kC = 6, kD = 4;
+  Song song(96, kA + kB + kC + kD);
   Rng rng(31);
-  const std::vector<Chord> chords = {
+  const std::vector<Chord> verse = {
       {45, {57, 60, 64}}, {41, {53, 57, 60}}, {48, {55, 60, 64}}, {43, {55, 59, 62}},
       {45, {57, 60, 64}}, {41, {53, 57, 60}}, {38, {57, 62, 65}}, {40, {56, 59, 64}},
   };
-  const std::vector<std::vector<Note>> melody = {
+  const std::vector<Chord> bridge = {
+      {41, {57, 60, 65}}, {43, {55, 59, 62}}, {40, {55, 59, 64}},
+      {45, {57, 60, 64}}, {38, {57, 62, 65}}, {40, {56, 59, 64}},
+  };
+  const std::vector<std::vector<Note>> tune = {
       {{0, 1.5, 76}, {1.5, 0.5, 74}, {2, 1, 72}, {3, 1, 71}},
       {{0, 2, 69}, {2, 1, 72}, {3, 1, 69}},
       {{0, 1.5, 77}, {1.5, 0.5, 76}, {2, 1, 74}, {3, 1, 72}},
       {{0, 2, 71}, {2, 1, 68}, {3, 1, 76}},
+      {{0, 1, 76}, {1, 1, 79}, {2, 1.5, 77}, {3.5, 0.5, 76}},
+      {{0, 2, 74}, {2, 1, 72}, {3, 1, 74}},
+      {{0, 1.5, 77}, {1.5, 0.5, 76}, {2, 1, 74}, {3, 1, 77}},
+      {{0, 3, 76}, {3, 1, 71}},
+  };
+  const std::vector<std::vector<Note>> answer = {  // the bridge's high, slow line
+      {{0, 3, 81}, {3, 1, 79}}, {{0, 4, 79}}, {{0, 2, 76}, {2, 2, 79}},
+      {{0, 4, 76}}, {{0, 2, 77}, {2, 2, 74}}, {{0, 4, 76}},
   };
   Buffer pads = song.Bus(), bass = song.Bus(), arp = song.Bus(), lead = song.Bus(),
          drums = song.Bus();
   for (int bar = 0; bar < song.bars(); ++bar) {
-    const Chord& chord = chords[bar];
+    const bool inBridge = bar >= kA + kB && bar < kA + kB + kC;
+    const int inSection = inBridge ? bar - kA - kB : bar < kA + kB ? bar % 8 : bar - kA - kB - kC;
+    const Chord& chord = inBridge ? bridge[inSection] : verse[inSection];
     const double at = bar * 4;
     for (int note : chord.notes) Pad(pads, song.Seconds(at), song.Seconds(4), note);
-    Bass(bass, song.Seconds(at), song.Seconds(2), chord.root);
-    Bass(bass, song.Seconds(at + 2), song.Seconds(1.5), chord.root);
-    Bass(bass, song.Seconds(at + 3.5), song.Seconds(0.5), chord.root + 12);
-    // Arpeggio in eighths, reaching an octave higher in the second half.
+    if (inBridge) {
+      Bass(bass, song.Seconds(at), song.Seconds(3.5), chord.root);
+    } else {
+      Bass(bass, song.Seconds(at), song.Seconds(2), chord.root);
+      Bass(bass, song.Seconds(at + 2), song.Seconds(1.5), chord.root);
+      Bass(bass, song.Seconds(at + 3.5), song.Seconds(0.5), chord.root + 12);
+    }
+    // Arpeggio in eighths, reaching an octave higher in the second half of a verse; the
+    // bridge's climbs and falls.
     const int up[] = {0, 1, 2, 1, 0, 1, 2, 1};
     const int reach[] = {0, 1, 2, 3, 2, 1, 2, 1};
+    const int climb[] = {0, 1, 2, 3, 3, 2, 1, 0};
     for (int e = 0; e < 8; ++e) {
-      const int k = bar < 4 ? up[e] : reach[e];
+      const int k = inBridge ? climb[e] : inSection < 4 ? up[e] : reach[e];
       const int note = k < 3 ? chord.notes[k] + 12 : chord.notes[0] + 24;
-      Pluck(arp, song.Seconds(at + 0.5 * e), note, 0.25);
+      Pluck(arp, song.Seconds(at + 0.5 * e), note, inBridge ? 0.4 : 0.25);
     }
-    if (bar >= 4) {
-      for (const Note& n : melody[bar - 4]) {
+    const std::vector<Note>* line = nullptr;
+    if (bar >= kA && bar < kA + kB) line = &tune[bar - kA];
+    if (inBridge) line = &answer[inSection];
+    if (bar >= kA + kB + kC) line = &tune[4 + inSection];
+    if (line) {
+      for (const Note& n : *line) {
         Lead(lead, song.Seconds(at + n.beat), song.Seconds(n.length) - 0.05, n.midi);
       }
     }
     Kick(drums, song.Seconds(at));
-    Kick(drums, song.Seconds(at + 2));
-    for (int e = 0; e < 4; ++e) Hat(drums, song.Seconds(at + e + 0.5), false, 0.25, rng);
+    if (!inBridge) Kick(drums, song.Seconds(at + 2));
+    for (int e = 0; e < 4; ++e) {
+      if (!inBridge || e % 2 == 1) Hat(drums, song.Seconds(at + e + 0.5), inBridge, 0.25, rng);
+    }
   }
   song.Echo(arp, 0.75, 0.35);
   song.Echo(lead, 0.75, 0.25);

@@ -17,7 +17,7 @@
 //   Crash            impact, scrape and debris
 //   Wind*, Rain*     riding wind, rain on the road
 //   ClockTick*       one tick per second
-//   MainMenuMusic*   calm menu loop (96 bpm, 8 bars)
+//   MainMenuMusic*   calm menu loop (96 bpm, 26 bars in four sections: 65 s)
 //   GamePlayBgMusic* driving ride loop (128 bpm, 8 bars)
 // All are mono at 44.1 kHz, peak below 1; loops join seamlessly end to start.
 // Depends on platform/audio (the clip type), platform/core (log) and sound_synth.h.

@@ -92,6 +92,12 @@ std::vector<lw::JoiningThread> PrepareRideSoundsInBackground() {
   return threads;
 }
 
+std::vector<lw::JoiningThread> PrepareMenuSoundsInBackground() {
+  std::vector<lw::JoiningThread> threads;
+  threads.emplace_back([] { lw::art::Sound("MainMenuMusic"); });
+  return threads;
+}
+
 void RideSoundsPreparer::Update() {
   if (!PrepareNextRideSound()) SetEnabled(false);
 }

@@ -33,6 +33,10 @@ bool PrepareNextRideSound();
 // the threads waits for them to finish.
 std::vector<lw::JoiningThread> PrepareRideSoundsInBackground();
 
+// The same for the menu's music (a minute of it takes several frames to make), for a
+// start through the splash or straight into the menu.
+std::vector<lw::JoiningThread> PrepareMenuSoundsInBackground();
+
 // On a loading screen: one ride sound a frame while it is up.
 class RideSoundsPreparer : public lw::Behaviour {
  protected:

@@ -36,7 +36,7 @@ const Expected kSounds[] = {
     {"Wind", 6, 6},
     {"Rain", 4, 4},
     {"ClockTick", 1, 1},
-    {"MainMenuMusic", 20, 20},
+    {"MainMenuMusic", 60, 70},
     {"GamePlayBgMusic", 15, 15},
 };
 
@@ -124,6 +124,39 @@ TEST(Sounds, LoopsJoinSeamlessly) {
   cut.resize(cut.size() - 100);
   std::string why;
   EXPECT_FALSE(JoinsSeamlessly(cut, &why)) << why;
+}
+
+// How far a clip is from itself `lag` samples later (0: the same), over every 5th sample.
+double SelfDifference(const std::vector<float>& s, std::size_t lag) {
+  double diff = 0, energy = 0;
+  for (std::size_t i = 0; i < s.size(); i += 5) {
+    const double d = double(s[i]) - s[(i + lag) % s.size()];
+    diff += d * d;
+    energy += double(s[i]) * s[i];
+  }
+  return energy > 0 ? diff / energy : 0;
+}
+
+// The menu waits for the player: its loop must not come round again within a minute,
+// at any shift of whole beats (a repeated bar, phrase or section would show as one).
+TEST(Sounds, TheMenuLoopDoesNotRepeatWithinAMinute) {
+  const lw::AudioClip clip = lw::art::Sound("MainMenuMusic");
+  ASSERT_TRUE(clip);
+  EXPECT_GE(clip->length, 60);
+  const double beat = 60.0 / 96;
+  double closest = 1e9;
+  int closestBeat = 0;
+  for (int beats = 1; beats * beat < 60; ++beats) {
+    const auto lag = static_cast<std::size_t>(std::lround(beats * beat * clip->sampleRate));
+    const double d = SelfDifference(clip->samples, lag);
+    if (d < closest) closest = d, closestBeat = beats;
+  }
+  EXPECT_GT(closest, 0.3) << "nearly the same " << closestBeat << " beats later";
+  // The measure does see a loop that repeats: two copies of a 20 s one.
+  std::vector<float> twice(clip->samples.begin(),
+                           clip->samples.begin() + static_cast<std::ptrdiff_t>(20 * 44100));
+  twice.insert(twice.end(), twice.begin(), twice.end());
+  EXPECT_LT(SelfDifference(twice, 20 * 44100), 1e-6);
 }
 
 TEST(Sounds, EngineLoopSoundsItsFiringNote) {
