@@ -12,6 +12,26 @@ namespace art::style {
 
 namespace ui = lw::ui_build;
 
+namespace {
+
+// A scroll bar shows only while there is something to scroll: a handle filling its
+// whole track reads as a broken widget.
+class HideWhenNothingToScroll final : public lw::Behaviour {
+ protected:
+  void LateUpdate() override {
+    auto* bar = GetComponent<lw::Scrollbar>();
+    if (!bar) return;
+    const bool shown = bar->size() < 0.999f;
+    if (auto* track = GetComponent<lw::Image>()) track->SetEnabled(shown);
+    if (lw::RectTransform* handle = bar->handleRect.get()) {
+      if (auto* image = handle->gameObject()->GetComponent<lw::Image>()) image->SetEnabled(shown);
+    }
+    bar->interactable = shown;
+  }
+};
+
+}  // namespace
+
 void RegisterLook() {
   RegisterSprites();
   ui::Skin skin;
@@ -295,6 +315,7 @@ lw::Scrollbar* Scrollbar(const std::string& name, lw::Transform* parent, glm::ve
   lw::GameObject* handle = ui::Node(name + "_Handle", go->transform());
   ui::AddImage(handle, kTrackSprite, kPrimary, false);
   bar->handleRect = lw::RectTransform::Of(handle);
+  go->AddComponent<HideWhenNothingToScroll>();
   return bar;
 }
 

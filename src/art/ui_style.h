@@ -151,7 +151,8 @@ lw::Slider* Slider(const std::string& name, lw::Transform* parent, glm::vec2 anc
 // An on/off switch of 88 x 44 at an anchor.
 lw::Toggle* Switch(const std::string& name, lw::Transform* parent, glm::vec2 anchor,
                    glm::vec2 position);
-// A scroll bar over the given anchors of its parent.
+// A scroll bar over the given anchors of its parent; hidden (and not pressable) while its
+// handle fills the track, i.e. while there is nothing to scroll.
 lw::Scrollbar* Scrollbar(const std::string& name, lw::Transform* parent, glm::vec2 anchorMin,
                          glm::vec2 anchorMax, lw::ScrollbarDirection direction);
 

@@ -152,6 +152,30 @@ TEST(RateUsManagerEscape, SpacesBecomePercent20AndReservedCharactersAreEscaped) 
   for (const auto& [in, out] : cases) EXPECT_EQ(RateUsManager::MyEscapeURL(in), out) << in;
 }
 
+// The panel opens pulsing from empty and pale, not looking rated already; a tap turns
+// the chosen stars gold, and the next time the panel opens it invites a tap again.
+TEST_F(RatingTest, TheStarsOpenPaleAndEmptyAndTurnGoldWhenOneIsChosen) {
+  for (int ride = 1; ride <= 3; ++ride) RideEnds();
+  ASSERT_TRUE(rating->activeInHierarchy());
+  lw::Image* stars = panel().starFillingValue.get();
+  ASSERT_NE(stars, nullptr);
+  EXPECT_LT(stars->fillAmount(), 0.1f) << "the pulse starts empty";
+  EXPECT_EQ(stars->color, RateUsManager::kIdleStars);
+  EXPECT_LT(stars->color.w, 1.0f);
+  world.StepSeconds(0.5);
+  EXPECT_EQ(stars->color, RateUsManager::kIdleStars) << "pale while it pulses";
+  ASSERT_TRUE(Press("Star_4"));
+  EXPECT_EQ(stars->color, RateUsManager::kChosenStars);
+  EXPECT_FLOAT_EQ(stars->fillAmount(), 0.8f);
+  ASSERT_TRUE(Press("RateClose"));
+  world.Step();
+  for (int ride = 4; ride <= 6; ++ride) RideEnds();
+  ASSERT_TRUE(rating->activeInHierarchy());
+  stars = panel().starFillingValue.get();  // each ride builds its own panel
+  EXPECT_EQ(stars->color, RateUsManager::kIdleStars);
+  EXPECT_LT(stars->fillAmount(), 0.1f);
+}
+
 TEST_F(RatingTest, TheVersionLabelReadsTheApplicationVersion) {
   ASSERT_TRUE(world.Load("Level1"));
   TalvekApplicationVersion* label =

@@ -1,0 +1,66 @@
+// The UI style's widgets as a player meets them: a scroll bar shows only while there is
+// something to scroll, and a chosen option's ring follows the choice.
+#include <gtest/gtest.h>
+
+#include "art/ui_style.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui_elements.h"
+#include "testkit/test_world.h"
+
+namespace {
+
+namespace style = art::style;
+
+class UiStyleTest : public ::testing::Test {
+ protected:
+  void Build(const std::function<void()>& build) {
+    world.engine().BeginBuild();
+    build();
+    world.engine().EndBuild();
+  }
+  lw::testkit::TestWorld world;
+};
+
+TEST_F(UiStyleTest, AScrollBarShowsOnlyWhileThereIsSomethingToScroll) {
+  lw::Scrollbar* bar = nullptr;
+  Build([&] {
+    lw::GameObject* root = lw::ui_build::Node("Root", nullptr);
+    bar = style::Scrollbar("Bar", root->transform(), {0, 0}, {1, 0.1f},
+                           lw::ScrollbarDirection::LeftToRight);
+  });
+  auto* track = bar->GetComponent<lw::Image>();
+  auto* handle = bar->handleRect->gameObject()->GetComponent<lw::Image>();
+  const struct {
+    float size;
+    bool shown;
+  } cases[] = {{0.4f, true}, {1.0f, false}, {0.99f, true}, {1.0f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    bar->SetSize(c.size);
+    world.Step();
+    EXPECT_EQ(track->enabled(), c.shown);
+    EXPECT_EQ(handle->enabled(), c.shown);
+    EXPECT_EQ(bar->interactable, c.shown) << "a hidden bar takes no drags";
+  }
+}
+
+TEST_F(UiStyleTest, TheSelectionRingFollowsTheChoice) {
+  lw::Button* a = nullptr;
+  Build([&] {
+    lw::GameObject* root = lw::ui_build::Node("Root", nullptr);
+    a = style::Button("A", root->transform(), {0.5f, 0.5f}, {0, 0}, {200, 60}, style::Caption("A"),
+                      style::Tone::Quiet);
+  });
+  EXPECT_EQ(a->transform()->Find("Selected"), nullptr) << "no ring until one is asked for";
+  style::SetSelected(a->gameObject(), true);
+  lw::Transform* ring = a->transform()->Find("Selected");
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(ring->gameObject()->activeSelf());
+  style::SetSelected(a->gameObject(), false);
+  EXPECT_FALSE(ring->gameObject()->activeSelf());
+  style::SetSelected(a->gameObject(), true);
+  EXPECT_EQ(a->transform()->Find("Selected"), ring) << "one ring, shown again";
+}
+
+}  // namespace
