@@ -1,10 +1,12 @@
 // The UI style's widgets as a player meets them: a scroll bar shows only while there is
-// something to scroll, and a chosen option's ring follows the choice.
+// something to scroll, a chosen option's ring follows the choice, and titles and numbers
+// are set in the display face (installed by scripts/setup.sh), not its fallback.
 #include <gtest/gtest.h>
 
 #include "art/ui_style.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/ui/ui_elements.h"
 #include "testkit/test_world.h"
 
@@ -61,6 +63,21 @@ TEST_F(UiStyleTest, TheSelectionRingFollowsTheChoice) {
   EXPECT_FALSE(ring->gameObject()->activeSelf());
   style::SetSelected(a->gameObject(), true);
   EXPECT_EQ(a->transform()->Find("Selected"), ring) << "one ring, shown again";
+}
+
+TEST_F(UiStyleTest, TitlesAndNumbersUseTheDisplayFace) {
+  if (!lw::TextMetrics::Available()) GTEST_SKIP() << "no DejaVu fonts on this machine";
+  for (style::Role role : {style::Role::Title, style::Role::Heading, style::Role::Number}) {
+    EXPECT_EQ(style::LookOf(role).face, lw::FontStyle::Display);
+  }
+  EXPECT_EQ(lw::TextMetrics::FaceInUse(lw::kUiFaceDisplay), lw::kUiFaceDisplay)
+      << lw::kUiFontFiles[lw::kUiFaceDisplay] << " is missing: run scripts/setup.sh";
+  // Drawn in its own face: the same figures measure differently from DejaVu Sans Bold.
+  const lw::TextStyle bold{40, true, false, 1.0f, false};
+  lw::TextStyle display = bold;
+  display.display = true;
+  EXPECT_NE(lw::TextMetrics::Measure("2147483647", display, 0).x,
+            lw::TextMetrics::Measure("2147483647", bold, 0).x);
 }
 
 }  // namespace
