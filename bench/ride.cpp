@@ -4,8 +4,10 @@
 // of the 16.67 ms frame budget, simulated seconds per wall second, how many of the seconds
 // were ridden (the bike moving, no panel up) against parked on a panel (result, rating,
 // revive, pause) or stopped (a fall, a respawn), and the peak memory; with --minutes 60 it
-// is the soak run (live objects and memory each minute).
-//   bench_ride [--minutes M] [--scene NAME]
+// is the soak run (live objects and memory each minute). --traffic N rides the scene with N
+// traffic managers instead of one (each a little further ahead than the last): N times the
+// spawners, a road N times as busy at a given speed (the ride is the same from run to run).
+//   bench_ride [--minutes M] [--scene NAME] [--traffic N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +28,9 @@
 #include "platform/core/time.h"
 #include "ride/bike_controller.h"
 #include "ride/game_play_manager.h"
+#include "scenes/build_order.h"
+#include "scenes/level_scenes.h"
+#include "scenes/traffic_prefabs.h"
 
 namespace {
 
@@ -95,6 +100,7 @@ class Timing : public lw::app::RunFrontend {
   std::size_t framesPerMinute = 3600;
   std::size_t ridden = 0, onPanel = 0, stopped = 0;  // frames
   std::map<std::string, std::size_t> panels;         // frames on each
+  std::size_t trafficSum = 0, trafficSamples = 0;    // live traffic, once a second
 
   void Attach(lw::Engine& engine) override { engine.AddSystem(&steps_.open); }
   double NextFrameTime() override {
@@ -122,6 +128,10 @@ class Timing : public lw::app::RunFrontend {
         ++stopped;
         break;
     }
+    if (us.size() % 60 == 0) {  // once a second: the walk would cost the next frame its caches
+      trafficSum += lw::GameObject::FindGameObjectsWithTag("Traffic Car").size();
+      ++trafficSamples;
+    }
     const std::size_t objects = engine.activeScene().objectCount();
     maxObjects = std::max(maxObjects, objects);
     if (us.size() % framesPerMinute == 0) {
@@ -143,27 +153,56 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
+// The build order with the ride scene `scene` carrying `sets` traffic managers; the extra
+// ones spawn 25 units further ahead each, so their vehicles do not land on each other.
+std::vector<lw::SceneDef> BusierBuildOrder(const std::string& scene, int sets) {
+  std::vector<lw::SceneDef> order = scenes::BuildOrder();
+  for (const LevelTuning& level : AllLevelTunings()) {
+    if (level.name != scene) continue;
+    for (lw::SceneDef& def : order) {
+      if (def.name != scene) continue;
+      TrafficTuning traffic = level.traffic;
+      traffic.look = level.location;
+      def.steps = [steps = def.steps, traffic, sets] {
+        std::vector<lw::SceneStep> all = steps();
+        all.push_back([traffic, sets] {
+          for (int k = 1; k < sets; ++k) {
+            TrafficTuning further = traffic;
+            further.spawnDistance += 25.0f * static_cast<float>(k);
+            BuildTrafficManager(further);
+          }
+        });
+        return all;
+      };
+    }
+  }
+  return order;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   double minutes = 10;
   std::string scene = "Level1";
+  int traffic = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--minutes")) minutes = std::atof(argv[i + 1]);
     if (!std::strcmp(argv[i], "--scene")) scene = argv[i + 1];
+    if (!std::strcmp(argv[i], "--traffic")) traffic = std::max(1, std::atoi(argv[i + 1]));
   }
   setenv("ALSOFT_DRIVERS", "null", 0);
   lw::Log::SetConsoleLevel(lw::LogLevel::Error);
   char dir[] = "/tmp/leanway-bench-XXXXXX";
   if (!mkdtemp(dir)) return 1;
 
-  Timing timing;
   lw::app::RunOptions options;
   options.scene = scene;
   options.seconds = minutes * 60;
   options.autopilot = true;
   options.dataDir = dir;
   options.seed = 1;
+  if (traffic > 1) options.buildOrder = BusierBuildOrder(scene, traffic);
+  Timing timing;
   options.frontend = &timing;
   const long rssBefore = RssKb();
   const auto t0 = std::chrono::steady_clock::now();
@@ -174,7 +213,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ride failed: %s\n", r.error.c_str());
     return 1;
   }
-
   const double p50 = Percentile(timing.us, 0.50);
   const double p99 = Percentile(timing.us, 0.99);
   // The first frame ran before the step timer was complete.
@@ -185,8 +223,14 @@ int main(int argc, char** argv) {
   }
   const double phys50 = Percentile(physics, 0.50), phys99 = Percentile(physics, 0.99);
   const double simulated = static_cast<double>(timing.us.size()) / 60.0;
-  std::printf("%s, %.0f s of game time in %.1f s: %zu frames, most live objects %zu\n",
-              scene.c_str(), simulated, wall, timing.us.size(), timing.maxObjects);
+  const double meanTraffic =
+      timing.trafficSamples ? static_cast<double>(timing.trafficSum) /
+                                  static_cast<double>(timing.trafficSamples)
+                            : 0;
+  std::printf(
+      "%s, %.0f s of game time in %.1f s: %zu frames, most live objects %zu, live traffic %.0f "
+      "on average\n",
+      scene.c_str(), simulated, wall, timing.us.size(), timing.maxObjects, meanTraffic);
   std::printf("ride: %s\n", r.summary["ride"].dump().c_str());
   const long peak = StatusKb("VmHWM");
   std::printf("rss before %ld kB, after %ld kB, peak %ld kB\n", rssBefore, RssKb(), peak);
@@ -209,8 +253,11 @@ int main(int argc, char** argv) {
       "{\"bench\":\"ride\",\"p50_us\":%.1f,\"p99_us\":%.1f,\"physics_p50_us\":%.1f,"
       "\"physics_p99_us\":%.1f,\"budget_share\":%.4f,\"realtime_factor\":%.1f,\"cpus\":%d,"
       "\"game_s\":%.1f,\"ridden_s\":%.1f,\"panel_s\":%.1f,\"stopped_s\":%.1f,"
-      "\"ridden_share\":%.3f,\"peak_rss_kb\":%ld}\n",
+      "\"ridden_share\":%.3f,\"peak_rss_kb\":%ld,\"traffic_sets\":%d,"
+      "\"max_live_traffic\":%d,\"mean_live_traffic\":%.1f}\n",
       p50, p99, phys50, phys99, p99 / (1e6 / 60.0), simulated / wall, BenchCpus(), simulated,
-      riddenS, panelS, stoppedS, share, peak);
+      riddenS, panelS, stoppedS, share, peak, traffic,
+      r.summary["ride"].is_object() ? r.summary["ride"].value("max_live_traffic", 0) : 0,
+      meanTraffic);
   return 0;
 }

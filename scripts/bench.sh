@@ -14,16 +14,22 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEANWAY_TESTS=OFF -DLEANWAY_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc 2>/dev/null || echo 2)"
+# The logic on a busy road: four times Level1's traffic spawners.
+busy=(build-bench/bench_ride --minutes 3 --traffic 4)
 for b in build-bench/bench_*; do
   echo "== $(basename "$b")"
   "$b"
 done
+echo "== bench_ride --traffic 4"
+"${busy[@]}"
 if [ "${BENCH_PINNED:-1}" != 0 ]; then
   if command -v taskset >/dev/null; then
     for b in build-bench/bench_*; do
       echo "== $(basename "$b") (taskset -c 0,1)"
       taskset -c 0,1 "$b"
     done
+    echo "== bench_ride --traffic 4 (taskset -c 0,1)"
+    taskset -c 0,1 "${busy[@]}"
   else
     echo "bench: no taskset (util-linux): the runs on two cores are skipped" >&2
   fi
