@@ -1,13 +1,18 @@
 // Components and behaviours. A Component is owned by its GameObject; a Behaviour is a
 // component the engine calls through the lifecycle and the frame (see engine.h for the
 // order). Behaviours also own routines, delayed calls and named-message handlers.
-// Depends on object.h and routine.h.
+// Every component carries the number of its concrete class (ComponentTypeId), so finding a
+// component by type compares numbers (ComponentCast) rather than walking the class
+// hierarchy each time. Depends on object.h and routine.h.
 #pragma once
 
 #include <any>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -16,13 +21,33 @@
 
 namespace lw {
 
+class Component;
 class GameObject;
 class Transform;
 class Collider;      // physics/
 struct Collision;    // physics/
 
+// One number per component class, 1 and up, handed out as each class is first asked for.
+using ComponentTypeId = std::uint32_t;
+namespace component_type {
+ComponentTypeId Next();
+template <class T>
+ComponentTypeId Of() {
+  static const ComponentTypeId id = Next();
+  return id;
+}
+// Whether a component of concrete class `concrete` is a `wanted`: `probe` (a dynamic_cast
+// of `sample`, an instance of `concrete`) answers the first time a pair is asked; the answer
+// is kept for the thread.
+bool Is(ComponentTypeId concrete, ComponentTypeId wanted, bool (*probe)(const Component*),
+        const Component* sample);
+}  // namespace component_type
+
 class Component : public Object {
  public:
+  // The concrete class's number; 0 for a component made outside AddComponent.
+  ComponentTypeId typeId() const { return typeId_; }
+
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
   const std::string& name() const;
@@ -40,7 +65,35 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   GameObject* gameObject_ = nullptr;
+  ComponentTypeId typeId_ = 0;
 };
+
+// The component as a T, or null: a derived class counts (a BoxCollider is a Collider).
+template <class T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else if constexpr (!std::is_base_of_v<Component, T>) {
+    return dynamic_cast<T*>(c);  // an interface beside the hierarchy
+  } else {
+    const ComponentTypeId want = component_type::Of<T>();
+    const ComponentTypeId have = c->typeId();
+    if (have == want) return static_cast<T*>(c);
+    if (have == 0) return dynamic_cast<T*>(c);
+    if constexpr (std::is_final_v<T>) {
+      return nullptr;
+    } else {
+      const bool is = component_type::Is(
+          have, want, [](const Component* x) { return dynamic_cast<const T*>(x) != nullptr; }, c);
+      return is ? static_cast<T*>(c) : nullptr;
+    }
+  }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+  return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 class Behaviour : public Component {
  public:
@@ -74,9 +127,12 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The engine keeps a list per phase of the behaviours that override these: the empty
+  // bodies here take a behaviour off the list on their first call (so an override never
+  // calls them).
+  virtual void FixedUpdate() { Unwanted(kFixedPhase); }
+  virtual void Update() { Unwanted(kUpdatePhase); }
+  virtual void LateUpdate() { Unwanted(kLatePhase); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // The app went to the background (true) or came back (false); see app_lifecycle.h.
@@ -93,6 +149,13 @@ class Behaviour : public Component {
  private:
   friend class Engine;
   friend class PhysicsWorld;
+  enum : std::uint8_t { kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4 };
+  static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+  void Unwanted(std::uint8_t phase) { wantedPhases_ = static_cast<std::uint8_t>(wantedPhases_ & ~phase); }
+  std::uint8_t wantedPhases_ = kFixedPhase | kUpdatePhase | kLatePhase;
+  // Where the engine's lists hold it (all behaviours, then one per phase), so it leaves
+  // them without a search.
+  std::size_t slots_[4] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot};
   bool enabled_ = true;
   bool enabledState_ = false;  // OnEnable has run without a matching OnDisable
   bool awoken_ = false;

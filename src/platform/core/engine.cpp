@@ -60,18 +60,74 @@ void Engine::RemoveSystem(EngineSystem* system) {
 }
 
 std::size_t Engine::behaviourCount() const {
+  const std::vector<Behaviour*>& all = lists_[kAllList];
   return static_cast<std::size_t>(
-      std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b; }));
+      std::count_if(all.begin(), all.end(), [](Behaviour* b) { return b; }));
 }
 
 template <class F>
 void Engine::ForEachRunning(F&& call) {
   // Index loop: behaviours made during the pass are appended and wait for their Start.
-  const std::size_t n = behaviours_.size();
+  const std::vector<Behaviour*>& all = lists_[kAllList];
+  const std::size_t n = all.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = all[i];
     if (b && b->enabledState_ && b->started_ && !b->IsRemovalPending()) call(b);
   }
+}
+
+template <class F>
+void Engine::ForEachRunningIn(int list, std::uint8_t phase, F&& call) {
+  std::vector<Behaviour*>& in = lists_[list];
+  const std::size_t n = in.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = in[i];
+    if (!b || !b->enabledState_ || !b->started_ || b->IsRemovalPending()) continue;
+    call(b);
+    if (!(b->wantedPhases_ & phase)) {  // its class keeps the empty callback
+      in[i] = nullptr;
+      b->slots_[list] = Behaviour::kNoSlot;
+      ++listHoles_;
+    }
+  }
+}
+
+void Engine::Enlist(Behaviour* b) {
+  for (int list = 0; list < kListCount; ++list) {
+    const std::uint8_t phase = list == kAllList ? 0 : static_cast<std::uint8_t>(1 << (list - 1));
+    if (phase && !(b->wantedPhases_ & phase)) continue;
+    b->slots_[list] = lists_[list].size();
+    lists_[list].push_back(b);
+  }
+}
+
+void Engine::Delist(Behaviour* b) {
+  for (int list = 0; list < kListCount; ++list) {
+    std::size_t& slot = b->slots_[list];
+    if (slot == Behaviour::kNoSlot) continue;
+    lists_[list][slot] = nullptr;
+    slot = Behaviour::kNoSlot;
+    ++listHoles_;
+  }
+}
+
+// Outside the frame's passes only: the passes walk the lists by index.
+void Engine::CompactLists() {
+  for (int list = 0; list < kListCount; ++list) {
+    std::vector<Behaviour*>& in = lists_[list];
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      Behaviour* b = in[i];
+      if (!b) continue;
+      if (out != i) {
+        in[out] = b;
+        b->slots_[list] = out;
+      }
+      ++out;
+    }
+    in.resize(out);
+  }
+  listHoles_ = 0;
 }
 
 template <class F>
@@ -126,17 +182,17 @@ void Engine::RunPhase(FramePhase phase, double realDelta) {
       while (Time::fixedTime() + Time::kFixedDeltaTime <= Time::time() + 1e-9) {
         Time::AdvanceFixedTime();
         Time::BeginFixedStep();
-        ForEachRunning([](Behaviour* b) { b->FixedUpdate(); });
+        ForEachRunningIn(kFixedList, Behaviour::kFixedPhase, [](Behaviour* b) { b->FixedUpdate(); });
         ForEachSystem([](EngineSystem* s) { s->FixedStep(Time::kFixedDeltaTime); });
         Time::EndFixedStep();
       }
       break;
     case FramePhase::Update:
       RunStarts();
-      ForEachRunning([](Behaviour* b) { b->Update(); });
+      ForEachRunningIn(kUpdateList, Behaviour::kUpdatePhase, [](Behaviour* b) { b->Update(); });
       RunDelayedCalls();
       RunRoutines(false);
-      ForEachRunning([](Behaviour* b) { b->LateUpdate(); });
+      ForEachRunningIn(kLateList, Behaviour::kLatePhase, [](Behaviour* b) { b->LateUpdate(); });
       break;
     case FramePhase::Render:
       ForEachSystem([](EngineSystem* s) { s->Render(); });

@@ -100,8 +100,8 @@ class Engine {
     T* found = nullptr;
     ForEachActiveObject([&](GameObject* go) {
       for (const auto& c : go->components()) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsRemovalPending()) {
-          if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) continue;
+        if (auto* t = ComponentCast<T>(c.get()); t && !t->IsRemovalPending()) {
+          if (auto* b = ComponentCast<Behaviour>(c.get()); b && !b->enabled()) continue;
           found = t;
           return false;
         }
@@ -115,8 +115,8 @@ class Engine {
     std::vector<T*> out;
     ForEachActiveObject([&](GameObject* go) {
       for (const auto& c : go->components()) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsRemovalPending()) {
-          if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) continue;
+        if (auto* t = ComponentCast<T>(c.get()); t && !t->IsRemovalPending()) {
+          if (auto* b = ComponentCast<Behaviour>(c.get()); b && !b->enabled()) continue;
           out.push_back(t);
         }
       }
@@ -178,6 +178,11 @@ class Engine {
   template <class F>
   void ForEachRunning(F&& call);
   template <class F>
+  void ForEachRunningIn(int list, std::uint8_t phase, F&& call);
+  void Enlist(Behaviour* b);
+  void Delist(Behaviour* b);
+  void CompactLists();
+  template <class F>
   void ForEachSystem(F&& call);
 
   // Routines and delayed calls.
@@ -219,7 +224,12 @@ class Engine {
   std::optional<PendingLoad> requestedInStep_;  // a load asked for by that step
   std::vector<std::string> sceneHistory_;
 
-  std::vector<Behaviour*> behaviours_;  // creation order; null once removed
+  // Behaviours in creation order, null once removed: all of them, then per phase those
+  // whose class overrides the phase's callback (kFixedList, …). Holes are closed at the
+  // end of a frame once there are enough of them.
+  enum : int { kAllList, kFixedList, kUpdateList, kLateList, kListCount };
+  std::vector<Behaviour*> lists_[kListCount];
+  std::size_t listHoles_ = 0;
   std::vector<Behaviour*> pendingStarts_;
   std::vector<std::unique_ptr<RoutineState>> routines_;
   std::uint64_t nextRoutineId_ = 1;

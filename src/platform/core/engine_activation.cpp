@@ -18,6 +18,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
   go->scene_ = scene;
   auto transform = std::unique_ptr<Transform>(new Transform());
   transform->gameObject_ = go;
+  transform->typeId_ = component_type::Of<Transform>();
   go->transform_ = transform.get();
   go->components_.push_back(std::move(transform));
   scene->objects_.push_back(std::move(owned));
@@ -48,7 +49,7 @@ void Engine::Attached(GameObject* go, Component* c) {
   auto* b = dynamic_cast<Behaviour*>(c);
   if (!b) return;
   go->behaviours_.push_back(b);
-  behaviours_.push_back(b);
+  Enlist(b);
   if (!go->awaitingBuild_) UpdateBehaviourState(b);
 }
 
@@ -160,13 +161,5 @@ void Engine::MoveSubtree(GameObject* go, Scene* to) {
     g->scene_ = to;
   }
 }
-
-// ---------------------------------------------------------------------------------------
-// Component shortcuts
-
-Transform* Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name; }
-const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
 
 }  // namespace lw

@@ -55,8 +55,10 @@ void Engine::ProcessRemovals() {
     }
   }
   PurgeRoutines();
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
-                    behaviours_.end());
+  // Holes cost the passes a null check each; closing them moves every later entry.
+  std::size_t entries = 0;
+  for (const auto& list : lists_) entries += list.size();
+  if (listHoles_ > 0 && listHoles_ * 8 >= entries) CompactLists();
 }
 
 namespace {
@@ -115,15 +117,12 @@ void Engine::RemoveNow(GameObject* go) {
       if (isGone(d.owner)) d.cancelled = true;
     }
   }
-  // The lists are in creation order and what goes is mostly young (traffic, effects), so
-  // they are searched from the back.
-  for (std::vector<Behaviour*>* list : {&behaviours_, &pendingStarts_}) {
-    std::size_t left = gone.size();
-    for (auto it = list->rbegin(); it != list->rend() && left; ++it) {
-      if (*it && isGone(*it)) {
-        *it = nullptr;
-        --left;
-      }
+  // Each behaviour knows its places in the engine's lists; only the short list of starts
+  // still to run is searched.
+  for (Behaviour* b : gone) Delist(b);
+  if (!pendingStarts_.empty()) {
+    for (auto it = pendingStarts_.rbegin(); it != pendingStarts_.rend(); ++it) {
+      if (*it && isGone(*it)) *it = nullptr;
     }
   }
   // Routines of the removed behaviours end before their frames' owners are freed.
@@ -198,7 +197,7 @@ void Engine::RemoveComponentNow(Component* c) {
       b->OnDisable();
     }
     if (b->awoken_) b->OnDestroy();
-    std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    Delist(b);
     std::replace(pendingStarts_.begin(), pendingStarts_.end(), b, static_cast<Behaviour*>(nullptr));
     auto& own = go->behaviours_;
     own.erase(std::remove(own.begin(), own.end(), b), own.end());

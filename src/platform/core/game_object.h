@@ -37,6 +37,7 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
+    raw->typeId_ = component_type::Of<T>();
     Attach(std::move(owned));
     return raw;
   }
@@ -44,7 +45,7 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsRemovalPending()) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !t->IsRemovalPending()) return t;
     }
     return nullptr;
   }
@@ -52,7 +53,7 @@ class GameObject final : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsRemovalPending()) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !t->IsRemovalPending()) out.push_back(t);
     }
     return out;
   }

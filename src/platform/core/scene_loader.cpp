@@ -162,14 +162,10 @@ void Engine::DiscardPending() {
   if (pending_->staging) {
     // Never awoken, so no callbacks: only the engine's lists must forget them.
     for (auto& go : pending_->staging->objects_) {
-      for (Behaviour* b : go->behaviours_) {
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-      }
+      for (Behaviour* b : go->behaviours_) Delist(b);
       for (auto& c : go->components_) c->Invalidate();
       go->Invalidate();
     }
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
-                      behaviours_.end());
   }
   pending_.reset();
 }

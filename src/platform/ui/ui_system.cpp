@@ -103,12 +103,12 @@ class UiLayout {
   // here too, so a missing picture is reported headless as well as when drawn.
   static void PlaceOwnedParts(GameObject* go) {
     for (const auto& c : go->components()) {
-      if (auto* image = dynamic_cast<Image*>(c.get())) {
+      if (auto* image = ComponentCast<Image>(c.get())) {
         if (image->checkedSprite_ != image->sprite.name) {
           image->checkedSprite_ = image->sprite.name;
           SpriteRegistry::Lookup(image->checkedSprite_);
         }
-      } else if (auto* slider = dynamic_cast<Slider*>(c.get())) {
+      } else if (auto* slider = ComponentCast<Slider>(c.get())) {
         const float v = slider->normalizedValue();
         const bool horizontal = slider->direction == SliderDirection::LeftToRight ||
                                 slider->direction == SliderDirection::RightToLeft;
@@ -126,7 +126,7 @@ class UiLayout {
           handle->anchorMin[1 - a] = 0;
           handle->anchorMax[1 - a] = 1;
         }
-      } else if (auto* bar = dynamic_cast<Scrollbar*>(c.get())) {
+      } else if (auto* bar = ComponentCast<Scrollbar>(c.get())) {
         if (RectTransform* handle = bar->handleRect.get()) {
           const bool horizontal = bar->direction == ScrollbarDirection::LeftToRight ||
                                   bar->direction == ScrollbarDirection::RightToLeft;
@@ -139,9 +139,9 @@ class UiLayout {
           handle->anchorMin[1 - a] = 0;
           handle->anchorMax[1 - a] = 1;
         }
-      } else if (auto* toggle = dynamic_cast<Toggle*>(c.get())) {
+      } else if (auto* toggle = ComponentCast<Toggle>(c.get())) {
         if (Graphic* g = toggle->graphic.get()) g->hiddenByOwner_ = !toggle->isOn();
-      } else if (auto* field = dynamic_cast<InputField*>(c.get())) {
+      } else if (auto* field = ComponentCast<InputField>(c.get())) {
         if (Graphic* g = field->placeholder.get()) g->hiddenByOwner_ = !field->text().empty();
       }
     }
