@@ -6,7 +6,6 @@
 
 #include "art/bike_visual.h"
 #include "art/sounds.h"
-#include "art/text_visual.h"
 #include "controls/needle.h"
 #include "controls/rpmneedle.h"
 #include "controls/steering_wheel_lean.h"
@@ -27,6 +26,7 @@
 #include "ride/score_animation.h"
 #include "ride/wheelie.h"
 #include "road/magnet.h"
+#include "scenes/ride_labels.h"
 #include "scenes/ride_sound.h"
 #include "scenes/scene_sounds.h"
 
@@ -49,7 +49,7 @@ lw::Prefab ScoreLabelPrefab(float size) {
             auto* text = go->AddComponent<lw::TextMesh>();
             text->color = {1.0f, 0.85f, 0.2f, 1};
             text->characterSize = size;
-            go->AddComponent<art::TextVisual>();
+            go->AddComponent<FloatingLabel>()->fontSize = 46;
             go->AddComponent<ScoreAnimation>()->value = 3;
             return go;
           }};
@@ -130,7 +130,7 @@ lw::GameObject* BuildBike(const BikeTuning& t) {
   auto* speedText = speedLabel->AddComponent<lw::TextMesh>();
   speedText->characterSize = t.speedTextSize;
   speedText->color = {0.95f, 0.95f, 1.0f, 1};
-  speedLabel->AddComponent<art::TextVisual>();
+  speedLabel->AddComponent<FloatingLabel>()->fontSize = 24;
 
   lw::GameObject* coinTarget = Node("CoinTarget", rt, {0, 0.6f, 0.4f});
 

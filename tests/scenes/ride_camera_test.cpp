@@ -17,6 +17,7 @@
 #include "ride/collision_controller.h"
 #include "ride/game_play_manager.h"
 #include "scenes/ride_crash.h"
+#include "scenes/ride_labels.h"
 #include "ride_scene_fixture.h"
 #include "scenes/ride_camera.h"
 
@@ -190,6 +191,31 @@ TEST(RideCamera, InVrTheCrashViewStaysWhereTheHeadIs) {
   ride.world().StepSeconds(2);
   EXPECT_EQ(view->weight(), 0);
   EXPECT_LT(glm::distance(camera->transform()->position(), eye), 0.1f);
+}
+
+}  // namespace
+
+namespace {
+
+// A VR label sits where the lens shows its point: mapping back through the lens formula
+// gives the eye image's point again.
+TEST(RideCamera, VrLabelsSitWhereTheLensShowsTheirPoint) {
+  struct Case {
+    glm::vec2 uv;
+    float k, kcube, aspect;
+  };
+  for (const Case c : {Case{{0.5f, 0.5f}, 0.55f, 0.55f, 0.89f}, Case{{0.7f, 0.35f}, 0.55f, 0.55f, 0.89f},
+                       Case{{0.2f, 0.8f}, 0.3f, 0.1f, 1.5f}, Case{{0.9f, 0.5f}, 0, 0, 1}}) {
+    const glm::vec2 centre{0.5f, 0.5f};
+    const glm::vec2 s = FloatingLabel::ThroughLens(c.uv, centre, c.k, c.kcube, c.aspect);
+    const glm::vec2 unit = c.aspect >= 1 ? glm::vec2(c.aspect, 1) : glm::vec2(1, 1 / c.aspect);
+    const glm::vec2 d = (s - centre) * unit;
+    const float r = glm::length(d);
+    const glm::vec2 back = centre + d * (1 + r * r * (c.k + c.kcube * r)) / unit;
+    EXPECT_NEAR(back.x, c.uv.x, 1e-3) << c.uv.x << "," << c.uv.y;
+    EXPECT_NEAR(back.y, c.uv.y, 1e-3);
+    EXPECT_LE(glm::length(s - centre), glm::length(c.uv - centre) + 1e-6f) << "drawn inward";
+  }
 }
 
 }  // namespace

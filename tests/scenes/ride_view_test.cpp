@@ -1,13 +1,12 @@
 // What the ride scenes put on screen, checked headless: every mesh they name exists, the
 // bike is the art's bike with its rider, poses and instruments, traffic wears the
 // location's paints, the camera rig follows the bike with one camera (two in VR), the
-// floating texts get glyphs, and the weather follows the rig in Level1 and Level3 only.
+// floating texts show as screen labels, and the weather follows the rig in Level1 and Level3 only.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "art/looks.h"
-#include "art/text_visual.h"
 #include "controls/camera_follow.h"
 #include "controls/mode_manager.h"
 #include "controls/new_lens_correction.h"
@@ -24,6 +23,7 @@
 #include "ride/rag_doll_data_copier.h"
 #include "ride_scene_fixture.h"
 #include "scenes/ride_camera.h"
+#include "scenes/ride_labels.h"
 
 namespace {
 
@@ -120,13 +120,14 @@ TEST(RideView, TheBikeIsTheArtsBikeWithItsPosesInstrumentsAndRig) {
   EXPECT_NEAR(binding->eased(), 60, 0.1);
   EXPECT_NEAR(cameras[0]->fieldOfView, binding->eased() + binding->widen(), 1e-4);
 
-  // The speed shows on the bike in glyphs, and the wheels turn with the ride.
+  // The speed shows over the bike as a label on the screen, and the wheels turn with the ride.
   ASSERT_TRUE(bike->speedText);
   EXPECT_GT(bike->currentSpeed, 50);
-  auto* shown = bike->speedText->GetComponent<art::TextVisual>();
+  auto* shown = bike->speedText->GetComponent<FloatingLabel>();
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->shown(), bike->speedText->text);
-  EXPECT_GE(bike->speedText->transform()->childCount(), 3);
+  ASSERT_EQ(shown->labels().size(), 1u);
+  EXPECT_EQ(shown->labels()[0]->text, bike->speedText->text);
+  EXPECT_TRUE(shown->labels()[0]->gameObject()->activeInHierarchy());
   const glm::quat before = root->FindDeep("RearWheel")->localRotation();
   ride.world().Step();
   EXPECT_NE(root->FindDeep("RearWheel")->localRotation(), before);
@@ -151,10 +152,10 @@ TEST(RideView, VrModeGivesTwoHalfScreenEyesHalfAnEyeDistanceApart) {
   EXPECT_EQ(left->fieldOfView, right->fieldOfView);
 }
 
-TEST(RideView, CloseFloatingLabelsShowTheirScoreInGlyphs) {
+TEST(RideView, CloseFloatingLabelsShowTheirScoreLegiblyAndNeverThroughTheCamera) {
   RideScene ride("Level2", false);
   ASSERT_TRUE(ride.loaded());
-  ride.world().Step(30);
+  ride.world().StepSeconds(6);  // up to speed: it reaches the label within the label's life
   auto* crash = ride.bike()->GetComponent<CollisionController>();
   crash->SpawnScorePrefab(100);
   ride.world().Step();
@@ -163,9 +164,30 @@ TEST(RideView, CloseFloatingLabelsShowTheirScoreInGlyphs) {
     if (t->text == "100 +") labels.push_back(t);
   }
   ASSERT_EQ(labels.size(), 1u);
-  EXPECT_EQ(labels[0]->transform()->childCount(), 4) << "1, 0, 0 and + (the space has none)";
   EXPECT_GT(labels[0]->transform()->position().z, ride.bike()->transform()->position().z + 40)
       << "ahead of the rider, so the rider rides through it";
+  const lw::Ref<FloatingLabel> label = labels[0]->GetComponent<FloatingLabel>();
+  ASSERT_TRUE(label);
+  EXPECT_EQ(labels[0]->transform()->childCount(), 0) << "no glyph meshes";
+  ASSERT_EQ(label->labels().size(), 1u);
+  lw::Text* text = label->labels()[0];
+  EXPECT_EQ(text->text, "100 +");
+  EXPECT_EQ(text->fontStyle, lw::FontStyle::Display);
+  EXPECT_GE(text->fontSize, 24) << "legible on a 720-line screen";
+  // Ridden through: it never comes between the camera's near plane and the camera.
+  const lw::Camera* camera = lw::Camera::main();
+  float nearest = 1e9f;
+  bool seenNear = false;
+  for (int frame = 0; frame < 115; ++frame) {
+    ride.world().Step();
+    ASSERT_TRUE(label) << "a label lives 2 seconds";
+    nearest = std::min(nearest, label->shownDepth());
+    EXPECT_GE(label->shownDepth(), camera->nearClipPlane);
+    seenNear = seenNear || (label->shownDepth() < label->minAhead + 0.01f &&
+                            text->gameObject()->activeInHierarchy());
+  }
+  EXPECT_LT(nearest, label->minAhead + 0.01f) << "the bike reached it";
+  EXPECT_TRUE(seenNear) << "and it stays in sight ahead, rising";
 }
 
 TEST(RideView, ACrashSwapsTheRiderForARagDollInItsPoseUntilTheRespawn) {
