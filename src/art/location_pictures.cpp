@@ -8,13 +8,16 @@
 #include <memory>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "art/art.h"
+#include "art/bike_visual.h"
 #include "art/looks.h"
 #include "art/showcase.h"
 #include "platform/core/data_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/mesh_registry.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_visuals.h"
@@ -23,8 +26,8 @@
 namespace art {
 namespace {
 
-// Raised whenever the pictures change without a look changing (the camera, the scenery
-// layout, the meshes), so old cache files are drawn again.
+// Raised whenever the pictures change without a look or a mesh changing (the camera, the
+// scenery's layout), so old cache files are drawn again.
 constexpr int kPictureScheme = 1;
 
 // FNV-1a over the values that decide a picture.
@@ -53,6 +56,36 @@ std::uint64_t LookHash(const LocationLook& look) {
   h.V(look.foliage), h.V(look.rock), h.F(look.flashingLights);
   for (const std::string& mesh : look.scenery) h.S(mesh);
   return h.h;
+}
+
+// The meshes a picture shows (the props, the first bike and its rider), so a changed
+// mesh draws the pictures again. Their contents are hashed again only when one of them
+// was registered anew.
+std::uint64_t MeshHash() {
+  RegisterArt();
+  std::vector<std::string> names = PropMeshNames();
+  const std::string bike = BikeStyleName(0) + "_";
+  for (const std::string& name : lw::MeshLibrary::Names()) {
+    if (name.rfind("rider_", 0) == 0 || name.rfind(bike, 0) == 0) names.push_back(name);
+  }
+  Hasher serials;
+  for (const std::string& name : names) {
+    serials.S(name);
+    const std::uint64_t serial = lw::MeshLibrary::Serial(name);
+    serials.Bytes(&serial, sizeof serial);
+  }
+  static std::uint64_t seenSerials = 0, hash = 0;
+  if (serials.h == seenSerials && hash != 0) return hash;
+  Hasher h;
+  for (const std::string& name : names) {
+    h.S(name);
+    if (const lw::MeshData* mesh = lw::MeshLibrary::Find(name)) {
+      h.Bytes(mesh->vertices.data(), mesh->vertices.size() * sizeof(lw::Vertex));
+    }
+  }
+  seenSerials = serials.h;
+  hash = h.h;
+  return hash;
 }
 
 // Rounded corners, as the painted pictures have, so a picture reads as a card.
@@ -112,9 +145,14 @@ lw::PixelImage DrawLocationPicture(int index, int width, int height) {
 }
 
 std::string LocationPictureVersion(int index, int width, int height) {
+  Hasher h;
+  h.Bytes(&kPictureScheme, sizeof kPictureScheme);
+  const std::uint64_t look = LookHash(Look(index + 1)), meshes = MeshHash();
+  h.Bytes(&look, sizeof look);
+  h.Bytes(&meshes, sizeof meshes);
   char key[64];
-  std::snprintf(key, sizeof key, "%d-%016llx-%dx%d", kPictureScheme,
-                static_cast<unsigned long long>(LookHash(Look(index + 1))), width, height);
+  std::snprintf(key, sizeof key, "%016llx-%dx%d", static_cast<unsigned long long>(h.h), width,
+                height);
   return key;
 }
 

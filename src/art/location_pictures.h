@@ -4,8 +4,8 @@
 // into a small image that replaces the painted picture "Location_<i>" (art/sprites.h).
 //
 // A LocationPictures keeps what it made in memory and, given a folder, on disk as PNGs
-// whose names carry a version key (the picture size, the looks' values and a number raised
-// when the scenery changes), so a later start reads them instead of drawing, and a changed
+// whose names carry a version key (the picture size, the location's look, the meshes and a
+// number raised when the layout changes), so a later start reads them instead of drawing, and a changed
 // look draws them again. Where nothing can draw pictures (the null renderer of headless
 // runs) the painted pictures stay, quietly; a draw that fails keeps the painted one with a
 // warning line, and a cache file that cannot be read or written costs a draw, never the
@@ -28,7 +28,7 @@ namespace art {
 lw::PixelImage DrawLocationPicture(int index, int width, int height);
 
 // The key a cached picture of location `index` at that size is stored under; it changes
-// when the look of that location or the size does.
+// when the look of that location, a mesh it shows or the size does.
 std::string LocationPictureVersion(int index, int width, int height);
 
 struct LocationPicturesDef {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "art/sprites.h"
+#include "platform/render/mesh_registry.h"
 #include "platform/ui/sprite_registry.h"
 #include "testkit/test_world.h"
 
@@ -189,13 +190,22 @@ TEST_F(LocationPicturesCache, AFolderThatCannotBeWrittenStillShowsThePicture) {
   EXPECT_EQ(drawn, 1);
 }
 
-TEST(LocationPictureVersion, ChangesWithTheLocationAndTheSize) {
+TEST(LocationPictureVersion, ChangesWithTheLocationTheSizeAndAMeshItShows) {
   const std::string a = art::LocationPictureVersion(0, 480, 270);
   EXPECT_EQ(a, art::LocationPictureVersion(0, 480, 270));
   EXPECT_NE(a, art::LocationPictureVersion(1, 480, 270));
   EXPECT_NE(a, art::LocationPictureVersion(0, 960, 540));
   // Usable in a file name.
   EXPECT_EQ(a.find_first_of("/\\: "), std::string::npos);
+
+  // A house made differently: every location's picture is out of date.
+  const lw::MeshData house = *lw::MeshLibrary::Find("house");
+  lw::MeshData changed = house;
+  changed.vertices.front().color.x ^= 0x40;
+  lw::MeshLibrary::Register("house", changed);
+  EXPECT_NE(art::LocationPictureVersion(0, 480, 270), a);
+  lw::MeshLibrary::Register("house", house);
+  EXPECT_EQ(art::LocationPictureVersion(0, 480, 270), a) << "the same mesh again, the same key";
 }
 
 }  // namespace
