@@ -1,18 +1,22 @@
-// A player's way to the location screen shows a picture on every location card: in a
-// window the renderer's drawing of that location (kept in the data folder for the next
-// start), headless the painted one (and no folder made), with no error on the way.
+// A player's way to the location screen shows a picture on every location card: headless
+// the painted one (and no folder made), in a window the renderer's drawing of that
+// location, kept in the data folder for the next start; no error on the way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "app/desktop.h"
 #include "app/headless.h"
 #include "platform/core/game_object.h"
+#include "platform/render/screenshot.h"
 #include "platform/render_fixture.h"
 #include "platform/ui/sprite_registry.h"
 #include "platform/ui/ui_elements.h"
+#include "testkit/process.h"
 #include "testkit/test_world.h"
 
 namespace {
@@ -74,32 +78,47 @@ TEST(LocationPicturesFlow, HeadlessEveryCardShowsItsPaintedPicture) {
   EXPECT_FALSE(fs::exists(data / "pictures"));
 }
 
-TEST(LocationPicturesFlow, InAWindowEveryCardShowsADrawingOfItsLocationKeptInTheDataFolder) {
+// The game itself in a window (a child process: the GL driver leaves allocations the leak
+// check would count), twice on one data folder: the first start draws the four pictures
+// and keeps them, the second reads them and draws none.
+TEST(LocationPicturesFlow, InAWindowTheCardsAreDrawnAtTheFirstStartAndReadBackAtTheNext) {
   if (!lw::rendertest::Display().available())
     GTEST_SKIP() << "no display: " << lw::rendertest::Display().why();
   TempFolder data;
-  std::vector<int> widths;
-  lw::app::DesktopOptions options;
-  options.run = ToTheLocations(data, widths);
-  options.timed = true;
-  options.window.width = 640;
-  options.window.height = 360;
-  options.window.hidden = true;
-  options.window.gles = lw::rendertest::GlesWanted();
-  std::string why;
-  const auto first = lw::app::RunDesktop(options, why);
-  if (!first) {
-    if (lw::rendertest::GlesWanted()) FAIL() << "no GLES window: " << why;
-    GTEST_SKIP() << "no window: " << why;
+  const fs::path script = data / "to-the-locations.txt";
+  std::ofstream(script) << kToTheLocations;
+  const std::string args = std::string(lw::rendertest::GlesWanted() ? "--gles " : "") +
+                           "--scene Menu --seconds 30 --script '" + script.string() +
+                           "' --data-dir '" + (data / "d").string() + "'";
+  const lw::testkit::ProcessOutcome first =
+      lw::testkit::RunLeanway(args, lw::testkit::WithoutLeakCheck());
+  if (first.code == 1 && first.err.find("no window") != std::string::npos) {
+    if (lw::rendertest::GlesWanted()) FAIL() << first.err;
+    GTEST_SKIP() << first.err;
   }
-  ASSERT_EQ(first->exitCode, lw::app::kExitOk) << first->error;
-  EXPECT_EQ(first->summary["log_errors"], 0);
-  EXPECT_EQ(widths, std::vector<int>(kLocations, 480));
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(data / "pictures")) {
-    files += entry.path().extension() == ".png";
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(nlohmann::json::parse(first.out)["log_errors"], 0);
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(data / "d" / "pictures")) {
+    files.push_back(entry.path());
   }
-  EXPECT_EQ(files, kLocations);
+  ASSERT_EQ(files.size(), static_cast<std::size_t>(kLocations));
+  for (int i = 0; i < kLocations; ++i) {
+    const std::string card = "Location_" + std::to_string(i);
+    EXPECT_NE(first.err.find("drew " + card), std::string::npos) << card;
+  }
+  for (const fs::path& file : files) {
+    const lw::PixelImage image = lw::ReadPng(file);
+    EXPECT_EQ(image.width, 480) << file;
+    EXPECT_EQ(image.height, 270) << file;
+  }
+
+  const lw::testkit::ProcessOutcome second =
+      lw::testkit::RunLeanway(args, lw::testkit::WithoutLeakCheck());
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(nlohmann::json::parse(second.out)["log_errors"], 0);
+  EXPECT_EQ(second.err.find("location pictures: drew"), std::string::npos) << second.err;
+  EXPECT_EQ(std::distance(fs::directory_iterator(data / "d" / "pictures"), {}), kLocations);
 }
 
 }  // namespace
