@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runtime.h"
 #include "bench_cpus.h"
 #include "controls/input_system.h"
 #include "framework/pref_keys.h"
@@ -45,19 +46,19 @@ struct Figures {
 Figures Measure(const BikeTuning& tuning) {
   Figures f;
   f.name = tuning.name;
-  lw::Store store(std::make_unique<lw::MemoryStore>());
-  lw::PlayerPrefs::Install(&store);
-  lw::ScriptedInput input;
-  lw::Input::Install(&input);
-  store.SetFloat(PrefKeys::SteerSpeed, 14);
-  store.SetInt(PrefKeys::ThrottleMode, 1);
-  store.SetInt(PrefKeys::SteerMode, 1);
   {
-    lw::Engine engine;
-    lw::PhysicsWorld physics;
-    engine.AddSystem(&input);
-    engine.AddSystem(&physics);
-    engine.AddSystem(&store);
+    // The program's runtime with physics only: no UI, audio or drawing.
+    lw::app::RuntimeDef def;
+    def.ui = false;
+    def.audio = false;
+    def.nullRenderer = false;
+    lw::app::Runtime runtime(std::move(def));
+    lw::Store& store = runtime.store();
+    lw::ScriptedInput& input = runtime.input();
+    store.SetFloat(PrefKeys::SteerSpeed, 14);
+    store.SetInt(PrefKeys::ThrottleMode, 1);
+    store.SetInt(PrefKeys::SteerMode, 1);
+    lw::Engine& engine = runtime.engine();
 
     engine.BeginBuild();
     auto* rider = lw::NewGameObject("GamePlayManager")->AddComponent<InputSystem>();
@@ -125,8 +126,6 @@ Figures Measure(const BikeTuning& tuning) {
     step(3);
     f.drift = go->transform()->position().x - x1;
   }
-  lw::Input::Install(nullptr);
-  lw::PlayerPrefs::Install(nullptr);
   return f;
 }
 

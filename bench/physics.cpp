@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/runtime.h"
 #include "bench_cpus.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -54,9 +55,14 @@ class Pickups : public lw::Behaviour {
 int main() {
   constexpr int kFrames = 600;
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
-  lw::Engine engine;
-  lw::PhysicsWorld world;
-  engine.AddSystem(&world);
+  // The program's runtime with nothing but physics.
+  lw::app::RuntimeDef def;
+  def.ui = false;
+  def.audio = false;
+  def.nullRenderer = false;
+  lw::app::Runtime runtime(std::move(def));
+  lw::Engine& engine = runtime.engine();
+  lw::PhysicsWorld& world = *runtime.physics();
 
   engine.BeginBuild();
   for (int s = 0; s < 12; ++s) {

@@ -50,6 +50,7 @@
 
 #include "app/desktop.h"
 #include "app/headless.h"
+#include "app/runtime.h"
 #include "art/art.h"
 #include "art/bike_visual.h"
 #include "art/looks.h"
@@ -98,6 +99,17 @@ void PhaseMark(const char* what) {
   std::fprintf(stderr, "%8.1f ms  %s\n", static_cast<double>(MonotonicNs() - zero) / 1e6, what);
 }
 
+// The program's runtime for a showcase scene on `renderer`: nothing but drawing (no
+// physics, UI or audio).
+lw::app::RuntimeDef ShowcaseRuntime(lw::GlRenderer& renderer) {
+  lw::app::RuntimeDef def;
+  def.physics = false;
+  def.ui = false;
+  def.audio = false;
+  def.renderer = &renderer;
+  return def;
+}
+
 double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
@@ -110,10 +122,8 @@ struct Figures {
 
 Figures Ride(lw::Window& window, lw::GlRenderer& renderer, const art::ShowcaseOptions& o,
              const std::string& shot) {
-  lw::ScriptedInput input;
-  lw::Engine engine;
-  engine.AddSystem(&input);
-  engine.AddSystem(&renderer);
+  lw::app::Runtime runtime(ShowcaseRuntime(renderer));
+  lw::Engine& engine = runtime.engine();
   engine.SetBuildOrder({art::ShowcaseScene(o)});
   engine.LoadSceneImmediate("Showcase");
   for (int i = 0; i < kWarmup; ++i) {
@@ -195,10 +205,8 @@ lw::SceneDef Lineup(bool bikes) {
 }
 
 void Shoot(lw::GlRenderer& renderer, const lw::SceneDef& scene, const std::string& file) {
-  lw::ScriptedInput input;
-  lw::Engine engine;
-  engine.AddSystem(&input);
-  engine.AddSystem(&renderer);
+  lw::app::Runtime runtime(ShowcaseRuntime(renderer));
+  lw::Engine& engine = runtime.engine();
   engine.SetBuildOrder({scene});
   engine.LoadSceneImmediate(scene.name);
   for (int i = 0; i < 20; ++i) engine.Frame(1.0 / 60);
@@ -698,11 +706,20 @@ int FirstFrameChild() {
   mark("window, art, renderer");
   lw::GlRenderer& renderer = stage.renderer();
   lw::Renderer::Install(&renderer);
-  lw::ScriptedInput input;
-  lw::Engine engine;
-  engine.AddSystem(&stage.window());
-  engine.AddSystem(&input);
-  engine.AddSystem(&renderer);
+  // The program's runtime on the stage's window and renderer.
+  struct OnTheStage : lw::app::RunFrontend {
+    lw::app::DesktopStage* stage = nullptr;
+    void Attach(lw::Engine& engine) override {
+      engine.AddSystem(&stage->window());
+      engine.AddSystem(&stage->renderer());
+    }
+  } frontend;
+  frontend.stage = &stage;
+  lw::app::RuntimeDef def = ShowcaseRuntime(renderer);
+  def.renderer = nullptr;
+  def.frontend = &frontend;
+  lw::app::Runtime runtime(std::move(def));
+  lw::Engine& engine = runtime.engine();
   engine.SetBuildOrder({art::ShowcaseScene()});
   engine.LoadSceneImmediate("Showcase");
   mark("scene");

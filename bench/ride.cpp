@@ -67,9 +67,9 @@ Doing WhatTheRideDoes(std::string& panelName) {
 
 using Clock = std::chrono::steady_clock;
 
-// Brackets the physics system's fixed steps: `open` is added before every other system and
-// `close` after them all, so the time between their FixedStep calls is the physics step
-// (the other systems' FixedStep does nothing) with its callbacks.
+// Brackets the physics system's fixed steps: the runtime runs `open` just before physics
+// and `close` just after it, so the time between their FixedStep calls is the physics
+// step with its callbacks.
 struct StepTimer {
   struct Open final : lw::EngineSystem {
     StepTimer* timer;
@@ -102,7 +102,9 @@ class Timing : public lw::app::RunFrontend {
   std::map<std::string, std::size_t> panels;         // frames on each
   std::size_t trafficSum = 0, trafficSamples = 0;    // live traffic, once a second
 
-  void Attach(lw::Engine& engine) override { engine.AddSystem(&steps_.open); }
+  lw::EngineSystem* open() { return &steps_.open; }
+  lw::EngineSystem* close() { return &steps_.close; }
+
   double NextFrameTime() override {
     steps_.frameUs = 0;
     start_ = Clock::now();
@@ -111,10 +113,6 @@ class Timing : public lw::app::RunFrontend {
   bool FrameDone(lw::Engine& engine) override {
     us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start_).count());
     physicsUs.push_back(steps_.frameUs);
-    if (!closed_) {  // the runner adds its systems after Attach
-      engine.AddSystem(&steps_.close);
-      closed_ = true;
-    }
     std::string panel;
     switch (WhatTheRideDoes(panel)) {
       case Doing::kRiding:
@@ -144,7 +142,6 @@ class Timing : public lw::app::RunFrontend {
  private:
   Clock::time_point start_;
   StepTimer steps_;
-  bool closed_ = false;
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -204,6 +201,8 @@ int main(int argc, char** argv) {
   if (traffic > 1) options.buildOrder = BusierBuildOrder(scene, traffic);
   Timing timing;
   options.frontend = &timing;
+  options.beforePhysics = {timing.open()};
+  options.afterPhysics = {timing.close()};
   const long rssBefore = RssKb();
   const auto t0 = std::chrono::steady_clock::now();
   const lw::app::RunResult r = lw::app::RunHeadless(options);

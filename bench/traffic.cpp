@@ -19,6 +19,7 @@
 
 #include "bench_cpus.h"
 #include "framework/pref_keys.h"
+#include "app/runtime.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/game_object.h"
@@ -74,25 +75,23 @@ struct Ride {
 
 Ride RideOnce(double seconds, unsigned long long seed, int subSteps) {
   Ride out;
-  lw::Store store(std::make_unique<lw::MemoryStore>());
-  lw::PlayerPrefs::Install(&store);
-  lw::ScriptedInput input;
-  lw::Input::Install(&input);
-  store.SetInt(PrefKeys::GameMode, 0);  // one-way traffic
-
   Clock::time_point mark;
   double stepUs = 0;
   StepTimer before(true, &mark, &stepUs), after(false, &mark, &stepUs);
   {
-    lw::Engine engine;  // the class-wide state starts afresh: seed after it
-    lw::Random::InitState(seed);
-    lw::PhysicsWorld physics;
+    // The program's runtime, physics timed between the two timers; no UI, audio or drawing.
+    lw::app::RuntimeDef def;
+    def.seed = seed;
+    def.ui = false;
+    def.audio = false;
+    def.nullRenderer = false;
+    def.beforePhysics = {&before};
+    def.afterPhysics = {&after};
+    lw::app::Runtime runtime(std::move(def));
+    lw::PhysicsWorld& physics = *runtime.physics();
     if (subSteps > 0) physics.SetSubSteps(subSteps);
-    engine.AddSystem(&input);
-    engine.AddSystem(&before);
-    engine.AddSystem(&physics);
-    engine.AddSystem(&after);
-    engine.AddSystem(&store);
+    runtime.store().SetInt(PrefKeys::GameMode, 0);  // one-way traffic
+    lw::Engine& engine = runtime.engine();
 
     engine.BeginBuild();
     lw::NewGameObject("GamePlayManager")->AddComponent<GamePlayManager>();
@@ -141,8 +140,6 @@ Ride RideOnce(double seconds, unsigned long long seed, int subSteps) {
     out.bikeZ = go->transform()->position().z;
     out.score = GamePlayManager::CurrentScore;
   }
-  lw::Input::Install(nullptr);
-  lw::PlayerPrefs::Install(nullptr);
   return out;
 }
 

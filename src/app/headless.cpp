@@ -13,28 +13,20 @@
 #include <memory>
 #include <sstream>
 
-#include "app/autopilot.h"
 #include "app/ride_report.h"
+#include "app/runtime.h"
 #include "app/script.h"
 #include "menus/first_run.h"
 #include "framework/pref_keys.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/data_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
-#include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
-#include "platform/physics/physics_world.h"
-#include "platform/render/null_renderer.h"
 #include "platform/render/quality.h"
-#include "platform/render/renderer.h"
 #include "platform/services/analytics.h"
-#include "platform/services/config.h"
 #include "platform/services/os.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
-#include "platform/ui/ui_system.h"
 #include "rewards/ad_manager.h"
 #include "rewards/reward_panels.h"
 #include "scenes/build_order.h"
@@ -204,46 +196,34 @@ RunResult RunHeadless(const RunOptions& options) {
             length.str() + " s, seed " + std::to_string(options.seed) + ", data in " +
             dataDir.string());
 
-  // Declared before the engine so that they outlive it: OnDestroy may still write the
-  // store or read input.
-  std::unique_ptr<StoreBackend> medium = std::make_unique<SqliteStore>(dataDir / kStoreFileName);
-  if (options.wrapStore) medium = options.wrapStore(std::move(medium));
-  auto store = std::make_unique<Store>(std::move(medium));
-  store->CommitInBackground();  // no frame waits on the disk
   RunFrontend headless;
   RunFrontend& frontend = options.frontend ? *options.frontend : headless;
-  ScriptedInput ownInput;
-  ScriptedInput& input = frontend.input() ? *frontend.input() : ownInput;
-  NullRenderer nullRenderer;
-  UiSystem ui;  // layout, pointers, navigation and the scripts' presses
+  RideReport ride;
+  RuntimeDef def;
+  def.buildOrder = std::move(buildOrder);
+  def.seed = options.seed;
+  def.autopilot = options.autopilot;
+  def.headlessAudio = !options.frontend;
+  def.frontend = options.frontend;
+  def.storeMedium = [&] {
+    std::unique_ptr<StoreBackend> medium = std::make_unique<SqliteStore>(dataDir / kStoreFileName);
+    if (options.wrapStore) medium = options.wrapStore(std::move(medium));
+    return medium;
+  };
+  def.product = options.product;
+  def.beforePhysics = options.beforePhysics;
+  def.afterPhysics = options.afterPhysics;
+  def.beforeStore = {&ride};
+  Runtime runtime(std::move(def));
+  Store* store = &runtime.store();
+  store->CommitInBackground();  // no frame waits on the disk
+  ScriptedInput& input = runtime.input();
+  Engine* engine = &runtime.engine();
   const bool vrHadValue = store->HasKey(PrefKeys::VrMode);
   const std::int32_t vrBefore = store->GetInt(PrefKeys::VrMode);
   if (options.vr) store->SetInt(PrefKeys::VrMode, 1);
-  PhysicsWorld physics;
-  Autopilot autopilot(input);
-  RideReport ride;
-  // A new engine starts the class-wide state afresh; what the run sets comes after it.
-  auto engine = std::make_unique<Engine>();
-  Random::InitState(options.seed);
-  if (options.product) ProductConfig::Set(*options.product);
-  PlayerPrefs::Install(store.get());
   StartRideDefaults(scene, options.vr);
   ApplySavedQuality();
-  std::unique_ptr<AudioSystem> audio = AudioSystem::Create({.headless = !options.frontend});
-  Input::Install(&input);
-  frontend.Attach(*engine);
-  if (!options.frontend) {
-    Renderer::Install(&nullRenderer);
-    engine->AddSystem(&nullRenderer);
-  }
-  if (options.autopilot) engine->AddSystem(&autopilot);  // before the input poll
-  engine->AddSystem(&input);
-  engine->AddSystem(&ui);  // after the input poll, before game code reads the frame
-  engine->AddSystem(&physics);
-  engine->AddSystem(audio.get());
-  engine->AddSystem(&ride);
-  engine->AddSystem(store.get());
-  engine->SetBuildOrder(std::move(buildOrder));
   if (options.atStart) options.atStart(*engine);
   engine->LoadSceneImmediate(scene);
   StartServicesPastTheSplash(*engine, scene);
@@ -284,7 +264,8 @@ RunResult RunHeadless(const RunOptions& options) {
   summary["scenes"] = engine->sceneHistory();
   const nlohmann::ordered_json rideJson = ride.ToJson();
   // The scene leaves before the rest is read, so what its OnDestroy writes is counted.
-  engine.reset();
+  runtime.StopEngine();
+  engine = nullptr;
   if (!store->Flush()) Log::Error("saved state: the last changes could not be written");
   summary["events"] = Analytics::RecordedNames();
   summary["links"] = OS::OpenedLinks();  // what the run would have opened, in order
@@ -309,9 +290,6 @@ RunResult RunHeadless(const RunOptions& options) {
   summary["log_errors"] = errors.count();
   if (!failure.empty()) summary["error"] = failure;
 
-  Input::Install(nullptr);
-  PlayerPrefs::Install(nullptr);
-  if (Renderer::Current() == &nullRenderer) Renderer::Install(nullptr);
   return RunResult{failure.empty() ? kExitOk : kExitRunFailed, std::move(summary), failure};
 }
 

@@ -29,6 +29,7 @@
 
 namespace lw {
 class Engine;
+class EngineSystem;
 class ScriptedInput;
 class StoreBackend;
 }  // namespace lw
@@ -85,6 +86,9 @@ struct RunOptions {
   std::function<void(Engine&)> atEnd;
   // Tests: wraps the store's file medium (to count or cut short its commits).
   std::function<std::unique_ptr<StoreBackend>(std::unique_ptr<StoreBackend>)> wrapStore;
+  // Benchmarks: systems of their own just before and after physics (step timers).
+  std::vector<EngineSystem*> beforePhysics;
+  std::vector<EngineSystem*> afterPhysics;
   // Tests: called after each frame (to look at it, or post what comes next).
   std::function<void(Engine&)> afterFrame;
 };

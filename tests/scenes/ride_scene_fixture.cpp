@@ -3,7 +3,6 @@
 #include "app/autopilot.h"
 #include "menus/first_run.h"
 #include "framework/pref_keys.h"
-#include "platform/physics/physics_world.h"
 #include "ride/bike_controller.h"
 #include "ride/game_play_manager.h"
 
@@ -19,24 +18,24 @@ LevelTuning TuningOf(const std::string& scene) {
 RideScene::RideScene(const std::string& scene, bool vr, bool weatherRun, lw::EngineSystem* renderer)
     : RideScene(scene, RideSetup{vr, weatherRun, 0, lw::testkit::TestWorld::kSeed, renderer}) {}
 
-RideScene::RideScene(const std::string& scene, const RideSetup& setup)
-    : world_(std::make_unique<lw::testkit::TestWorld>(
-          std::vector<lw::SceneDef>{LevelScene(TuningOf(scene))}, setup.seed)),
-      physics_(std::make_unique<lw::PhysicsWorld>()) {
-  autopilot_ = std::make_unique<lw::app::Autopilot>(world_->input());
+RideScene::RideScene(const std::string& scene, const RideSetup& setup) {
+  // The program's runtime for a ride: the bot and physics in their places, no UI or audio.
+  lw::app::RuntimeDef def =
+      lw::testkit::TestWorld::Def({LevelScene(TuningOf(scene))}, setup.seed);
+  def.autopilot = true;
+  def.physics = true;
+  def.renderer = setup.renderer;
+  world_ = std::make_unique<lw::testkit::TestWorld>(std::move(def));
   WriteFirstRunDefaults();
   world_->store().SetInt(PrefKeys::VrMode, setup.vr ? 1 : 0);
   world_->store().SetInt(PrefKeys::GameMode, setup.gameMode);
   if (setup.weatherRun) GamePlayManager::counter = 1;  // one run started before this one
-  if (setup.renderer) world_->engine().AddSystem(setup.renderer);
-  world_->engine().AddSystem(autopilot_.get());
-  world_->engine().AddSystem(physics_.get());
   loaded_ = world_->Load(scene);
 }
 
-RideScene::~RideScene() {
-  world_.reset();  // the scene goes before the systems it uses
-}
+RideScene::~RideScene() = default;
+
+lw::app::Autopilot& RideScene::autopilot() { return *world_->runtime().autopilot(); }
 
 BikeController* RideScene::bike() { return BikeController::Static.get(); }
 

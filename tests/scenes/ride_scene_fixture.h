@@ -15,7 +15,6 @@
 class BikeController;
 namespace lw {
 class EngineSystem;
-class PhysicsWorld;
 namespace app {
 class Autopilot;
 }
@@ -45,12 +44,10 @@ class RideScene {
   bool loaded() const { return loaded_; }
   lw::testkit::TestWorld& world() { return *world_; }
   BikeController* bike();
-  lw::app::Autopilot& autopilot() { return *autopilot_; }
+  lw::app::Autopilot& autopilot();
 
  private:
   std::unique_ptr<lw::testkit::TestWorld> world_;
-  std::unique_ptr<lw::app::Autopilot> autopilot_;
-  std::unique_ptr<lw::PhysicsWorld> physics_;
   bool loaded_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -80,50 +81,43 @@ ScopedEnv::~ScopedEnv() {
 }
 
 TestWorld::TestWorld(std::vector<SceneDef> buildOrder, std::uint64_t seed)
-    : buildOrder_(std::move(buildOrder)), seed_(seed) {
-  Start();
-}
+    : TestWorld(Def(std::move(buildOrder), seed)) {}
 
-TestWorld::~TestWorld() { Stop(); }
+TestWorld::TestWorld(app::RuntimeDef def) : def_(std::move(def)) { Start(); }
 
-void TestWorld::Restart() {
-  // The systems a test added come along, in their places around the world's own.
-  const std::vector<EngineSystem*> before = engine_->systems();
-  const EngineSystem* oldInput = input_.get();
-  const EngineSystem* oldStore = store_.get();
-  Stop();
-  Start();
-  engine_->RemoveSystem(input_.get());
-  engine_->RemoveSystem(store_.get());
-  for (EngineSystem* s : before) {
-    engine_->AddSystem(s == oldInput ? input_.get() : s == oldStore ? store_.get() : s);
-  }
+// The engine goes first (so OnDestroy still sees store and input), then input and store.
+TestWorld::~TestWorld() { runtime_.reset(); }
+
+app::RuntimeDef TestWorld::Def(std::vector<SceneDef> buildOrder, std::uint64_t seed) {
+  app::RuntimeDef def;
+  def.buildOrder = std::move(buildOrder);
+  def.seed = seed;
+  def.physics = false;
+  def.ui = false;
+  def.audio = false;
+  def.nullRenderer = false;
+  return def;
 }
 
 void TestWorld::Start() {
-  auto medium = std::make_unique<MemoryStore>();
-  medium_ = medium.get();
-  store_ = std::make_unique<Store>(std::move(medium));
-  input_ = std::make_unique<ScriptedInput>();
-  engine_ = std::make_unique<Engine>();
-  engine_->SetBuildOrder(buildOrder_);
-  engine_->AddSystem(input_.get());
-  engine_->AddSystem(store_.get());
-  PlayerPrefs::Install(store_.get());
-  Input::Install(input_.get());
-  Random::InitState(seed_);
+  runtime_ = std::make_unique<app::Runtime>(def_);
+  own_ = runtime_->engine().systems();
 }
 
-void TestWorld::Stop() {
-  engine_.reset();
-  input_.reset();  // uninstalls itself
-  store_.reset();  // commits what is queued and uninstalls itself
+void TestWorld::Restart() {
+  std::vector<EngineSystem*> added;
+  for (EngineSystem* s : engine().systems()) {
+    if (std::find(own_.begin(), own_.end(), s) == own_.end()) added.push_back(s);
+  }
+  runtime_.reset();
+  Start();
+  for (EngineSystem* s : added) engine().AddSystem(s);
 }
 
-bool TestWorld::Load(const std::string& scene) { return engine_->LoadSceneImmediate(scene); }
+bool TestWorld::Load(const std::string& scene) { return engine().LoadSceneImmediate(scene); }
 
 void TestWorld::Step(int frames) {
-  for (int i = 0; i < frames; ++i) engine_->Frame(kFrameTime);
+  for (int i = 0; i < frames; ++i) engine().Frame(kFrameTime);
 }
 
 void TestWorld::StepSeconds(double seconds) {

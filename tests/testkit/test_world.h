@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/runtime.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/scripted_input.h"
@@ -80,9 +81,11 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-// An engine with an in-memory store installed as PlayerPrefs, a ScriptedInput installed
-// as Input, the random source seeded and a log capture. The new engine starts every
-// class-wide field as a fresh program would (platform/core/class_state.h).
+// The program's runtime (app/runtime.h) with an in-memory store installed as PlayerPrefs,
+// a ScriptedInput installed as Input, the random source seeded, and a log capture. Its new
+// engine starts every class-wide field as a fresh program would (platform/core/class_state.h).
+// A plain world has input and store only; `Def` asks for physics, UI, audio, the bot or a
+// renderer, in the program's own order.
 // The destructor removes the engine first (so OnDestroy still sees store and input),
 // then uninstalls input and store.
 class TestWorld {
@@ -91,18 +94,23 @@ class TestWorld {
   static constexpr std::uint64_t kSeed = 1;
 
   explicit TestWorld(std::vector<SceneDef> buildOrder = {}, std::uint64_t seed = kSeed);
+  explicit TestWorld(app::RuntimeDef def);
+  // A plain world's runtime: no physics, UI, audio or renderer.
+  static app::RuntimeDef Def(std::vector<SceneDef> buildOrder = {}, std::uint64_t seed = kSeed);
   ~TestWorld();
   TestWorld(const TestWorld&) = delete;
   TestWorld& operator=(const TestWorld&) = delete;
 
-  Engine& engine() { return *engine_; }
-  Store& store() { return *store_; }
-  MemoryStore& medium() { return *medium_; }  // what the store has committed
-  ScriptedInput& input() { return *input_; }
+  Engine& engine() { return runtime_->engine(); }
+  Store& store() { return runtime_->store(); }
+  MemoryStore& medium() { return *runtime_->memory(); }  // what the store has committed
+  ScriptedInput& input() { return runtime_->input(); }
+  app::Runtime& runtime() { return *runtime_; }
   LogCapture& log() { return log_; }
 
-  // A fresh start of the program: a new engine (class-wide state back to its start values)
-  // with a new empty store and input, on the same build order and seed.
+  // A fresh start of the program: a new runtime (class-wide state back to its start
+  // values, a new empty store and input) from the same def; the systems the test added
+  // come along.
   void Restart();
 
   bool Load(const std::string& scene);  // builds the scene now; false if unknown
@@ -113,15 +121,11 @@ class TestWorld {
 
  private:
   void Start();
-  void Stop();
 
-  std::vector<SceneDef> buildOrder_;
-  std::uint64_t seed_ = kSeed;
+  app::RuntimeDef def_;
   LogCapture log_;
-  MemoryStore* medium_ = nullptr;
-  std::unique_ptr<Store> store_;
-  std::unique_ptr<ScriptedInput> input_;
-  std::unique_ptr<Engine> engine_;
+  std::vector<EngineSystem*> own_;  // the runtime's systems, not the test's
+  std::unique_ptr<app::Runtime> runtime_;
 };
 
 }  // namespace lw::testkit
