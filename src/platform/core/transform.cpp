@@ -47,6 +47,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Changed();
 }
 
 glm::quat Transform::rotation() const {
@@ -56,9 +57,13 @@ glm::quat Transform::rotation() const {
 void Transform::SetRotation(const glm::quat& world) {
   const glm::quat q = glm::normalize(world);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+  Changed();
 }
 
-void Transform::SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+void Transform::SetLocalRotation(const glm::quat& q) {
+  localRotation_ = glm::normalize(q);
+  Changed();
+}
 
 glm::vec3 Transform::lossyScale() const {
   return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
@@ -140,8 +145,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const glm::quat worldRot = rotation();
   const glm::vec3 worldScale = lossyScale();
   DetachFromParent();
-  parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  AttachTo(parent);
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -149,14 +153,45 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto div = [](float a, float b) { return std::abs(b) < 1e-12f ? a : a / b; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
+  Changed();  // a new parent is a new chain, wherever it stays
   gameObject()->OnParentChanged();
 }
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  for (Transform* t = parent_; t; t = t->parent_) t->watchedBelow_ -= watchedBelow_;
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+}
+
+void Transform::AttachTo(Transform* parent) {
+  parent_ = parent;
+  if (!parent_) return;
+  parent_->children_.push_back(this);
+  for (Transform* t = parent_; t; t = t->parent_) t->watchedBelow_ += watchedBelow_;
+}
+
+bool Transform::Watch(TransformWatcher* watcher) {
+  if (!watcher || (watcher_ && watcher_ != watcher)) return false;
+  watcher_ = watcher;
+  ++watches_;
+  for (Transform* t = this; t; t = t->parent_) ++t->watchedBelow_;
+  return true;
+}
+
+void Transform::Unwatch(TransformWatcher* watcher) {
+  if (!watcher || watcher_ != watcher || watches_ == 0) return;
+  if (--watches_ == 0) watcher_ = nullptr;
+  for (Transform* t = this; t; t = t->parent_) --t->watchedBelow_;
+}
+
+// Walks down only into the branches that hold watched transforms.
+void Transform::NotifyWatchers() {
+  if (watches_ > 0) watcher_->TransformChanged(this);
+  for (Transform* child : children_) {
+    if (child->watchedBelow_ > 0) child->NotifyWatchers();
+  }
 }
 
 Transform* Transform::GetChild(int index) const {

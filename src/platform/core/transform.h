@@ -16,6 +16,19 @@ namespace lw {
 
 enum class Space { Self, World };
 
+class Transform;
+
+// Told when a watched transform, or one above it, changes placement, scale or parent (a
+// system that keeps copies of resting objects looks again only at those). Watchers must
+// not change the hierarchy from the call.
+class TransformWatcher {
+ public:
+  virtual void TransformChanged(Transform* t) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 glm::quat QuatFromEuler(const glm::vec3& degrees);
 glm::vec3 EulerFromQuat(const glm::quat& q);  // each angle in [0, 360)
 
@@ -32,13 +45,19 @@ class Transform final : public Component {
 
   // Local placement (relative to the parent).
   const glm::vec3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Changed();
+  }
   const glm::quat& localRotation() const { return localRotation_; }
   void SetLocalRotation(const glm::quat& q);
   glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
   void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Changed();
+  }
 
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -76,16 +95,29 @@ class Transform final : public Component {
   // earlier ones in a UI.
   void SetSiblingIndex(int index);
 
+  // One watcher at a time per transform, counted: Watch returns false when another one
+  // watches it already. Unwatch before the transform or the watcher goes.
+  bool Watch(TransformWatcher* watcher);
+  void Unwatch(TransformWatcher* watcher);
+
  private:
   friend class Engine;
   friend class GameObject;
   void DetachFromParent();
+  void AttachTo(Transform* parent);
+  void Changed() {
+    if (watchedBelow_ > 0) NotifyWatchers();
+  }
+  void NotifyWatchers();
 
   glm::vec3 localPosition_{0, 0, 0};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  TransformWatcher* watcher_ = nullptr;
+  int watches_ = 0;       // of watcher_ on this transform
+  int watchedBelow_ = 0;  // watches on this transform and all below it
 };
 
 }  // namespace lw

@@ -3,7 +3,9 @@
 // through its transform). Several colliders of one body form one compound shape, each
 // at its place under the body and scaled by its object's scale. A trigger collider does
 // not collide: it reports OnTriggerEnter/OnTriggerExit instead (a pair of two colliders
-// without bodies reports nothing). Fields are read at every fixed step. Disabling the
+// without bodies reports nothing). The fields of a collider on a body are read at every
+// fixed step; one without a body rests until its transform (or one above it) changes,
+// and edits to its fields are read then, or at Physics::SyncTransforms(). Disabling the
 // collider or deactivating its object takes it out of the world.
 // Depends on core/ and physics_types.h.
 #pragma once

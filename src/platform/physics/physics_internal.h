@@ -128,6 +128,7 @@ struct Proxy {
   int group = 0;
   int mask = 0;
   int layer = 0;
+  std::uint64_t serial = 0;  // creation order (the order statics are placed in)
   bool dead = false;     // its component left; retired at the next flush
   bool retired = false;  // out of Bullet and the index, unlinked, waiting to be freed
   bool fresh = true;     // built since the last placement pass
@@ -141,6 +142,10 @@ struct Proxy {
   Aabb indexed;
   bool reindex = false;  // waiting to be listed (anew)
   bool aligned = false;  // an unturned box: its bounds are its shape
+  // Statics and triggers without a body: the transform watched for changes (null: not
+  // watched, looked at every step) and whether it waits in the list of those to look at.
+  Transform* watched = nullptr;
+  bool pending = false;
 
   // Bodies.
   bool kinematic = false;
@@ -315,7 +320,7 @@ struct MovingEntry {
   Aabb post;             // its bounds there
 };
 
-class World {
+class World final : public TransformWatcher {
  public:
   explicit World(PhysicsWorld* owner);
   ~World();
@@ -347,7 +352,10 @@ class World {
   std::vector<Event>& spareEvents() { return spareEvents_; }
   bool busy() const { return busy_; }
 
-  void SyncTransforms();  // outside a step: rebuild what changed, place what moved
+  // Outside a step: rebuild what changed, place what moved; every static collider is
+  // looked at, edited fields included.
+  void SyncTransforms();
+  void TransformChanged(Transform* t) override;  // a watched static may have moved
   void FlushIfDirty() {
     if (dirty_) Flush();
   }
@@ -405,7 +413,10 @@ class World {
                                              float* coreMargin, ShapeDesc* desc);
   void UpdateMassProperties(Proxy* p);
   void PlaceBodyFromTransform(Proxy* p);
-  bool SyncScene(bool forStep);
+  bool SyncScene(bool forStep, bool allStatics);
+  void Watch(Proxy* p);
+  void Unwatch(Proxy* p);
+  void MarkPending(Proxy* p);
   bool SyncProxy(Proxy* p, bool forStep);
   bool PartChanged(const Part& part) const;
   static bool Unchanged(const Part& part);
@@ -473,6 +484,12 @@ class World {
   std::vector<std::unique_ptr<Proxy>> proxies_;
   std::vector<Proxy*> bodies_;
   std::vector<Proxy*> statics_;  // statics and triggers without a body
+  std::uint64_t nextSerial_ = 0;
+  // Statics to look at in the next placement pass (their transform changed, or they are
+  // new), and those whose transform another world watches (looked at every pass).
+  std::vector<Proxy*> pending_, spareProxies_;
+  std::vector<Proxy*> unwatched_;
+  std::unordered_multimap<const Transform*, Proxy*> watchedBy_;
   int triggerCount_ = 0;
   bool retiredWaiting_ = false;  // retired proxies still to be freed
   bool dirty_ = false;

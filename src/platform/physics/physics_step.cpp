@@ -81,7 +81,7 @@ void World::Step(float dt) {
   events_.clear();
   dt_ = dt;
   Flush();
-  SyncScene(true);
+  SyncScene(true, false);
   RefreshMoving();
   RunWheels(dt);
 

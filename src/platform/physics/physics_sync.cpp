@@ -273,13 +273,29 @@ bool World::SyncProxy(Proxy* p, bool forStep) {
   return false;
 }
 
-// Returns whether anything was rebuilt on the way.
-bool World::SyncScene(bool forStep) {
+// Returns whether anything was rebuilt on the way. Statics are looked at only when they
+// are pending (moved, new, or not watched), unless all are asked for or layers are followed.
+bool World::SyncScene(bool forStep, bool allStatics) {
   bool changed = false;
+  std::vector<Proxy*>& statics = spareProxies_;
+  if (allStatics || anyIgnoredLayers_) {
+    for (Proxy* p : pending_) p->pending = false;
+    pending_.clear();
+    statics = statics_;
+  } else {
+    statics.swap(pending_);
+    for (Proxy* p : unwatched_) {
+      if (!p->pending) statics.push_back(p);
+    }
+    // In the order they were made, as a pass over every static would take them.
+    std::sort(statics.begin(), statics.end(),
+              [](const Proxy* a, const Proxy* b) { return a->serial < b->serial; });
+    for (Proxy* p : statics) p->pending = false;
+  }
   // Most proxies need only a look at memory spread over the heap (collider, transforms):
   // the next ones' is asked for early, in stages, so the looks overlap. Statics first,
   // then bodies (each with the triggers riding on it).
-  for (std::vector<Proxy*>* list : {&statics_, &bodies_}) {
+  for (std::vector<Proxy*>* list : {&statics, &bodies_}) {
     const std::size_t n = list->size();
     Proxy* const* at = list->data();
     for (std::size_t i = 0; i < n; ++i) {
@@ -295,6 +311,7 @@ bool World::SyncScene(bool forStep) {
       p->fresh = false;
     }
   }
+  statics.clear();
   if (changed) {
     Flush();
     // What that flush built (and bodies it regrouped) have not been placed yet.
@@ -313,7 +330,7 @@ bool World::SyncScene(bool forStep) {
 void World::SyncTransforms() {
   if (busy_) return;
   Flush();
-  SyncScene(false);
+  SyncScene(false, true);
   RefreshMoving();
 }
 

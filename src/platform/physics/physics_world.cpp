@@ -134,7 +134,10 @@ World::World(PhysicsWorld* owner) : owner_(owner) {
 World::~World() {
   auto& all = AllWorlds();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
-  for (auto& p : proxies_) RemoveFromBullet(p.get());
+  for (auto& p : proxies_) {
+    Unwatch(p.get());
+    RemoveFromBullet(p.get());
+  }
   for (Collider* c : colliders_) {
     if (!c) continue;
     c->world_ = nullptr;
@@ -424,7 +427,7 @@ void World::Flush() {
     reindex_.erase(
         std::remove_if(reindex_.begin(), reindex_.end(), [](Proxy* p) { return p->retired; }),
         reindex_.end());
-    for (std::vector<Proxy*>* list : {&bodies_, &statics_}) {
+    for (std::vector<Proxy*>* list : {&bodies_, &statics_, &pending_, &unwatched_}) {
       list->erase(std::remove_if(list->begin(), list->end(), [](Proxy* p) { return p->retired; }),
                   list->end());
     }
@@ -479,8 +482,11 @@ void World::Regroup(Collider* c) {
   }
   if (p && !p->dead && p->kind != Kind::Body && !p->body && p->parts[0].collider == c &&
       p->parts[0].key == KeyOf(c)) {
-    p->parts[0].chain = ChainOf(c->transform());  // moved among statics: placed next step
+    // Moved among statics: placed by the pass that found it (not a step late).
+    p->parts[0].chain = ChainOf(c->transform());
     p->parts[0].noted = false;
+    p->fresh = true;
+    MarkPending(p);
     return;
   }
   BuildStatic(c);
@@ -541,6 +547,7 @@ void World::BuildBody(Rigidbody* rb, const std::vector<Collider*>& solids,
     if (old) Retire(old);
     auto owned = std::make_unique<Proxy>();
     p = owned.get();
+    p->serial = nextSerial_++;
     p->kind = Kind::Body;
     p->rigidbody = rb;
     p->bodyTransform = rb->transform();
@@ -609,6 +616,7 @@ void World::BuildBody(Rigidbody* rb, const std::vector<Collider*>& solids,
     if (Proxy* before = c->proxy_; before && before->kind != Kind::Body) Doom(before);
     auto owned = std::make_unique<Proxy>();
     Proxy* t = owned.get();
+    t->serial = nextSerial_++;
     t->kind = Kind::Trigger;
     t->body = p;
     t->rigidbody = rb;
@@ -631,6 +639,7 @@ void World::BuildStatic(Collider* c) {
   if (Proxy* old = c->proxy_; old && old->kind != Kind::Body) Retire(old);
   auto owned = std::make_unique<Proxy>();
   Proxy* p = owned.get();
+  p->serial = nextSerial_++;
   p->kind = c->isTrigger ? Kind::Trigger : Kind::Static;
   p->ownerId = c->InstanceId();
   p->layer = c->gameObject()->layer;
@@ -644,6 +653,8 @@ void World::BuildStatic(Collider* c) {
   c->part_ = 0;
   proxies_.push_back(std::move(owned));
   statics_.push_back(p);
+  Watch(p);
+  MarkPending(p);
   if (p->kind == Kind::Trigger) {
     ++triggerCount_;
     IndexStatic(p);
@@ -722,6 +733,7 @@ void World::WakeNear(const btCollisionObject* o) {
 
 void World::Doom(Proxy* p) {
   if (p->retired) return;
+  Unwatch(p);  // now, while its transform is sure to be there
   p->dead = true;
   doomed_.push_back(p);
   MarkDirty();
@@ -731,6 +743,7 @@ void World::Retire(Proxy* p) {
   if (p->retired) return;
   p->retired = true;
   retiredWaiting_ = true;
+  Unwatch(p);
   p->dead = true;
   if (p->kind == Kind::Body) {
     for (Proxy* t : std::vector<Proxy*>(p->triggers)) Retire(t);
@@ -755,6 +768,47 @@ void World::Retire(Proxy* p) {
   if (p->rigidbody && p->rigidbody->proxy_ == p) p->rigidbody->proxy_ = nullptr;
   p->rigidbody = nullptr;
   p->bodyTransform = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Statics at rest: each one's transform is watched, so a placement pass looks only at
+// those that moved (or are new) instead of at every static of the scene.
+
+void World::Watch(Proxy* p) {
+  Transform* t = p->parts[0].collider->transform();
+  if (t->Watch(this)) {
+    p->watched = t;
+    watchedBy_.emplace(t, p);
+  } else {
+    unwatched_.push_back(p);  // another world watches it: looked at every pass
+  }
+}
+
+void World::Unwatch(Proxy* p) {
+  if (Transform* t = p->watched) {
+    p->watched = nullptr;
+    t->Unwatch(this);
+    auto [from, to] = watchedBy_.equal_range(t);
+    for (auto it = from; it != to; ++it) {
+      if (it->second == p) {
+        watchedBy_.erase(it);
+        break;
+      }
+    }
+  } else if (p->kind != Kind::Body && !p->body && !unwatched_.empty()) {
+    unwatched_.erase(std::remove(unwatched_.begin(), unwatched_.end(), p), unwatched_.end());
+  }
+}
+
+void World::TransformChanged(Transform* t) {
+  auto [from, to] = watchedBy_.equal_range(t);
+  for (auto it = from; it != to; ++it) MarkPending(it->second);
+}
+
+void World::MarkPending(Proxy* p) {
+  if (p->pending || p->dead) return;
+  p->pending = true;
+  pending_.push_back(p);
 }
 
 void World::RefreshAllPairs() {

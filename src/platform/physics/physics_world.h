@@ -8,7 +8,8 @@
 // Each fixed step (after FixedUpdate):
 //   1. colliders and bodies that came, went or changed shape are rebuilt; static and
 //      kinematic colliders that moved, and dynamic bodies whose transform was set, are
-//      placed where their transforms say;
+//      placed where their transforms say (static colliders are watched through their
+//      transforms, so only those that moved are looked at);
 //   2. wheels cast their rays and add their forces; each dynamic body's velocity becomes
 //      (v + a*dt + g*dt) * max(0, 1 - drag*dt) from the forces of the past frame (the
 //      same for the angular velocity), the change spread evenly over subSteps() parts;
@@ -75,7 +76,8 @@ class PhysicsWorld final : public EngineSystem {
   void SetSubSteps(int count);  // the most Bullet steps per fixed step, 1..16
 
   // Moves Bullet's copies of colliders to where their transforms are now (queries between
-  // steps otherwise see the placement of the last step) and builds new ones.
+  // steps otherwise see the placement of the last step), builds new ones and reads the
+  // fields of every collider without a body again.
   void SyncTransforms();
 
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
