@@ -26,6 +26,9 @@ class GameObject;
 class Transform;
 class Collider;      // physics/
 struct Collision;    // physics/
+namespace physics_detail {
+class EventDispatch;  // physics/: calls the contact and trigger callbacks
+}
 
 // One number per component class, 1 and up, handed out as each class is first asked for.
 using ComponentTypeId = std::uint32_t;
@@ -148,7 +151,7 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
-  friend class PhysicsWorld;
+  friend class physics_detail::EventDispatch;
   enum : std::uint8_t { kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4 };
   static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
   void Unwanted(std::uint8_t phase) { wantedPhases_ = static_cast<std::uint8_t>(wantedPhases_ & ~phase); }

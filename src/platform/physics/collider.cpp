@@ -53,16 +53,7 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  if (world_) {
-    Rigidbody* rb = world_->BodyAbove(transform());
-    return rb && !rb->IsRemovalPending() ? rb : nullptr;
-  }
-  for (const Transform* t = transform(); t; t = t->parent()) {
-    if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) {
-      return rb;
-    }
-  }
-  return nullptr;
+  return physics_detail::AttachedBody(this, world_);
 }
 
 Bounds Collider::bounds() const {

@@ -22,6 +22,9 @@ namespace lw {
 namespace physics_detail {
 class World;
 struct Proxy;
+class Registry;
+class BodyBuilder;
+class PlacementSync;
 }  // namespace physics_detail
 
 class Collider : public Behaviour {
@@ -44,6 +47,9 @@ class Collider : public Behaviour {
 
  private:
   friend class physics_detail::World;
+  friend class physics_detail::Registry;
+  friend class physics_detail::BodyBuilder;
+  friend class physics_detail::PlacementSync;
   Shape shape_;
   physics_detail::World* world_ = nullptr;  // the world it is registered with
   physics_detail::Proxy* proxy_ = nullptr;  // the collision object it is part of

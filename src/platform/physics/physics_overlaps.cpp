@@ -1,13 +1,5 @@
-// The overlap index and the trigger search. Shapes that stay put (static solids and
-// static triggers) sit in two lists sorted along z; shapes that move with bodies are
-// re-bounded after every step (over the whole step's motion) and kept sorted along z by
-// insertion, which costs next to nothing when the order barely changes from step to step.
-// One sweep over the moving shapes plus a lookup in the static lists for each of them
-// yields the candidate pairs; only those are tested exactly. A pair is reported when one
-// side is a trigger and at least one side moves with a body. Bodies that cover more than
-// half the pair's combined size along their relative motion are tested at several points
-// of the step, so a fast body cannot skip a coin. The same sweep tells the sub-step choice
-// which bodies have a solid within the reach of their next step.
+#include "platform/physics/physics_overlaps.h"
+
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
@@ -130,7 +122,7 @@ void StaticList::Sort() {
             [](const Entry& a, const Entry& b) { return a.box.lo.z < b.box.lo.z; });
 }
 
-void World::IndexStatic(Proxy* p) {
+void OverlapIndex::IndexStatic(Proxy* p) {
   if (p->reindex) return;
   p->reindex = true;
   reindex_.push_back(p);
@@ -138,7 +130,7 @@ void World::IndexStatic(Proxy* p) {
 
 // A few statics are put in their place one by one; many (a road segment laid ahead, its
 // coins brought back) rebuild the lists in one sort.
-void World::ProcessIndex() {
+void OverlapIndex::ProcessIndex() {
   if (reindex_.empty()) return;
   auto place = [](Proxy* p) {
     p->reindex = false;
@@ -158,7 +150,7 @@ void World::ProcessIndex() {
     for (Proxy* p : reindex_) p->reindex = p->reindex && !p->retired;
     staticSolids_.Clear();
     staticTriggers_.Clear();
-    for (Proxy* p : statics_) {
+    for (Proxy* p : w_.builder().statics()) {
       if (p->retired) continue;
       if (p->reindex) place(p);
       if (p->indexList < 0) continue;
@@ -170,7 +162,7 @@ void World::ProcessIndex() {
   reindex_.clear();
 }
 
-void World::UnindexStatic(Proxy* p) {
+void OverlapIndex::UnindexStatic(Proxy* p) {
   if (p->indexList < 0) return;
   (p->indexList == 0 ? staticSolids_ : staticTriggers_).Erase(p, p->indexed);
   p->indexList = -1;
@@ -179,7 +171,7 @@ void World::UnindexStatic(Proxy* p) {
 // ---------------------------------------------------------------------------------------
 // The moving list
 
-void World::RelistMoving() {
+void OverlapIndex::RelistMoving() {
   if (!movingDirty_) return;
   movingDirty_ = false;
   auto add = [this](Proxy* proxy, Proxy* body, int part, bool trigger) {
@@ -191,7 +183,7 @@ void World::RelistMoving() {
     e.stale = true;
     moving_.push_back(e);
   };
-  for (Proxy* p : bodies_) {
+  for (Proxy* p : w_.builder().bodies()) {
     if (p->dead) continue;
     if (!p->listed) {
       p->listed = true;
@@ -209,7 +201,7 @@ void World::RelistMoving() {
 
 // One entry's placement and bounds from its body's placement (after the step; before it
 // when the body turned, else shifted back).
-void World::PlaceEntry(MovingEntry& e, bool afterStep) {
+void OverlapIndex::PlaceEntry(MovingEntry& e, bool afterStep) {
   Proxy* body = e.body;
   const Part& part = e.proxy->parts[static_cast<std::size_t>(e.part)];
   Aabb post;
@@ -249,7 +241,7 @@ void World::PlaceEntry(MovingEntry& e, bool afterStep) {
   e.stale = false;
 }
 
-void World::SortMoving() {
+void OverlapIndex::SortMoving() {
   // Insertion sort: the order changes little from one step to the next.
   movingLength_ = 0;
   for (std::size_t i = 0; i < moving_.size(); ++i) {
@@ -262,9 +254,9 @@ void World::SortMoving() {
   }
 }
 
-void World::UpdateMoving(bool afterStep) {
+void OverlapIndex::UpdateMoving(bool afterStep) {
   RelistMoving();
-  for (Proxy* p : bodies_) {
+  for (Proxy* p : w_.builder().bodies()) {
     if (p->dead) continue;
     const btTransform& post = p->rigid()->getWorldTransform();
     const btTransform& pre = afterStep ? p->preStep : post;
@@ -289,7 +281,7 @@ void World::UpdateMoving(bool afterStep) {
     if (i + 4 < n) __builtin_prefetch(moving_[i + 4].proxy->parts.data());
     PlaceEntry(moving_[i], afterStep);
   }
-  for (Proxy* p : bodies_) {
+  for (Proxy* p : w_.builder().bodies()) {
     if (!p->dead && p->bounds.lo.x <= p->bounds.hi.x) p->size = p->bounds.hi - p->bounds.lo;
   }
   SortMoving();
@@ -297,12 +289,12 @@ void World::UpdateMoving(bool afterStep) {
 
 // Between steps (and before the wheels' rays of a step): entries of bodies placed anew
 // and of shapes listed since the last step follow them.
-void World::RefreshMoving() {
+void OverlapIndex::RefreshMoving() {
   if (!movingDirty_ && !anyReplaced_) return;
   anyReplaced_ = false;
   RelistMoving();
   bool any = false;
-  for (Proxy* p : bodies_) {
+  for (Proxy* p : w_.builder().bodies()) {
     if (p->dead || !p->replaced) continue;
     p->bodyAfter = ToPlacement(p->rigid()->getWorldTransform());
     p->unturned = p->bodyAfter.rot == glm::mat3(1.0f);
@@ -323,11 +315,11 @@ void World::RefreshMoving() {
     PlaceEntry(e, false);
     any = true;
   }
-  for (Proxy* p : bodies_) p->replaced = false;
+  for (Proxy* p : w_.builder().bodies()) p->replaced = false;
   if (any) SortMoving();
 }
 
-void World::PlaceTriggers(Proxy* body) {
+void OverlapIndex::PlaceTriggers(Proxy* body) {
   if (body->triggers.empty()) return;
   const Placement at = ToPlacement(body->rigid()->getWorldTransform());
   for (Proxy* t : body->triggers) t->placement = Compose(at, t->parts[0], body->com);
@@ -336,9 +328,8 @@ void World::PlaceTriggers(Proxy* body) {
 // ---------------------------------------------------------------------------------------
 // The search
 
-void World::FindTriggerPairs() {
+void OverlapIndex::FindTriggerPairs() {
   ProcessIndex();
-  triggers_.clear();
   const std::size_t n = moving_.size();
   std::size_t solidsAt = 0, triggersAt = 0;  // the lists' cursors, moving along with a
   for (std::size_t i = 0; i < n; ++i) {
@@ -378,7 +369,7 @@ void World::FindTriggerPairs() {
 }
 
 // Bodies within reach of a box (the reach of a body that moved unforeseen) are not free.
-void World::Unfree(const Aabb& box, const Proxy* self) {
+void OverlapIndex::Unfree(const Aabb& box, const Proxy* self) {
   const float from = box.lo.z - movingLength_;
   auto it = std::lower_bound(moving_.begin(), moving_.end(), from,
                              [](const MovingEntry& e, float z) { return e.box.lo.z < z; });
@@ -387,7 +378,7 @@ void World::Unfree(const Aabb& box, const Proxy* self) {
   }
 }
 
-void World::RaycastMoving(const glm::vec3& from, const glm::vec3& dir, float length, int layerMask,
+void OverlapIndex::RaycastMoving(const glm::vec3& from, const glm::vec3& dir, float length, int layerMask,
                           const Proxy* ignoreBody, RayHit* nearest, std::vector<RayHit>* all) {
   const glm::vec3 to = from + dir * length;
   Aabb ray{glm::min(from, to), glm::max(from, to)};
@@ -413,13 +404,13 @@ void World::RaycastMoving(const glm::vec3& from, const glm::vec3& dir, float len
   }
 }
 
-void World::TestMovingPair(const MovingEntry& a, const MovingEntry& b) {
+void OverlapIndex::TestMovingPair(const MovingEntry& a, const MovingEntry& b) {
   if (a.proxy->dead || b.proxy->dead) return;
   const Part& pa = a.proxy->parts[static_cast<std::size_t>(a.part)];
   const Part& pb = b.proxy->parts[static_cast<std::size_t>(b.part)];
   if (!pa.collider || !pb.collider) return;
-  if (anyIgnoredLayers_ &&
-      IgnoresLayers(pa.collider->gameObject()->layer, pb.collider->gameObject()->layer)) {
+  if (w_.bullet().anyIgnoredLayers() &&
+      w_.bullet().IgnoresLayers(pa.collider->gameObject()->layer, pb.collider->gameObject()->layer)) {
     return;
   }
   const int samples = Samples(a.body->shift - b.body->shift, a.post, b.post);
@@ -436,16 +427,16 @@ void World::TestMovingPair(const MovingEntry& a, const MovingEntry& b) {
       touch = Touch(pa, Compose(bodyA, pa, a.body->com), pb, Compose(bodyB, pb, b.body->com));
     }
   }
-  if (touch) NotePair(pa, a.proxy, pb, b.proxy);
+  if (touch) w_.pairs().NoteTrigger(pa, a.proxy, pb, b.proxy);
 }
 
-void World::TestStaticPair(const MovingEntry& a, Proxy* s) {
+void OverlapIndex::TestStaticPair(const MovingEntry& a, Proxy* s) {
   if (a.proxy->dead || s->dead) return;
   const Part& pa = a.proxy->parts[static_cast<std::size_t>(a.part)];
   const Part& ps = s->parts[0];
   if (!pa.collider || !ps.collider) return;
-  if (anyIgnoredLayers_ &&
-      IgnoresLayers(pa.collider->gameObject()->layer, ps.collider->gameObject()->layer)) {
+  if (w_.bullet().anyIgnoredLayers() &&
+      w_.bullet().IgnoresLayers(pa.collider->gameObject()->layer, ps.collider->gameObject()->layer)) {
     return;
   }
   const int samples = Samples(a.body->shift, a.post, s->indexed);
@@ -461,10 +452,10 @@ void World::TestStaticPair(const MovingEntry& a, Proxy* s) {
       touch = Touch(pa, Compose(body, pa, a.body->com), ps, s->placement);
     }
   }
-  if (touch) NotePair(pa, a.proxy, ps, s);
+  if (touch) w_.pairs().NoteTrigger(pa, a.proxy, ps, s);
 }
 
-bool World::Touch(const Part& a, const Placement& pa, const Part& b, const Placement& pb) const {
+bool OverlapIndex::Touch(const Part& a, const Placement& pa, const Part& b, const Placement& pb) const {
   switch (TestOverlap(a.desc, pa, b.desc, pb)) {
     case Overlap::Yes:
       return true;
@@ -484,21 +475,10 @@ bool World::Touch(const Part& a, const Placement& pa, const Part& b, const Place
   return result.distance <= sa->getMargin() + sb->getMargin();
 }
 
-void World::NotePair(const Part& a, const Proxy* pa, const Part& b, const Proxy* pb) {
-  std::uint64_t ia = a.collider->InstanceId(), ib = b.collider->InstanceId();
-  std::uint64_t ba = pa->rigidbody ? pa->rigidbody->InstanceId() : 0;
-  std::uint64_t bb = pb->rigidbody ? pb->rigidbody->InstanceId() : 0;
-  if (ia > ib) {
-    std::swap(ia, ib);
-    std::swap(ba, bb);
-  }
-  triggers_.push_back({{ia, ib}, ba, bb, false});
-}
-
-void World::RaycastTriggers(const glm::vec3& from, const glm::vec3& dir, float length,
+void OverlapIndex::RaycastTriggers(const glm::vec3& from, const glm::vec3& dir, float length,
                             int layerMask, RayHit* nearest, std::vector<RayHit>* all) {
   float maxT = nearest && nearest->proxy ? nearest->fraction * length : length;
-  for (const auto& owned : proxies_) {
+  for (const auto& owned : w_.builder().proxies()) {
     Proxy* p = owned.get();
     if (p->kind != Kind::Trigger || p->dead) continue;
     Collider* c = p->parts[0].collider;
@@ -513,6 +493,15 @@ void World::RaycastTriggers(const glm::vec3& from, const glm::vec3& dir, float l
       maxT = t;
     }
   }
+}
+
+void OverlapIndex::DropRetired() {
+  moving_.erase(std::remove_if(moving_.begin(), moving_.end(),
+                               [](const MovingEntry& e) { return e.proxy->retired; }),
+                moving_.end());
+  reindex_.erase(
+      std::remove_if(reindex_.begin(), reindex_.end(), [](Proxy* p) { return p->retired; }),
+      reindex_.end());
 }
 
 }  // namespace lw::physics_detail

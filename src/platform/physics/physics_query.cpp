@@ -1,5 +1,5 @@
-// The world's face: PhysicsWorld's own methods (the step hook and the delivery of the
-// step's events to behaviours), ray casts, the Physics shortcuts and the layer names.
+// The world's face: PhysicsWorld's own methods (the step hook, settings, counts), ray
+// casts, the Physics shortcuts and the layer names.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -39,7 +39,7 @@ class RayWalk final : public btBroadphaseRayCallback {
     m_lambda_max = length;
   }
   bool process(const btBroadphaseProxy* proxy) override {
-    Visit(World::ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+    Visit(ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
     return true;
   }
   // Bodies are looked up in the moving list (Bullet's bounds of a coasting body lag).
@@ -82,19 +82,19 @@ bool World::CastRay(const glm::vec3& from, const glm::vec3& to, int layerMask, b
   // Bounds are grown a little, so that a ray along the seam of two boxes laid end to end
   // finds both whichever way their bounds were rounded.
   constexpr float kSlack = 1e-3f;
-  ProcessIndex();
+  index_.ProcessIndex();
   if (std::abs(to.z - from.z) <= kShortAlongZ) {
     // Most rays (wheels, sensors, looking down at the road) are short along the road:
     // the sorted list of static shapes finds their candidates quickly.
     const Aabb ray = Aabb{glm::min(from, to), glm::max(from, to)}.Grown(kSlack);
-    staticSolids_.Query(ray, [&walk](Proxy* p, const Aabb&) { walk.Visit(p); });
+    index_.QueryStaticSolids(ray, [&walk](Proxy* p, const Aabb&) { walk.Visit(p); });
   } else {
     const btVector3 slack(kSlack, kSlack, kSlack);
-    broadphase_->rayTest(ToBt(from), ToBt(to), walk, -slack, slack);
+    bullet_.broadphase()->rayTest(ToBt(from), ToBt(to), walk, -slack, slack);
   }
-  if (!busy_) RefreshMoving();
-  RaycastMoving(from, dir, length, layerMask, ignoreBody, nearest, all);
-  if (hitTriggers) RaycastTriggers(from, dir, length, layerMask, nearest, all);
+  if (!busy_) index_.RefreshMoving();
+  index_.RaycastMoving(from, dir, length, layerMask, ignoreBody, nearest, all);
+  if (hitTriggers) index_.RaycastTriggers(from, dir, length, layerMask, nearest, all);
   return nearest ? nearest->proxy != nullptr : all->size() > before;
 }
 
@@ -123,9 +123,9 @@ void PhysicsWorld::FixedStep(float dt) {
   if (impl_->busy()) return;
   impl_->Step(dt);
   // Delivered from a buffer of its own: callbacks cannot reach the step's list.
-  std::vector<Event>& events = impl_->spareEvents();
-  events.swap(impl_->events());
-  Deliver(events);
+  std::vector<Event>& events = impl_->pairs().spareEvents();
+  events.swap(impl_->pairs().events());
+  impl_->dispatch().Deliver(events);
   events.clear();
   impl_->EndStep();
 }
@@ -216,123 +216,17 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
-  impl_->SetIgnoreLayers(layer1, layer2, ignore);
+  impl_->bullet().SetIgnoreLayers(layer1, layer2, ignore);
 }
 bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
-  return impl_->IgnoresLayers(layer1, layer2);
+  return impl_->bullet().IgnoresLayers(layer1, layer2);
 }
 bool PhysicsWorld::queriesHitTriggers() const { return impl_->queriesHitTriggers; }
 void PhysicsWorld::SetQueriesHitTriggers(bool hit) { impl_->queriesHitTriggers = hit; }
 int PhysicsWorld::bodyCount() const { return impl_->BodyCount(); }
 int PhysicsWorld::objectCount() const { return impl_->ObjectCount(); }
 long PhysicsWorld::stepCount() const { return impl_->stepCount; }
-int PhysicsWorld::lastSubSteps() const { return impl_->lastSubSteps; }
-
-// Each side of a pair hears about the other: the behaviours on its collider's object,
-// then those on its body's object. Who hears what is settled before the first callback
-// runs, so a callback that removes the other side (removal happens at the end of the
-// frame) does not keep that side from hearing of the same step's pairs, as in the usual
-// engines; objects already on their way out when the delivery began hear nothing new.
-// Objects made inactive by an earlier callback hear no more, and a pair one of whose
-// colliders became inactive or left the world is not entered. Nothing is freed during a
-// fixed step, so the raw pointers stay good.
-void PhysicsWorld::Deliver(const std::vector<Event>& events) {
-  World& w = *impl_;
-  std::vector<Behaviour*>& receivers = w.receivers;
-  std::vector<std::size_t>& ends = w.receiverEnds;  // per event and side
-  std::vector<char>& eligible = w.eligible;
-  receivers.clear();
-  ends.clear();
-  eligible.clear();
-  auto gather = [&receivers](Collider* self, Rigidbody* body) {
-    GameObject* objects[2] = {self->gameObject(), body ? body->gameObject() : nullptr};
-    if (objects[1] == objects[0]) objects[1] = nullptr;
-    for (GameObject* go : objects) {
-      if (!go || !go->activeInHierarchy()) continue;
-      for (Behaviour* b : go->behaviours()) {
-        if (!b->IsRemovalPending()) receivers.push_back(b);
-      }
-    }
-  };
-  for (const Event& e : events) {
-    Collider* a = e.colliderA.get();
-    Collider* b = e.colliderB.get();
-    bool ok = a && b;
-    if (ok) ok = e.enter() ? World::InWorld(a) && World::InWorld(b) : e.wasDelivered;
-    eligible.push_back(ok);
-    for (int side = 0; side < 2; ++side) {
-      if (ok) gather(side == 0 ? a : b, (side == 0 ? e.bodyA : e.bodyB).get());
-      ends.push_back(receivers.size());
-    }
-  }
-
-  auto present = [](const Collider* c) {
-    return c->gameObject()->activeInHierarchy() && World::Of(c) != nullptr;
-  };
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    const Event& e = events[i];
-    const std::size_t ends0 = ends[2 * i], ends1 = ends[2 * i + 1];
-    const std::size_t first = begin;
-    begin = ends1;
-    if (!eligible[i]) continue;
-    Collider* a = e.colliderA.get();
-    Collider* b = e.colliderB.get();
-    if (!a || !b) continue;
-    if (e.enter()) {
-      if (!present(a) || !present(b)) continue;
-      if (e.delivered) *e.delivered = true;
-    }
-    for (int side = 0; side < 2; ++side) {
-      Collider* other = side == 0 ? b : a;
-      Rigidbody* otherBody = (side == 0 ? e.bodyB : e.bodyA).get();
-      const std::size_t from = side == 0 ? first : ends0;
-      const std::size_t to = side == 0 ? ends0 : ends1;
-      if (from == to) continue;
-      auto alive = [](Behaviour* r) { return r->gameObject()->activeInHierarchy(); };
-      switch (e.type) {
-        case Event::Type::TriggerEnter:
-          for (std::size_t k = from; k < to; ++k) {
-            if (alive(receivers[k])) receivers[k]->OnTriggerEnter(other);
-          }
-          break;
-        case Event::Type::TriggerExit:
-          for (std::size_t k = from; k < to; ++k) {
-            if (alive(receivers[k])) receivers[k]->OnTriggerExit(other);
-          }
-          break;
-        case Event::Type::CollisionEnter:
-        case Event::Type::CollisionExit: {
-          Collision c;
-          c.collider = other;
-          c.gameObject = other->gameObject();
-          c.transform = other->transform();
-          c.rigidbody = otherBody;
-          c.relativeVelocity = side == 0 ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-          c.impulse = side == 0 ? e.impulseOnA : -e.impulseOnA;
-          c.contacts = e.points;
-          if (side == 1) {
-            for (ContactPoint& p : c.contacts) {
-              std::swap(p.thisCollider, p.otherCollider);
-              p.normal = -p.normal;
-            }
-          }
-          const bool enter = e.type == Event::Type::CollisionEnter;
-          for (std::size_t k = from; k < to; ++k) {
-            Behaviour* r = receivers[k];
-            if (!alive(r)) continue;
-            if (enter) {
-              r->OnCollisionEnter(c);
-            } else {
-              r->OnCollisionExit(c);
-            }
-          }
-          break;
-        }
-      }
-    }
-  }
-}
+int PhysicsWorld::lastSubSteps() const { return impl_->stepper().lastSubSteps(); }
 
 // ---------------------------------------------------------------------------------------
 // Physics shortcuts

@@ -138,7 +138,7 @@ std::vector<const Transform*> ChainOf(const Transform* t) {
   return chain;
 }
 
-std::size_t World::ShapeCacheHash::operator()(const ShapeCacheKey& k) const {
+std::size_t BodyBuilder::ShapeCacheHash::operator()(const ShapeCacheKey& k) const {
   std::size_t h = static_cast<std::size_t>(k.type);
   for (float f : {k.a.x, k.a.y, k.a.z, k.shrink}) {
     std::uint32_t bits = 0;
@@ -148,7 +148,7 @@ std::size_t World::ShapeCacheHash::operator()(const ShapeCacheKey& k) const {
   return h;
 }
 
-std::shared_ptr<btConvexShape> World::SharedShape(const ShapeKey& k, float shrink, float* volume,
+std::shared_ptr<btConvexShape> BodyBuilder::SharedShape(const ShapeKey& k, float shrink, float* volume,
                                                   float* coreMargin, ShapeDesc* desc) {
   const ShapeDesc d = Describe(k);
   if (volume) *volume = VolumeOf(d);
@@ -172,7 +172,7 @@ std::shared_ptr<btConvexShape> World::SharedShape(const ShapeKey& k, float shrin
   return shape;
 }
 
-bool World::FillPart(Part& part, Collider* c, bool forBody, const Transform* bodyT) {
+bool BodyBuilder::FillPart(Part& part, Collider* c, bool forBody, const Transform* bodyT) {
   part.collider = c;
   part.key = KeyOf(c);
   if (part.key.type == Collider::Shape::Capsule) {
@@ -214,7 +214,7 @@ bool Same(const T& a, const T& b) {
 
 }  // namespace
 
-bool World::Unchanged(const Part& part) {
+bool Unchanged(const Part& part) {
   const Collider* c = part.collider;
   if (!c || !part.noted) return false;
   const ShapeKey& k = part.key;
@@ -249,7 +249,7 @@ bool World::Unchanged(const Part& part) {
   return t == nullptr;
 }
 
-void World::Note(Part& part) {
+void Note(Part& part) {
   const std::size_t n = part.chain.size();
   part.tail.resize(n > Part::kInline ? n - Part::kInline : 0);
   for (std::size_t i = 0; i < n; ++i) {
@@ -260,7 +260,7 @@ void World::Note(Part& part) {
   part.noted = true;
 }
 
-void World::UpdateMassProperties(Proxy* p) {
+void BodyBuilder::UpdateMassProperties(Proxy* p) {
   Rigidbody* rb = p->rigidbody;
   float total = 0;
   for (const Part& part : p->parts) total += part.volume;

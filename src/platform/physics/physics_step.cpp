@@ -1,8 +1,5 @@
-// One fixed step of the world: our own integration of forces, gravity and drag, the
-// choice of sub-steps, the Bullet sub-steps with the sweep that keeps fast bodies from
-// tunnelling, the touching pairs noted after each sub-step, the write-back to the
-// transforms, the trigger search and the begin/end events found by comparing this step's
-// pairs with the last step's.
+#include "platform/physics/physics_step.h"
+
 #include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <LinearMath/btTransformUtil.h>
@@ -12,7 +9,6 @@
 
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_internal.h"
-#include "platform/physics/physics_world.h"
 
 namespace lw::physics_detail {
 
@@ -40,15 +36,15 @@ btTransform Between(const btTransform& a, const btTransform& b, btScalar t) {
 // Finds the first solid the shrunk shape runs into while moving into it.
 class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
  public:
-  SweepCallback(const World* world, const Proxy* self, const btVector3& motion)
-      : world_(world), self_(self), motion_(motion) {
+  SweepCallback(const BulletScene* scene, const Proxy* self, const btVector3& motion)
+      : scene_(scene), self_(self), motion_(motion) {
     m_collisionFilterGroup = kQuery;
     m_collisionFilterMask = kStatic;  // bodies are swept against one by one
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (!ConvexResultCallback::needsCollision(proxy)) return false;
-    const Proxy* other = World::ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return other && other != self_ && !other->dead && world_->LayersPair(self_, other);
+    const Proxy* other = ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return other && other != self_ && !other->dead && scene_->LayersPair(self_, other);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     const btVector3 n =
@@ -66,7 +62,7 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
   btVector3 normal{0, 0, 0};
 
  private:
-  const World* world_;
+  const BulletScene* scene_;
   const Proxy* self_;
   btVector3 motion_;
 };
@@ -75,27 +71,19 @@ float HalfDiagonal(const glm::vec3& size) { return 0.5f * glm::length(size); }
 
 }  // namespace
 
-void World::Step(float dt) {
-  busy_ = true;
-  ++stepCount;
-  events_.clear();
-  dt_ = dt;
-  Flush();
-  SyncScene(true, false);
-  RefreshMoving();
-  RunWheels(dt);
-
-  for (Proxy* p : bodies_) Integrate(p, dt);
+void Stepper::Run(float dt) {
+  const std::vector<Proxy*>& bodies = w_.builder().bodies();
+  for (Proxy* p : bodies) Integrate(p, dt);
   steps_ = ChooseSubSteps(dt);
-  lastSubSteps = steps_;
+  lastSubSteps_ = steps_;
   subDt_ = dt / static_cast<float>(steps_);
   const btScalar parts = static_cast<btScalar>(steps_);
   // The step's change of velocity is spread over the step as if it were always cut into
   // the world's most sub-steps, so a body moves the same however many it takes: each
   // sub-step of n adds (1/n + 1/most) / 2 of it before and (1/n - 1/most) / 2 after.
-  const btScalar most = static_cast<btScalar>(std::clamp(subSteps, 1, 16));
+  const btScalar most = static_cast<btScalar>(std::clamp(w_.subSteps, 1, 16));
   const btScalar before = (1 / parts + 1 / most) / 2, after = (1 / parts - 1 / most) / 2;
-  for (Proxy* p : bodies_) {
+  for (Proxy* p : bodies) {
     p->totalDv = p->stepDv;
     p->totalDw = p->stepDw;
     p->afterDv = p->stepDv * after;
@@ -108,7 +96,7 @@ void World::Step(float dt) {
 
   // Bodies with nothing solid within reach coast outside Bullet.
   coasting_.clear();
-  for (Proxy* p : bodies_) {
+  for (Proxy* p : bodies) {
     if (!p->free || p->kinematic || !p->rigid()->isActive()) continue;
     p->coasting = true;
     p->savedState = p->rigid()->getActivationState();
@@ -116,9 +104,8 @@ void World::Step(float dt) {
     coasting_.push_back(p);
   }
 
-  contacts_.clear();
   for (subStep_ = 0; subStep_ < steps_; ++subStep_) {
-    for (Proxy* p : bodies_) {
+    for (Proxy* p : bodies) {
       btRigidBody* b = p->rigid();
       if (p->kinematic) {
         if (p->kinematicMoving) {
@@ -133,9 +120,9 @@ void World::Step(float dt) {
       p->preLinear = b->getLinearVelocity();
       p->preAngular = b->getAngularVelocity();
     }
-    world_->stepSimulation(subDt_, 0);  // AfterSubStep runs at its end
+    w_.bullet().dynamics()->stepSimulation(subDt_, 0);  // AfterSubStep runs at its end
     if (steps_ == static_cast<int>(most)) continue;
-    for (Proxy* p : bodies_) {
+    for (Proxy* p : bodies) {
       btRigidBody* b = p->rigid();
       if (p->kinematic || !b->isActive()) continue;
       b->setLinearVelocity(b->getLinearVelocity() + p->afterDv);
@@ -144,15 +131,12 @@ void World::Step(float dt) {
   }
   for (Proxy* p : coasting_) Coast(p, dt);
   coasting_.clear();
-  for (Proxy* p : bodies_) WriteBack(p);
-  UpdateMoving(true);
-  FindTriggerPairs();
-  MakeEvents();
+  for (Proxy* p : bodies) WriteBack(p);
 }
 
 // v = (v + a*dt + g*dt) * max(0, 1 - drag*dt), and the same for the angular velocity;
 // the change is handed to Bullet in equal parts before each sub-step.
-void World::Integrate(Proxy* p, float dt) {
+void Stepper::Integrate(Proxy* p, float dt) {
   Rigidbody* rb = p->rigidbody;
   btRigidBody* b = p->rigid();
   p->stepDv = btVector3(0, 0, 0);
@@ -170,7 +154,7 @@ void World::Integrate(Proxy* p, float dt) {
   const float mass = rb->mass;
   const glm::vec3 v0 = Frozen(rb->velocity_, rb->constraints, false);
   const glm::vec3 w0 = Frozen(rb->angularVelocity_, rb->constraints, true);
-  const glm::vec3 g = rb->useGravity ? gravity : glm::vec3(0.0f);
+  const glm::vec3 g = rb->useGravity ? w_.gravity : glm::vec3(0.0f);
   glm::vec3 v1 =
       v0 + (in.force / mass + in.acceleration + g) * dt + in.impulse / mass + in.velocityChange;
   v1 *= std::max(0.0f, 1.0f - rb->drag * dt);
@@ -208,10 +192,11 @@ void World::Integrate(Proxy* p, float dt) {
 // As many sub-steps as the body most in need of them asks for: a body asks only when it
 // is near a solid and moves more than kSubStepShare of its size (along its motion) in the
 // step; a body about to move further than it was looked ahead counts as near.
-int World::ChooseSubSteps(float dt) {
-  const int most = std::clamp(subSteps, 1, 16);
+int Stepper::ChooseSubSteps(float dt) {
+  const std::vector<Proxy*>& bodies = w_.builder().bodies();
+  const int most = std::clamp(w_.subSteps, 1, 16);
   int steps = 1;
-  for (Proxy* p : bodies_) {
+  for (Proxy* p : bodies) {
     p->free = false;
     if (p->dead) continue;
     if (!p->compound) {
@@ -264,7 +249,7 @@ int World::ChooseSubSteps(float dt) {
     box.Add(box.Shifted(motion));
     const float turn =
         (p->kinematic ? 0.0f : glm::length(p->targetW) * dt) * 0.5f * glm::length(ToGlm(hi - lo));
-    Unfree(box.Grown(0.05f + turn), p);
+    w_.index().Unfree(box.Grown(0.05f + turn), p);
   }
   unforeseen_.clear();
   return steps;
@@ -273,13 +258,13 @@ int World::ChooseSubSteps(float dt) {
 // A free body's whole step at once, exactly as Bullet would have moved it through the
 // world's most sub-steps with nothing to touch: the velocity change in equal parts, each
 // part followed by one integration of the placement.
-void World::Coast(Proxy* p, float dt) {
+void Stepper::Coast(Proxy* p, float dt) {
   btRigidBody* b = p->rigid();
   b->forceActivationState(p->savedState);
   p->coasting = false;
   // Its broadphase bounds are left where they were: nothing solid is near, and the body
   // is placed in Bullet's broadphase again as soon as it stops coasting.
-  const int most = std::clamp(subSteps, 1, 16);
+  const int most = std::clamp(w_.subSteps, 1, 16);
   const btScalar sub = dt / static_cast<btScalar>(most);
   const btVector3 dv = p->totalDv / static_cast<btScalar>(most);
   const btVector3 dw = p->totalDw / static_cast<btScalar>(most);
@@ -328,13 +313,14 @@ void World::Coast(Proxy* p, float dt) {
   }
 }
 
-void World::AfterSubStep() {
-  for (Proxy* p : bodies_) {
+void Stepper::AfterSubStep() {
+  const std::vector<Proxy*>& bodies = w_.builder().bodies();
+  for (Proxy* p : bodies) {
     if (!p->kinematic && p->compound && IsContinuous(p->rigidbody) && p->rigid()->isActive()) {
       SweepBack(p);
     }
   }
-  CollectContacts();
+  w_.pairs().CollectContacts(subStep_);
 }
 
 // A fast body's shrunk shape is swept along this sub-step's motion; on a hit the body is
@@ -343,7 +329,7 @@ void World::AfterSubStep() {
 // where they are now, and against each moving body in that body's own frame, so that two
 // bodies that crossed each other within the sub-step are caught too. Shapes shrunk by a
 // margin larger than the solver's usual overlap never hit the ground they slide on.
-void World::SweepBack(Proxy* p) {
+void Stepper::SweepBack(Proxy* p) {
   btRigidBody* b = p->rigid();
   const btTransform from = p->preSubStep;
   const btTransform to = b->getWorldTransform();
@@ -355,9 +341,9 @@ void World::SweepBack(Proxy* p) {
   for (std::size_t i = 0; i < p->parts.size(); ++i) {
     const Part& part = p->parts[i];
     const btTransform child = p->compound->getChildTransform(static_cast<int>(i));
-    SweepCallback cb(this, p, motion);
+    SweepCallback cb(&w_.bullet(), p, motion);
     cb.m_closestHitFraction = best;
-    world_->convexSweepTest(part.core.get(), from * child, to * child, cb);
+    w_.bullet().dynamics()->convexSweepTest(part.core.get(), from * child, to * child, cb);
     if (cb.hasHit() && cb.m_closestHitFraction < best) {
       best = cb.m_closestHitFraction;
       normal = cb.normal;
@@ -366,10 +352,11 @@ void World::SweepBack(Proxy* p) {
   }
 
   // Against the bodies, each in its own frame (so that one moving too is caught).
+  const std::vector<Proxy*>& bodies = w_.builder().bodies();
   const Proxy* against = nullptr;
   const float reachP = HalfDiagonal(p->size) + motion.length();
-  for (const Proxy* q : bodies_) {
-    if (q == p || q->dead || !q->compound || !LayersPair(p, q)) continue;
+  for (const Proxy* q : bodies) {
+    if (q == p || q->dead || !q->compound || !w_.bullet().LayersPair(p, q)) continue;
     const btRigidBody* qb = q->rigid();
     const btTransform& qFrom = q->preSubStep;
     const btTransform& qTo = qb->getWorldTransform();
@@ -417,71 +404,7 @@ void World::SweepBack(Proxy* p) {
   b->setInterpolationWorldTransform(pose);
 }
 
-void World::CollectContacts() {
-  const int count = dispatcher_->getNumManifolds();
-  for (int i = 0; i < count; ++i) {
-    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    const int points = m->getNumContacts();
-    if (points == 0) continue;
-    Proxy* p0 = ProxyOf(m->getBody0());
-    Proxy* p1 = ProxyOf(m->getBody1());
-    if (!p0 || !p1 || p0->dead || p1->dead) continue;
-    if (p0->coasting || p1->coasting) continue;  // free of everything: old points only
-    const bool swap = p0->ownerId > p1->ownerId;
-    Proxy* pa = swap ? p1 : p0;
-    Proxy* pb = swap ? p0 : p1;
-    const PairKey key{pa->ownerId, pb->ownerId};
-    // A new pair starts once the shapes meet or the solver pushes; a known one lasts as
-    // long as Bullet keeps its points (within the contact breaking distance).
-    bool touching = false;
-    for (int j = 0; j < points && !touching; ++j) {
-      const btManifoldPoint& pt = m->getContactPoint(j);
-      touching = pt.getDistance() <= 0 || pt.getAppliedImpulse() > 0;
-    }
-    auto it = contacts_.find(key);
-    if (it == contacts_.end()) {
-      if (!touching && !prevContacts_.count(key)) continue;
-      it = contacts_.emplace(key, ContactRecord{}).first;
-    }
-    ContactRecord& r = it->second;
-    const float sign = swap ? -1.0f : 1.0f;
-    if (r.subStep < 0) {
-      const btManifoldPoint& first = m->getContactPoint(0);
-      Collider* ca = PartCollider(pa, swap ? first.m_index1 : first.m_index0);
-      Collider* cb = PartCollider(pb, swap ? first.m_index0 : first.m_index1);
-      if (!ca || !cb) {
-        contacts_.erase(it);
-        continue;
-      }
-      r.colliderA = ca;
-      r.colliderB = cb;
-      r.bodyA = pa->kind == Kind::Body ? pa->rigidbody : nullptr;
-      r.bodyB = pb->kind == Kind::Body ? pb->rigidbody : nullptr;
-      auto velocity = [](const Proxy* p) {
-        if (p->kind != Kind::Body) return glm::vec3(0.0f);
-        return ToGlm(p->kinematic ? p->rigid()->getLinearVelocity() : p->preLinear);
-      };
-      r.velocityA = velocity(pa);
-      r.velocityB = velocity(pb);
-      r.subStep = subStep_;
-    }
-    for (int j = 0; j < points; ++j) {
-      const btManifoldPoint& pt = m->getContactPoint(j);
-      const glm::vec3 n = ToGlm(pt.m_normalWorldOnB) * sign;  // from B toward A
-      r.impulseOnA += n * static_cast<float>(pt.getAppliedImpulse());
-      if (r.subStep != subStep_) continue;
-      ContactPoint cp;
-      cp.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-      cp.normal = n;
-      cp.separation = pt.getDistance();
-      cp.thisCollider = PartCollider(pa, swap ? pt.m_index1 : pt.m_index0);
-      cp.otherCollider = PartCollider(pb, swap ? pt.m_index0 : pt.m_index1);
-      r.points.push_back(cp);
-    }
-  }
-}
-
-void World::WriteBack(Proxy* p) {
+void Stepper::WriteBack(Proxy* p) {
   Rigidbody* rb = p->rigidbody;
   btRigidBody* b = p->rigid();
   Transform* t = p->bodyTransform;
@@ -506,80 +429,6 @@ void World::WriteBack(Proxy* p) {
   }
   p->writtenPos = t->position();
   p->writtenRot = t->rotation();
-}
-
-void World::MakeEvents() {
-  using Type = Event::Type;
-  std::sort(triggers_.begin(), triggers_.end());
-  auto resolve = [this](Event& e, const TriggerPair& pair) {
-    e.colliderA = KnownCollider(pair.key.first);
-    e.colliderB = KnownCollider(pair.key.second);
-    e.bodyA = KnownBody(pair.bodyA);
-    e.bodyB = KnownBody(pair.bodyB);
-  };
-  // Both lists are sorted by key: walk them side by side.
-  std::size_t j = 0;
-  for (const TriggerPair& prev : prevTriggers_) {
-    while (j < triggers_.size() && triggers_[j].key < prev.key) ++j;
-    if (j < triggers_.size() && triggers_[j].key == prev.key) continue;
-    if (!prev.delivered) continue;  // nobody heard the enter: nobody hears the exit
-    Event e;
-    e.type = Type::TriggerExit;
-    resolve(e, prev);
-    if (!e.colliderA || !e.colliderB) continue;  // removed altogether
-    e.wasDelivered = true;
-    events_.push_back(std::move(e));
-  }
-  j = 0;
-  for (TriggerPair& rec : triggers_) {
-    while (j < prevTriggers_.size() && prevTriggers_[j].key < rec.key) ++j;
-    if (j < prevTriggers_.size() && prevTriggers_[j].key == rec.key) {
-      rec.delivered = prevTriggers_[j].delivered;
-      continue;
-    }
-    Event e;
-    e.type = Type::TriggerEnter;
-    resolve(e, rec);
-    e.delivered = &rec.delivered;
-    events_.push_back(std::move(e));
-  }
-  for (auto& [key, prev] : prevContacts_) {
-    if (contacts_.count(key)) continue;
-    Event e;
-    e.type = Type::CollisionExit;
-    e.colliderA = prev.colliderA;
-    e.colliderB = prev.colliderB;
-    e.bodyA = prev.bodyA;
-    e.bodyB = prev.bodyB;
-    if (Rigidbody* a = prev.bodyA.get()) e.velocityA = a->velocity();
-    if (Rigidbody* b = prev.bodyB.get()) e.velocityB = b->velocity();
-    e.wasDelivered = prev.delivered;
-    events_.push_back(std::move(e));
-  }
-  for (auto& [key, rec] : contacts_) {
-    if (auto prev = prevContacts_.find(key); prev != prevContacts_.end()) {
-      rec.delivered = prev->second.delivered;
-      continue;
-    }
-    Event e;
-    e.type = Type::CollisionEnter;
-    e.colliderA = rec.colliderA;
-    e.colliderB = rec.colliderB;
-    e.bodyA = rec.bodyA;
-    e.bodyB = rec.bodyB;
-    e.velocityA = rec.velocityA;
-    e.velocityB = rec.velocityB;
-    e.points = rec.points;
-    e.impulseOnA = rec.impulseOnA;
-    e.delivered = &rec.delivered;
-    events_.push_back(std::move(e));
-  }
-  // The trigger records move with their buffer, and the contact records node by node, so
-  // the `delivered` pointers above stay valid.
-  prevTriggers_.swap(triggers_);
-  triggers_.clear();
-  prevContacts_ = std::move(contacts_);
-  contacts_.clear();
 }
 
 }  // namespace lw::physics_detail

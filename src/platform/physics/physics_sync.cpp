@@ -1,7 +1,8 @@
-// Before each step: body settings (mass, constraints, the kinematic switch, sleep
-// requests) and placement of everything where the scene says it is now.
+#include "platform/physics/physics_sync.h"
+
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -15,7 +16,7 @@ bool Finite(float f) { return std::isfinite(f); }
 
 }  // namespace
 
-void World::PlaceBodyFromTransform(Proxy* p) {
+void PlacementSync::PlaceBodyFromTransform(Proxy* p) {
   const Transform* t = p->bodyTransform;
   const glm::vec3 pos = t->position();
   const glm::quat rot = t->rotation();
@@ -26,17 +27,17 @@ void World::PlaceBodyFromTransform(Proxy* p) {
   p->writtenPos = pos;
   p->writtenRot = rot;
   p->replaced = true;
-  anyReplaced_ = true;
-  if (b->getBroadphaseHandle()) world_->updateSingleAabb(b);
+  w_.index().MarkReplaced();
+  if (b->getBroadphaseHandle()) w_.bullet().dynamics()->updateSingleAabb(b);
 }
 
 // ---------------------------------------------------------------------------------------
 // Settings and placement before a step
 
-void World::SetKinematic(Proxy* p, bool kinematic) {
+void PlacementSync::SetKinematic(Proxy* p, bool kinematic) {
   Rigidbody* rb = p->rigidbody;
   btRigidBody* b = p->rigid();
-  RemoveFromBullet(p);
+  w_.bullet().Remove(p);
   if (kinematic) {
     b->setMassProps(0, btVector3(0, 0, 0));
     b->setCollisionFlags((b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
@@ -61,10 +62,10 @@ void World::SetKinematic(Proxy* p, bool kinematic) {
   }
   p->kinematic = kinematic;
   p->kinematicMoving = false;
-  AddToBullet(p);
+  w_.bullet().Add(p);
 }
 
-void World::Validate(Rigidbody* rb) {
+void PlacementSync::Validate(Rigidbody* rb) {
   const std::string& name = rb->gameObject()->name;
   if (!Finite(rb->mass) || rb->mass <= 0) {
     Log::Warning("Rigidbody on '" + name + "': mass must be above 0; using 1");
@@ -84,7 +85,7 @@ void World::Validate(Rigidbody* rb) {
   }
 }
 
-void World::ApplySettings(Proxy* p) {
+void PlacementSync::ApplySettings(Proxy* p) {
   Rigidbody* rb = p->rigidbody;
   Validate(rb);
   if (rb->isKinematic != p->kinematic && p->rigid()->getBroadphaseHandle()) {
@@ -124,7 +125,7 @@ void World::ApplySettings(Proxy* p) {
 
 // Whether a part's collider was edited (size, centre, trigger flag, scale) or moved in the
 // hierarchy since the part was built. Scale is multiplied root first, as lossyScale() does.
-bool World::PartChanged(const Part& part) const {
+bool PartChanged(const Part& part) {
   const Collider* c = part.collider;
   if (!c) return false;  // it left; its removal rebuilt what needed it
   if (!SameChain(part.chain, c->transform())) return true;
@@ -152,7 +153,7 @@ bool World::PartChanged(const Part& part) const {
 // One proxy's settings and placement before a step. Returns true (and leaves the proxy as
 // it is) when one of its colliders changed shape or place in the hierarchy: the caller
 // flushes and syncs what was rebuilt.
-bool World::SyncProxy(Proxy* p, bool forStep) {
+bool PlacementSync::SyncProxy(Proxy* p, bool forStep) {
   if (p->dead) return false;
   if (p->kind != Kind::Body) {
     if (p->body) return false;  // follows its body
@@ -160,13 +161,13 @@ bool World::SyncProxy(Proxy* p, bool forStep) {
     const Collider* c = part.collider;
     if (!c) return false;
     // The layer matters to the broadphase only while some layers ignore others.
-    if (anyIgnoredLayers_ && c->gameObject()->layer != p->layer) {
+    if (w_.bullet().anyIgnoredLayers() && c->gameObject()->layer != p->layer) {
       p->layer = c->gameObject()->layer;
-      pairsDirty_ = true;
+      w_.bullet().pairsDirty = true;
     }
     if (Unchanged(part)) return false;
     if (PartChanged(part)) {
-      Queue(part.collider);
+      w_.registry().Queue(part.collider);
       return true;
     }
     Note(part);
@@ -174,15 +175,15 @@ bool World::SyncProxy(Proxy* p, bool forStep) {
     const glm::vec3 pos = t->TransformPoint(c->center);
     const glm::quat rot = t->rotation();
     if (pos == p->placedPos && rot == p->placedRot) return false;
-    if (p->kind == Kind::Static) WakeNear(p->object.get());
+    if (p->kind == Kind::Static) w_.bullet().WakeNear(p->object.get());
     p->placedPos = pos;
     p->placedRot = rot;
     p->placement = ToPlacement(pos, rot);
-    IndexStatic(p);
+    w_.index().IndexStatic(p);
     if (p->kind == Kind::Static) {
       p->object->setWorldTransform(ToBt(pos, rot));
-      world_->updateSingleAabb(p->object.get());
-      WakeNear(p->object.get());
+      w_.bullet().dynamics()->updateSingleAabb(p->object.get());
+      w_.bullet().WakeNear(p->object.get());
     }
     return false;
   }
@@ -192,7 +193,7 @@ bool World::SyncProxy(Proxy* p, bool forStep) {
   for (const Part& part : p->parts) {
     if (Unchanged(part)) continue;
     if (PartChanged(part)) {
-      Queue(part.collider);
+      w_.registry().Queue(part.collider);
       return true;
     }
     moved = true;
@@ -200,16 +201,16 @@ bool World::SyncProxy(Proxy* p, bool forStep) {
   for (const Proxy* trig : p->triggers) {
     if (Unchanged(trig->parts[0])) continue;
     if (PartChanged(trig->parts[0])) {
-      Queue(trig->parts[0].collider);
+      w_.registry().Queue(trig->parts[0].collider);
       return true;
     }
     moved = true;
   }
 
   Rigidbody* rb = p->rigidbody;
-  if (anyIgnoredLayers_ && rb->gameObject()->layer != p->layer) {
+  if (w_.bullet().anyIgnoredLayers() && rb->gameObject()->layer != p->layer) {
     p->layer = rb->gameObject()->layer;
-    pairsDirty_ = true;
+    w_.bullet().pairsDirty = true;
   }
   ApplySettings(p);
   btRigidBody* b = p->rigid();
@@ -237,7 +238,7 @@ bool World::SyncProxy(Proxy* p, bool forStep) {
   }
   if (relaid) {
     rb->comChanged_ = false;
-    UpdateMassProperties(p);
+    w_.builder().UpdateMassProperties(p);
   }
 
   if (!p->kinematic && rb->movePosition_) t->SetPosition(*rb->movePosition_);
@@ -275,13 +276,13 @@ bool World::SyncProxy(Proxy* p, bool forStep) {
 
 // Returns whether anything was rebuilt on the way. Statics are looked at only when they
 // are pending (moved, new, or not watched), unless all are asked for or layers are followed.
-bool World::SyncScene(bool forStep, bool allStatics) {
+bool PlacementSync::SyncScene(bool forStep, bool allStatics) {
   bool changed = false;
-  std::vector<Proxy*>& statics = spareProxies_;
-  if (allStatics || anyIgnoredLayers_) {
+  std::vector<Proxy*>& statics = spare_;
+  if (allStatics || w_.bullet().anyIgnoredLayers()) {
     for (Proxy* p : pending_) p->pending = false;
     pending_.clear();
-    statics = statics_;
+    statics = w_.builder().statics();
   } else {
     statics.swap(pending_);
     for (Proxy* p : unwatched_) {
@@ -295,7 +296,8 @@ bool World::SyncScene(bool forStep, bool allStatics) {
   // Most proxies need only a look at memory spread over the heap (collider, transforms):
   // the next ones' is asked for early, in stages, so the looks overlap. Statics first,
   // then bodies (each with the triggers riding on it).
-  for (std::vector<Proxy*>* list : {&statics, &bodies_}) {
+  const std::vector<Proxy*>& bodies = w_.builder().bodies();
+  for (const std::vector<Proxy*>* list : {&std::as_const(statics), &bodies}) {
     const std::size_t n = list->size();
     Proxy* const* at = list->data();
     for (std::size_t i = 0; i < n; ++i) {
@@ -313,25 +315,68 @@ bool World::SyncScene(bool forStep, bool allStatics) {
   }
   statics.clear();
   if (changed) {
-    Flush();
+    w_.builder().Flush();
     // What that flush built (and bodies it regrouped) have not been placed yet.
-    for (std::size_t i = 0; i < proxies_.size(); ++i) {
-      Proxy* p = proxies_[i].get();
+    const auto& proxies = w_.builder().proxies();
+    for (std::size_t i = 0; i < proxies.size(); ++i) {
+      Proxy* p = proxies[i].get();
       if (!p->fresh) continue;
       SyncProxy(p, forStep);
       p->fresh = false;
     }
   }
-  if (pairsDirty_) RefreshAllPairs();
-  ProcessIndex();
+  if (w_.bullet().pairsDirty) w_.bullet().RefreshPairs(w_.builder().proxies());
+  w_.index().ProcessIndex();
   return changed;
 }
 
-void World::SyncTransforms() {
-  if (busy_) return;
-  Flush();
-  SyncScene(false, true);
-  RefreshMoving();
+
+// ---------------------------------------------------------------------------------------
+// Statics at rest: each one's transform is watched, so a placement pass looks only at
+// those that moved (or are new) instead of at every static of the scene.
+
+void PlacementSync::Watch(Proxy* p) {
+  Transform* t = p->parts[0].collider->transform();
+  if (t->Watch(this)) {
+    p->watched = t;
+    watchedBy_.emplace(t, p);
+  } else {
+    unwatched_.push_back(p);  // another world watches it: looked at every pass
+  }
+}
+
+void PlacementSync::Unwatch(Proxy* p) {
+  if (Transform* t = p->watched) {
+    p->watched = nullptr;
+    t->Unwatch(this);
+    auto [from, to] = watchedBy_.equal_range(t);
+    for (auto it = from; it != to; ++it) {
+      if (it->second == p) {
+        watchedBy_.erase(it);
+        break;
+      }
+    }
+  } else if (p->kind != Kind::Body && !p->body && !unwatched_.empty()) {
+    unwatched_.erase(std::remove(unwatched_.begin(), unwatched_.end(), p), unwatched_.end());
+  }
+}
+
+void PlacementSync::TransformChanged(Transform* t) {
+  auto [from, to] = watchedBy_.equal_range(t);
+  for (auto it = from; it != to; ++it) MarkPending(it->second);
+}
+
+void PlacementSync::MarkPending(Proxy* p) {
+  if (p->pending || p->dead) return;
+  p->pending = true;
+  pending_.push_back(p);
+}
+
+void PlacementSync::DropRetired() {
+  for (std::vector<Proxy*>* list : {&pending_, &unwatched_}) {
+    list->erase(std::remove_if(list->begin(), list->end(), [](Proxy* p) { return p->retired; }),
+                list->end());
+  }
 }
 
 }  // namespace lw::physics_detail

@@ -54,7 +54,6 @@ class Behaviour;
 
 namespace physics_detail {
 class World;
-struct Event;
 }  // namespace physics_detail
 
 class PhysicsWorld final : public EngineSystem {
@@ -100,8 +99,6 @@ class PhysicsWorld final : public EngineSystem {
   physics_detail::World* detail() const { return impl_.get(); }  // engine side only
 
  private:
-  void Deliver(const std::vector<physics_detail::Event>& events);
-
   std::unique_ptr<physics_detail::World> impl_;
 };
 

@@ -21,6 +21,10 @@ namespace lw {
 namespace physics_detail {
 class World;
 struct Proxy;
+class Registry;
+class BodyBuilder;
+class PlacementSync;
+class Stepper;
 }  // namespace physics_detail
 
 class Rigidbody final : public Behaviour {
@@ -91,6 +95,10 @@ class Rigidbody final : public Behaviour {
 
  private:
   friend class physics_detail::World;
+  friend class physics_detail::Registry;
+  friend class physics_detail::BodyBuilder;
+  friend class physics_detail::PlacementSync;
+  friend class physics_detail::Stepper;
 
   // Pending input for the next fixed step; forces and accelerations are per second.
   struct Accumulated {

@@ -24,16 +24,7 @@ void WheelCollider::OnDisable() {
 }
 
 Rigidbody* WheelCollider::attachedRigidbody() const {
-  if (world_) {
-    Rigidbody* rb = world_->BodyAbove(transform());
-    return rb && !rb->IsRemovalPending() ? rb : nullptr;
-  }
-  for (const Transform* t = transform(); t; t = t->parent()) {
-    if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) {
-      return rb;
-    }
-  }
-  return nullptr;
+  return physics_detail::AttachedBody(this, world_);
 }
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
@@ -56,11 +47,12 @@ void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const
 
 namespace lw::physics_detail {
 
-void World::RunWheels(float dt) {
-  if (wheels_.empty()) return;
+void Stepper::RunWheels(float dt) {
+  const std::vector<WheelCollider*>& wheels = w_.registry().wheels();
+  if (wheels.empty()) return;
   // Each wheel carries its share of its body's weight: count the wheels per body first.
   wheelBodies_.clear();
-  for (WheelCollider* w : wheels_) {
+  for (WheelCollider* w : wheels) {
     Rigidbody* rb = w->attachedRigidbody();
     wheelBodies_.push_back(rb);
     if (rb) rb->wheelCount_ = 0;
@@ -68,15 +60,15 @@ void World::RunWheels(float dt) {
   for (Rigidbody* rb : wheelBodies_) {
     if (rb) ++rb->wheelCount_;
   }
-  for (std::size_t i = 0; i < wheels_.size(); ++i) {
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
     Rigidbody* rb = wheelBodies_[i];
-    RunWheel(wheels_[i], rb, rb ? rb->wheelCount_ : 1, dt);
+    RunWheel(wheels[i], rb, rb ? rb->wheelCount_ : 1, dt);
   }
 }
 
 // One wheel for one fixed step: ray, suspension, drive, brake, grip, spin.
-void World::RunWheel(WheelCollider* w, Rigidbody* rb, int share, float dt) {
-  Proxy* body = rb && rb->world_ == this ? rb->proxy_ : nullptr;
+void Stepper::RunWheel(WheelCollider* w, Rigidbody* rb, int share, float dt) {
+  Proxy* body = rb && rb->world_ == &w_ ? rb->proxy_ : nullptr;
   const Transform* t = w->transform();
   const glm::quat rot = t->rotation();
   const glm::vec3 up = rot * glm::vec3(0, 1, 0);
@@ -87,7 +79,7 @@ void World::RunWheel(WheelCollider* w, Rigidbody* rb, int share, float dt) {
   const float brake = std::max(w->brakeTorque, 0.0f);
 
   RayHit hit;
-  if (!CastRay(anchor, anchor - up * (travel + radius), ~(1 << LayerMask::kIgnoreRaycastLayer),
+  if (!w_.CastRay(anchor, anchor - up * (travel + radius), ~(1 << LayerMask::kIgnoreRaycastLayer),
                false, body, &hit, nullptr)) {
     // In the air: the wheel spins up under its motor and slows under brake and damping.
     w->grounded_ = false;
@@ -138,7 +130,7 @@ void World::RunWheel(WheelCollider* w, Rigidbody* rb, int share, float dt) {
 
   if (!body || body->kinematic) return;
   const float mass = rb->mass / static_cast<float>(std::max(share, 1));
-  const float weight = rb->useGravity ? mass * glm::length(gravity) : 0.0f;
+  const float weight = rb->useGravity ? mass * glm::length(w_.gravity) : 0.0f;
   const JointSpring& s = w->suspensionSpring;
   const float target = std::clamp(s.targetPosition, 0.0f, 1.0f) * travel;
   const float closing = -glm::dot(relative, up);

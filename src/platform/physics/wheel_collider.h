@@ -18,6 +18,8 @@ namespace lw {
 
 namespace physics_detail {
 class World;
+class Registry;
+class Stepper;
 }
 
 struct JointSpring {
@@ -67,6 +69,8 @@ class WheelCollider final : public Behaviour {
 
  private:
   friend class physics_detail::World;
+  friend class physics_detail::Registry;
+  friend class physics_detail::Stepper;
   physics_detail::World* world_ = nullptr;
   bool grounded_ = false;
   WheelHit hit_;
