@@ -15,6 +15,7 @@
 
 #include "app/ride_report.h"
 #include "app/runtime.h"
+#include "app/save_move.h"
 #include "app/script.h"
 #include "menus/first_run.h"
 #include "framework/pref_keys.h"
@@ -187,7 +188,9 @@ RunResult RunHeadless(const RunOptions& options) {
   }
 
   ErrorCounter errors;
-  const std::filesystem::path dataDir = DataDir::Resolve(options.dataDir);
+  std::filesystem::path dataDir = DataDir::Resolve(options.dataDir);
+  // A player's own folder takes over a save left in an older place (never an asked one).
+  if (!DataDir::Asked(options.dataDir)) dataDir = MoveOlderSave(dataDir, DataDir::OlderPlaces());
   DataDir::Set(dataDir);
   RunFiles files(dataDir);
   std::ostringstream length;

@@ -1,6 +1,7 @@
 // Data folder resolution and the process-wide choice.
 #include "platform/core/data_dir.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,15 +27,17 @@ std::string Env(const char* name) {
   return value ? value : "";
 }
 
-// The usual places, in order of preference.
+constexpr const char* kAppFolder = "leanway";
+
+// The desktop places, in order of preference.
 std::vector<fs::path> UsualPlaces() {
   std::vector<fs::path> candidates;
   // The base-directory convention ignores a relative XDG_DATA_HOME.
   if (fs::path xdg = Env("XDG_DATA_HOME"); !xdg.empty() && xdg.is_absolute()) {
-    candidates.push_back(xdg / "leanway");
+    candidates.push_back(xdg / kAppFolder);
   }
   if (std::string home = Env("HOME"); !home.empty()) {
-    candidates.push_back(fs::path(home) / ".local" / "share" / "leanway");
+    candidates.push_back(fs::path(home) / ".local" / "share" / kAppFolder);
   }
   std::error_code cwdError;
   candidates.push_back(fs::absolute("leanway-data", cwdError));
@@ -73,6 +76,7 @@ fs::path DataDir::Resolve(const std::string& override) {
     }
     return *asked;
   }
+  if (std::optional<fs::path> platform = PlatformPlace()) return *platform;
   const std::vector<fs::path> candidates = UsualPlaces();
   for (std::size_t n = 0; n < candidates.size(); ++n) {
     const fs::path& dir = candidates[n];
@@ -98,6 +102,35 @@ fs::path DataDir::Find(const std::string& override) {
   }
   return candidates.front();
 }
+
+std::optional<fs::path> DataDir::PlatformPlace() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // SDL takes any $XDG_DATA_HOME as it is: an empty one would be "/leanway", a relative one
+  // a folder under wherever the game was started.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !fs::path(xdg).is_absolute()) {
+    return std::nullopt;
+  }
+#endif
+  // No organisation folder: on Linux this is the folder saves have always been in.
+  char* raw = SDL_GetPrefPath("", kAppFolder);
+  if (!raw) {
+    Log::Info(std::string("data folder: the platform names none (") + SDL_GetError() + ")");
+    return std::nullopt;
+  }
+  fs::path dir = raw;
+  SDL_free(raw);
+  // SDL ends it with a separator; the rest of the game names folders without one.
+  if (!dir.has_filename()) dir = dir.parent_path();
+  std::string why;
+  if (!dir.is_absolute() || !Usable(dir, why)) {
+    Log::Info("data folder: cannot use the platform's " + dir.string() + " (" +
+              (why.empty() ? std::string("not absolute") : why) + ")");
+    return std::nullopt;
+  }
+  return dir;
+}
+
+std::vector<fs::path> DataDir::OlderPlaces() { return UsualPlaces(); }
 
 void DataDir::Set(const fs::path& dir) {
   std::lock_guard lock(gMutex);
