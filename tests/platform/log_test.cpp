@@ -3,8 +3,11 @@
 // one old copy.
 #include "platform/core/log.h"
 
+#include <SDL2/SDL_log.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -25,6 +28,41 @@ std::vector<std::string> Lines(const fs::path& file) {
   std::ifstream in(file);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   return lines;
+}
+
+// Console lines go through SDL's log (a phone's system log), and the desktop terminal shows
+// each once, with the prefix it always had.
+TEST(LogConsole, LinesGoThroughSdlLogAndReachTheTerminalOnce) {
+  TempFolder dir;
+  const fs::path captured = dir / "stderr.txt";
+  std::fflush(stderr);
+  const int saved = dup(fileno(stderr));
+  ASSERT_TRUE(std::freopen(captured.c_str(), "w", stderr));
+  Log::Warning("console probe 1");
+  Log::Info("console probe 2");
+  std::fflush(stderr);
+  dup2(saved, fileno(stderr));
+  close(saved);
+  EXPECT_EQ(Lines(captured), (std::vector<std::string>{"warning: console probe 1", "console probe 2"}));
+
+  struct Seen {
+    int category = -1;
+    SDL_LogPriority priority = SDL_LOG_PRIORITY_VERBOSE;
+    std::string message;
+  } seen;
+  SDL_LogOutputFunction before = nullptr;
+  void* beforeData = nullptr;
+  SDL_LogGetOutputFunction(&before, &beforeData);
+  SDL_LogSetOutputFunction(
+      [](void* data, int category, SDL_LogPriority priority, const char* message) {
+        *static_cast<Seen*>(data) = {category, priority, message};
+      },
+      &seen);
+  Log::Error("console probe 3");
+  SDL_LogSetOutputFunction(before, beforeData);
+  EXPECT_EQ(seen.category, SDL_LOG_CATEGORY_APPLICATION);
+  EXPECT_EQ(seen.priority, SDL_LOG_PRIORITY_ERROR);
+  EXPECT_EQ(seen.message, "console probe 3");
 }
 
 TEST(LogFile, ALineWithBreaksStaysOneLineAndAHugeLineIsCut) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -129,6 +132,32 @@ TEST(ServicesOs, OnlyWebStoreAndMailLinksAreHandedToTheSystem) {
       {"javascript:alert(1)", false},
   };
   for (const Case& c : cases) EXPECT_EQ(lw::OS::IsOpenableLink(c.url), c.openable) << c.url;
+}
+
+// The system's opener gets the link as one argument; a refused link never reaches it.
+TEST(ServicesOs, TheSystemOpenerHandsTheLinkToTheSystemAsOneArgument) {
+  lw::testkit::TempFolder dir;
+  const std::filesystem::path opened = dir / "opened.txt";
+  const std::filesystem::path fake = dir / "xdg-open";
+  std::ofstream(fake) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << opened.string()
+                      << ".part' && mv '" << opened.string() << ".part' '" << opened.string()
+                      << "'\n";
+  std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  lw::testkit::ScopedEnv onPath("PATH", dir.Path().string() + ":" + (path ? path : ""));
+
+  const auto opener = lw::OS::SystemOpener();
+  EXPECT_FALSE(opener("file:///etc/passwd"));
+  const std::string link = "https://leanway.example/a?b=1&c=$(touch${IFS}x);d'e\"f`g`";
+  EXPECT_TRUE(opener(link));
+  // The opener does not wait for the program it starts; the bound only ends a hang.
+  for (int n = 0; n < 1000 && !std::filesystem::exists(opened); ++n) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::ifstream in(opened);
+  const std::string seen(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(seen, "1|" + link + "\n");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "x"));
 }
 
 TEST(ServicesWallClock, TheStoredTextReadsBackToTheWholeSecond) {

@@ -1,5 +1,7 @@
 #include "platform/core/log.h"
 
+#include <SDL_log.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -34,6 +36,37 @@ const char* Prefix(LogLevel level) {
     case LogLevel::Error: return "error: ";
   }
   return "";
+}
+
+SDL_LogPriority PriorityOf(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return SDL_LOG_PRIORITY_INFO;
+    case LogLevel::Warning: return SDL_LOG_PRIORITY_WARN;
+    case LogLevel::Error: return SDL_LOG_PRIORITY_ERROR;
+  }
+  return SDL_LOG_PRIORITY_INFO;
+}
+
+// On the desktop SDL's own output would print the line a second time, with its own prefix;
+// ours prints it once, as the terminal has always shown it (SDL's own messages included).
+// On a phone SDL's output is the system log.
+void PrintToTerminal(void*, int, SDL_LogPriority priority, const char* message) {
+  const char* prefix = priority >= SDL_LOG_PRIORITY_ERROR  ? Prefix(LogLevel::Error)
+                       : priority == SDL_LOG_PRIORITY_WARN ? Prefix(LogLevel::Warning)
+                                                           : Prefix(LogLevel::Info);
+  std::fprintf(stderr, "%s%s\n", prefix, message);
+}
+
+void ToConsole(LogLevel level, std::string_view line) {
+#if !defined(__ANDROID__)
+  static const bool installed = [] {
+    SDL_LogSetOutputFunction(PrintToTerminal, nullptr);
+    return true;
+  }();
+  (void)installed;
+#endif
+  SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, PriorityOf(level), "%.*s",
+                 static_cast<int>(line.size()), line.data());
 }
 
 // The line as written everywhere: one line, of bounded length.
@@ -76,9 +109,7 @@ void Log::Write(LogLevel level, std::string_view raw) {
   std::map<int, Sink> sinks;
   {
     std::lock_guard lock(s.mutex);
-    if (level >= s.consoleLevel) {
-      std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
-    }
+    if (level >= s.consoleLevel) ToConsole(level, line);
     if (s.file.IsOpen()) s.file.Append(std::string(Prefix(level)) + text + "\n");
     sinks = s.sinks;
   }

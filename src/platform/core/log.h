@@ -1,9 +1,10 @@
-// The engine log: info, warning and error lines to stderr, to an optional file in the
-// data folder and to any number of in-memory sinks (tests, the headless summary).
+// The engine log: info, warning and error lines to the console through SDL_Log (stderr on
+// the desktop, the system log on a phone), to an optional file in the data folder and to
+// any number of in-memory sinks (tests, the headless summary).
 // Every line stays one line of bounded length: line breaks in it are written as "\n"
 // and "\r", and a line longer than kMaxLineBytes is cut with a note of what was left out.
 // The file is rotated at a size limit, keeping one old copy ("<file>.1").
-// Depends on core/rotating_file.h. Thread-safe; lines keep the order in which they were
+// Depends on core/rotating_file.h and SDL2's log (the .cpp only). Thread-safe; lines keep the order in which they were
 // written.
 #pragma once
 
@@ -27,7 +28,7 @@ class Log {
   static void Error(std::string_view line);
   static void Write(LogLevel level, std::string_view line);
 
-  // Lines below this level are not printed to stderr (sinks and the file get all).
+  // Lines below this level are not printed to the console (sinks and the file get all).
   static void SetConsoleLevel(LogLevel level);
   // Also append every line to this file; an empty path closes it.
   static bool OpenFile(const std::string& path);

@@ -1,20 +1,16 @@
-// The operating system: links (recorded, then opened without a shell), identity,
+// The operating system: links (recorded, then opened through SDL_OpenURL), identity,
 // installed apps and network from the product settings.
 #include "platform/services/os.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/services/config.h"
-
-extern char** environ;
 
 namespace lw {
 namespace {
@@ -99,23 +95,12 @@ std::function<bool(const std::string&)> OS::SystemOpener() {
       Log::Warning("open link: refused " + url + " (not a web, store or mail link)");
       return false;
     }
-    // No shell: the link is one argument, whatever it holds.
-    std::string program = "xdg-open";
-    std::string arg = url;
-    char* argv[] = {program.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-      Log::Warning("open link: cannot start xdg-open");
+    // The system's own opener (an intent on a phone; on Linux xdg-open, started without a
+    // shell and not waited for, so the link is one argument whatever it holds).
+    if (SDL_OpenURL(url.c_str()) != 0) {
+      Log::Warning(std::string("open link: ") + SDL_GetError());
       return false;
     }
-    // Reaped off the main thread: xdg-open may wait for the browser it starts.
-    std::thread([pid] {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        Log::Warning("open link: xdg-open reported a failure");
-      }
-    }).detach();
     return true;
   };
 }

@@ -4,7 +4,7 @@
 // headless summary reports them) and, when an opener is set, handed to it; headless runs
 // set none, the desktop sets SystemOpener(). Identity, installed apps and network come
 // from the product settings (config.h) unless a test sets them.
-// Main thread only. Depends on core/log.h and services/config.h.
+// Main thread only. Depends on core/log.h, services/config.h and SDL2 (the .cpp only).
 #pragma once
 
 #include <functional>
@@ -22,8 +22,9 @@ class OS {
   static void ClearOpenedLinks();
   // How links are really opened (the desktop back-end sets one; headless runs none).
   static void SetOpener(std::function<bool(const std::string&)> opener);
-  // Hands http(s), market and mailto links to xdg-open, started without a shell; any
-  // other scheme is refused with a warning line.
+  // Hands http(s), market and mailto links to the system (SDL_OpenURL: an intent on a
+  // phone, xdg-open without a shell on Linux); any other scheme is refused with a warning
+  // line.
   static std::function<bool(const std::string&)> SystemOpener();
   // True for the schemes SystemOpener passes on, with no control characters.
   static bool IsOpenableLink(const std::string& url);
