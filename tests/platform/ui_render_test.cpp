@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "platform/core/assets.h"
+#include "platform/ui/text_metrics.h"
 #include "render_fixture.h"
 #include "ui_render_scene.h"
 
@@ -26,7 +28,7 @@ void ExpectUi(const PixelImage& image) {
   EXPECT_EQ(empty, glm::ivec3(0, 0, 0));
   EXPECT_EQ(At(image, 235, 135), glm::ivec3(0, 0, 0)) << "before the fill's start";
 
-  if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")) return;
+  if (!std::filesystem::exists(lw::Assets::Folder() / lw::kUiFontFiles[1])) return;
   int lit = 0, dark = 0;
   for (int y = 100; y < 170; ++y) {
     for (int x = 10; x < 200; ++x) {

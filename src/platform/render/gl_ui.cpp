@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_resources.h"
 #include "platform/ui/text_metrics.h"
@@ -355,9 +356,10 @@ struct UiPass::Impl {
     Font& font = fonts[index];
     if (!font.tried) {
       font.tried = true;
-      std::ifstream in(kUiFontFiles[index], std::ios::binary);
-      if (in) {
-        font.data.assign(std::istreambuf_iterator<char>(in), {});
+      std::string bytes;
+      std::string why;
+      if (Assets::Read(kUiFontFiles[index], bytes, why)) {
+        font.data.assign(bytes.begin(), bytes.end());
         const int offset =
             font.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(font.data.data(), 0);
         font.ok = offset >= 0 && stbtt_InitFont(&font.info, font.data.data(), offset) != 0;
@@ -367,8 +369,8 @@ struct UiPass::Impl {
     if (font.ok) return &font;
     if (index == kUiFaceRegular && !warnedFont) {
       warnedFont = true;
-      Log::Warning(std::string("ui: cannot read the font ") + kUiFontFiles[0] +
-                   " (install fonts-dejavu-core); texts are not drawn");
+      Log::Warning("ui: cannot read the font " + Assets::Describe(kUiFontFiles[0]) +
+                   "; texts are not drawn");
     }
     return FontAt(UiFaceFallback(index));
   }

@@ -3,10 +3,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/core/assets.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/services/os.h"
@@ -15,6 +15,7 @@ namespace lw {
 namespace {
 
 constexpr const char* kFileName = "leanway.json";
+constexpr const char* kAssetName = "config/leanway.json";
 
 struct ConfigState {
   bool loaded = false;
@@ -137,12 +138,6 @@ void ReadVideoCards(const nlohmann::json& services, std::vector<VideoCard>& out)
   out = std::move(cards);
 }
 
-std::filesystem::path ProgramFolder() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : exe.parent_path();
-}
-
 }  // namespace
 
 std::vector<PromotedGame> LinkSettings::DefaultPromotedGames() {
@@ -237,32 +232,27 @@ std::optional<std::filesystem::path> ProductConfig::Locate() {
     if (std::filesystem::is_regular_file(env, ec)) return std::filesystem::path(env);
     Log::Warning(std::string("settings: LEANWAY_CONFIG names no file: ") + env);
   }
-  std::vector<std::filesystem::path> candidates;
-  if (auto exe = ProgramFolder(); !exe.empty()) {
-    candidates.push_back(exe / "config" / kFileName);
-    candidates.push_back(exe.parent_path() / "config" / kFileName);
-  }
-  candidates.push_back(std::filesystem::current_path(ec) / "config" / kFileName);
-  // A developer build run from anywhere still finds the tree's file.
-  candidates.push_back(
-      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-      "config" / kFileName);
-  for (const auto& c : candidates) {
-    if (std::filesystem::is_regular_file(c, ec)) return c;
-  }
+  // The build puts the product's file among the assets; a phone reads it from the APK.
+  const std::filesystem::path folder = Assets::Folder();
+  if (folder.empty()) return std::filesystem::path(kAssetName);
+  std::filesystem::path asset = folder / kAssetName;
+  if (std::filesystem::is_regular_file(asset, ec)) return asset;
   return std::nullopt;
 }
 
 bool ProductConfig::LoadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
+  std::string text;
+  std::string why;
   nlohmann::json root;
-  bool ok = static_cast<bool>(in);
+  bool ok = Assets::ReadFile(path, text, why);
   if (ok) {
-    root = nlohmann::json::parse(in, nullptr, false, true);
+    root = nlohmann::json::parse(text, nullptr, false, true);
     ok = !root.is_discarded();
+    if (!ok) why = "not JSON";
   }
   if (!ok) {
-    Log::Warning("settings: cannot read " + path.string() + "; using the built-in defaults");
+    Log::Warning("settings: cannot read " + path.string() + " (" + why +
+                 "); using the built-in defaults");
     Set(ProductSettings{});
     S().source.clear();
     return false;

@@ -9,11 +9,11 @@
 //   if (s.developer.activateCheats) ...
 //   lw::OS::OpenURL(s.links.storePageUrlPrefix + lw::OS::identifier());
 //
-// The file is found through $LEANWAY_CONFIG, then config/leanway.json next to the
-// program's folder or the working folder, then the source tree. A missing key keeps its
-// default; a key of the wrong type or out of range keeps its default with a warning line.
-// Main thread only (service providers copy what they need when they are made).
-// Depends on core/log.h and nlohmann_json.
+// The file is $LEANWAY_CONFIG, else config/leanway.json among the assets (core/assets.h:
+// the build copies it there; a phone reads it from the APK), read through SDL_RWops. A
+// missing key keeps its default; a key of the wrong type or out of range keeps its default
+// with a warning line. Main thread only (service providers copy what they need when they
+// are made). Depends on core/assets.h, core/log.h and nlohmann_json.
 #pragma once
 
 #include <filesystem>
@@ -112,7 +112,7 @@ class ProductConfig {
   static bool LoadFile(const std::filesystem::path& path);
   // Reads settings from JSON text over the defaults; bad values are logged and skipped.
   static ProductSettings Parse(const nlohmann::json& root);
-  // Where the settings file is, if one is found.
+  // Where the settings file is, if one is found (on a phone the asset's name).
   static std::optional<std::filesystem::path> Locate();
   // The file the settings came from (empty: built-in defaults).
   static std::filesystem::path Source();

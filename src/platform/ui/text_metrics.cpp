@@ -10,6 +10,7 @@
 #include <map>
 #include <tuple>
 
+#include "platform/core/assets.h"
 #include "platform/core/log.h"
 
 namespace lw {
@@ -30,16 +31,17 @@ Face* FaceAt(int index) {
   Face& face = faces[index];
   if (!face.tried) {
     face.tried = true;
-    std::ifstream in(kUiFontFiles[index], std::ios::binary);
-    if (in) {
-      face.data.assign(std::istreambuf_iterator<char>(in), {});
+    std::string bytes;
+    std::string why;
+    if (Assets::Read(kUiFontFiles[index], bytes, why)) {
+      face.data.assign(bytes.begin(), bytes.end());
       const int offset = face.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face.data.data(), 0);
       face.ok = offset >= 0 && stbtt_InitFont(&face.info, face.data.data(), offset) != 0;
       if (face.ok) stbtt_GetFontVMetrics(&face.info, &face.ascent, &face.descent, &face.lineGap);
     }
     if (!face.ok && index == kUiFaceDisplay) {
-      Log::Warning(std::string("ui: cannot read the display font ") + kUiFontFiles[index] +
-                   " (install fonts-league-spartan); titles and numbers use DejaVu Sans Bold");
+      Log::Warning("ui: cannot read the display font " + Assets::Describe(kUiFontFiles[index]) +
+                   " (" + why + "); titles and numbers use DejaVu Sans Bold");
     }
   }
   if (face.ok) return &face;

@@ -14,12 +14,11 @@
 
 namespace lw {
 
-// The faces by index: regular, bold, display (fonts-league-spartan).
+// The faces by index: regular, bold, display (fonts-league-spartan); asset names
+// (core/assets.h).
 inline constexpr int kUiFaceRegular = 0, kUiFaceBold = 1, kUiFaceDisplay = 2;
-inline constexpr const char* kUiFontFiles[3] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf"};
+inline constexpr const char* kUiFontFiles[3] = {"fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf",
+                                                "fonts/LeagueSpartan-Bold.otf"};
 // The face a missing one is drawn with: display falls back to bold, bold to regular.
 inline constexpr int UiFaceFallback(int face) { return face > 0 ? face - 1 : -1; }
 
