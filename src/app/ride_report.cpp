@@ -1,5 +1,6 @@
 #include "app/ride_report.h"
 
+#include "framework/tags.h"
 #include "platform/core/game_object.h"
 #include "platform/services/analytics.h"
 #include "platform/store/store.h"
@@ -50,8 +51,9 @@ void RideReport::EndFrame() {
     if (e == "ReviveOptionOffer") reviveOffered_ = true;
     if (e == "GamePlayEnd-NonVR" || e == "GamePlay-VR") ended_ = e;
   }
-  maxLiveTraffic_ = std::max(
-      maxLiveTraffic_, static_cast<int>(GameObject::FindGameObjectsWithTag("Traffic Car").size()));
+  maxLiveTraffic_ =
+      std::max(maxLiveTraffic_,
+               static_cast<int>(GameObject::FindGameObjectsWithTag(Tags::kTrafficCar).size()));
 }
 
 nlohmann::ordered_json RideReport::ToJson() const {

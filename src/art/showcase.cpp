@@ -9,6 +9,7 @@
 #include "art/art.h"
 #include "art/bike_visual.h"
 #include "art/looks.h"
+#include "framework/tags.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/render/image_effect.h"
@@ -178,7 +179,7 @@ lw::GameObject* BuildRig(const ShowcaseOptions& o, lw::Transform* follow) {
   rig->transform()->SetLocalEulerAngles({9, 0, 0});
   auto addCamera = [&](const std::string& name, float x, lw::Rect rect) {
     lw::GameObject* go = lw::NewGameObject(name, rig->transform());
-    go->tag = "MainCamera";
+    go->tag = Tags::kMainCamera;
     go->transform()->SetLocalPosition({x, 0, 0});
     auto* cam = go->AddComponent<lw::Camera>();
     cam->fieldOfView = 62;
@@ -216,7 +217,7 @@ lw::GameObject* BuildWorld(const ShowcaseOptions& options, lw::Transform* root,
   movers = BuildTraffic(look, options.vehicles, dice, root);
 
   lw::GameObject* rider = lw::NewGameObject("Player", root);
-  rider->tag = "Player";
+  rider->tag = Tags::kPlayer;
   rider->transform()->SetPosition({2, 0, 0});
   lw::GameObject* bike = BuildBikeVisual(options.bike, rider->transform());
   auto* throttle = bike->AddComponent<lw::Animation>();

@@ -1,6 +1,7 @@
 // CameraFollow: z behind the rider, x and y left alone.
 #include "controls/camera_follow.h"
 
+#include "framework/tags.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 
@@ -8,7 +9,8 @@ void CameraFollow::Start() { StartCoroutine(FindTarget(), "FindTarget"); }
 
 lw::Routine CameraFollow::FindTarget() {
   co_await lw::EndOfFrame();
-  if (lw::GameObject* player = lw::GameObject::FindWithTag("Player")) target = player->transform();
+  if (lw::GameObject* player = lw::GameObject::FindWithTag(Tags::kPlayer))
+    target = player->transform();
   started = true;
 }
 

@@ -2,6 +2,7 @@
 #include "controls/camera_shake.h"
 
 #include "framework/pref_keys.h"
+#include "framework/tags.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -29,7 +30,7 @@ void CameraShake::Start() { StartCoroutine(FindRacer(), "FindRacer"); }
 
 lw::Routine CameraShake::FindRacer() {
   co_await lw::EndOfFrame();
-  if (lw::GameObject* player = lw::GameObject::FindWithTag("Player")) {
+  if (lw::GameObject* player = lw::GameObject::FindWithTag(Tags::kPlayer)) {
     racer = player->GetComponent<BikeController>();
   }
 }

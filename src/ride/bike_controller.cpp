@@ -8,6 +8,7 @@
 
 #include "framework/pref_keys.h"
 #include "framework/pref_values.h"
+#include "framework/tags.h"
 #include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -171,13 +172,13 @@ void BikeController::OnTriggerEnter(lw::Collider* other) {
   lw::GameObject* go = other ? other->gameObject() : nullptr;
   // Inactive: already taken this step through another of the bike's colliders.
   if (!go || !go->activeInHierarchy()) return;
-  if (go->CompareTag("coin")) {
+  if (go->CompareTag(Tags::kCoin)) {
     go->SetActive(false);
     GamePlayManager* run = GamePlayManager::Static.get();
     if (!run) run = manager.get();
     if (run) run->AddScore(5);
     if (coinsPickup_Particle_Go) coinsPickup_Particle_Go->Play();
-  } else if (go->CompareTag("Magnet")) {
+  } else if (go->CompareTag(Tags::kMagnet)) {
     go->SetActive(false);
     if (magnetGo) magnetGo->SetActive(true);
     magnetBool = true;

@@ -9,6 +9,7 @@
 #include "framework/go_blinker.h"
 #include "framework/pref_keys.h"
 #include "framework/pref_values.h"
+#include "framework/tags.h"
 #include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -29,9 +30,6 @@ namespace {
 // Class-wide state: each new engine starts it as a fresh program would.
 const lw::ClassState kClassState{
     LW_CLASS_FIELD(CollisionController::Static)};
-
-constexpr const char* kBoundaryTag = "Boundary";
-constexpr const char* kTrafficTag = "Traffic Car";
 
 bool SoundOn() { return lw::PlayerPrefs::GetInt(PrefKeys::Sounds, 0) == PrefKeys::kSoundOn; }
 
@@ -61,7 +59,7 @@ void CollisionController::Update() {
 }
 
 void CollisionController::OnCollisionEnter(const lw::Collision& collision) {
-  if (IsTagged(collision, kBoundaryTag) && !onetimeCollisionSounf) {
+  if (IsTagged(collision, Tags::kBoundary) && !onetimeCollisionSounf) {
     onetimeCollisionSounf = true;
     if (SoundOn()) {
       if (collisionSource) collisionSource->PlayOneShot(collisionSound);
@@ -69,7 +67,7 @@ void CollisionController::OnCollisionEnter(const lw::Collision& collision) {
       Invoke("collisionSoundCanPlay", 1.5f, [this] { collisionSoundCanPlay(); });
     }
   }
-  if (IsTagged(collision, kTrafficTag)) {
+  if (IsTagged(collision, Tags::kTrafficCar)) {
     StopBikeSpin();
     if (glm::length(collision.relativeVelocity) > deadVelocity) {
       lw::GameObject* vehicle =
@@ -81,7 +79,8 @@ void CollisionController::OnCollisionEnter(const lw::Collision& collision) {
 }
 
 void CollisionController::OnCollisionExit(const lw::Collision& collision) {
-  if (IsTagged(collision, kBoundaryTag) || IsTagged(collision, kTrafficTag)) StopBikeSpin();
+  if (IsTagged(collision, Tags::kBoundary) || IsTagged(collision, Tags::kTrafficCar))
+    StopBikeSpin();
 }
 
 void CollisionController::Dead() {
@@ -100,7 +99,7 @@ void CollisionController::Dead() {
   SetEngineVolume(0);
   maxDead--;
   trafficVehicles.clear();
-  for (lw::GameObject* car : lw::GameObject::FindGameObjectsWithTag(kTrafficTag)) {
+  for (lw::GameObject* car : lw::GameObject::FindGameObjectsWithTag(Tags::kTrafficCar)) {
     trafficVehicles.emplace_back(car);
   }
   SetTrafficFrozen(true);
@@ -192,7 +191,7 @@ void CollisionController::SetTrafficFrozen(bool frozen) {
 }
 
 void CollisionController::ClearTrafficAround(const glm::vec3& point) {
-  for (lw::GameObject* car : lw::GameObject::FindGameObjectsWithTag(kTrafficTag)) {
+  for (lw::GameObject* car : lw::GameObject::FindGameObjectsWithTag(Tags::kTrafficCar)) {
     const glm::vec3 q = car->transform()->position();
     const float dz = q.z - point.z;
     if (dz > -respawnClearBehind && dz < respawnClearAhead &&

@@ -1,6 +1,7 @@
 // ScoreTrigger: a close-pass zone that scores once for the player's bike at speed.
 #include "ride/score_trigger.h"
 
+#include "framework/tags.h"
 #include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -32,7 +33,7 @@ void ScoreTrigger::OnTriggerEnter(lw::Collider* other) {
 }
 
 void ScoreTrigger::Pass(lw::GameObject* body) {
-  if (entered || !body || !body->CompareTag("Player")) return;
+  if (entered || !body || !body->CompareTag(Tags::kPlayer)) return;
   auto* bike = body->GetComponent<BikeController>();
   if (!bike || bike->currentSpeed < scoreSpeed) return;  // too slow: the zone stays ready
   if (GamePlayManager* run = manager ? manager.get() : GamePlayManager::Instance()) {

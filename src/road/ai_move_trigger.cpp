@@ -1,21 +1,18 @@
 #include "road/ai_move_trigger.h"
 
+#include "framework/tags.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "road/traffic_car.h"
 
-namespace {
-constexpr const char* kTrafficTag = "Traffic Car";
-}  // namespace
-
 void AIMoveTrigger::Awake() { tCar = GetComponentInParent<TrafficCar>(); }
 
 void AIMoveTrigger::OnTriggerEnter(lw::Collider* other) {
-  if (other && other->CompareTag(kTrafficTag)) SetFree(false);
+  if (other && other->CompareTag(Tags::kTrafficCar)) SetFree(false);
 }
 
 void AIMoveTrigger::OnTriggerExit(lw::Collider* other) {
-  if (other && other->CompareTag(kTrafficTag)) SetFree(true);
+  if (other && other->CompareTag(Tags::kTrafficCar)) SetFree(true);
 }
 
 void AIMoveTrigger::SetFree(bool free) {

@@ -1,16 +1,18 @@
 #include "road/destroy_by_distance.h"
 
+#include "framework/tags.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
 void DestroyByDistance::Awake() { StartCoroutine(Watch(), "DestroyByDistance"); }
 
 lw::Routine DestroyByDistance::Watch() {
-  if (lw::GameObject* player = lw::GameObject::FindWithTag("Player")) target = player->transform();
+  if (lw::GameObject* player = lw::GameObject::FindWithTag(Tags::kPlayer))
+    target = player->transform();
   for (;;) {
     // Without a rider there is nothing to measure against: look again next round.
     if (!target) {
-      if (lw::GameObject* player = lw::GameObject::FindWithTag("Player")) {
+      if (lw::GameObject* player = lw::GameObject::FindWithTag(Tags::kPlayer)) {
         target = player->transform();
       }
     }

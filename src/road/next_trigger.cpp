@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "framework/tags.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
@@ -40,7 +41,7 @@ float NextTrigger::MeshLengthZ(const lw::Transform& segmentRoot) {
 }
 
 void NextTrigger::OnTriggerEnter(lw::Collider* other) {
-  if (!other || !other->CompareTag("Player")) return;
+  if (!other || !other->CompareTag(Tags::kPlayer)) return;
   // Each of the rider's colliders enters on its own; counting each as a pass would lay
   // two segments at once and leave a hole ahead. Colliders removed while inside send no
   // exit, so empty handles do not count.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/tags.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
@@ -37,7 +38,7 @@ class ObjectCreatorOnScene : public lw::Behaviour {
   int SwitchObjectTime = 50;           // seconds after activation until the hard templates join
   std::vector<lw::Prefab> AllObjects;  // the templates in use
   Generationtype SelectedGenType = Generationtype::poolBased;
-  std::string OwerTag = "Player";
+  std::string OwerTag = Tags::kPlayer;
   std::string ObjectName;  // for diagnostics
   ReferencePoint currentSelection = ReferencePoint::lastObjectPostion;
   glm::vec3 TargetPoint{0};          // where the last object was placed

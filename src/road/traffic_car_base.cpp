@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/tags.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -10,7 +11,6 @@
 #include "platform/physics/rigidbody.h"
 
 namespace {
-constexpr const char* kTrafficTag = "Traffic Car";
 const glm::vec4 kRayHitColor{1, 0, 0, 1};
 const glm::vec4 kRayClearColor{0, 1, 0, 1};
 }  // namespace
@@ -71,7 +71,7 @@ void TrafficCarBase::Update() {
 }
 
 void TrafficCarBase::OnCollisionEnter(const lw::Collision& collision) {
-  if (!collision.collider || !collision.collider->CompareTag(kTrafficTag)) return;
+  if (!collision.collider || !collision.collider->CompareTag(Tags::kTrafficCar)) return;
   lw::GameObject* other =
       collision.rigidbody ? collision.rigidbody->gameObject() : collision.gameObject;
   if (other) lw::Destroy(other);

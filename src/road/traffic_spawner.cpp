@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/pref_keys.h"
+#include "framework/tags.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -22,7 +23,7 @@ lw::Routine TrafficSpawner::SpawnLoop() {
   }
   co_await lw::EndOfFrame();
 
-  if (lw::GameObject* rider = lw::GameObject::FindWithTag("Player")) {
+  if (lw::GameObject* rider = lw::GameObject::FindWithTag(Tags::kPlayer)) {
     player = rider->transform();
     bikeController = rider->GetComponent<BikeController>();
   }

@@ -12,6 +12,7 @@
 #include "controls/vehicle_audio.h"
 #include "controls/wheel_rotator.h"
 #include "framework/go_blinker.h"
+#include "framework/tags.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -31,8 +32,6 @@
 #include "scenes/scene_sounds.h"
 
 namespace {
-
-constexpr int kIgnoreRaycast = 2;  // pickups and trigger volumes stay out of ray casts
 
 lw::GameObject* Node(const std::string& name, lw::Transform* parent, const glm::vec3& local) {
   lw::GameObject* go = lw::NewGameObject(name, parent);
@@ -89,7 +88,7 @@ void BuildDash(lw::Transform* visual) {
 
 lw::GameObject* BuildBike(const BikeTuning& t) {
   lw::GameObject* root = lw::NewGameObject(t.name);
-  root->tag = "Player";
+  root->tag = Tags::kPlayer;
   lw::Transform* rt = root->transform();
   const glm::vec3 box = t.bodySize;
   const glm::vec3 boxCentre{0, box.y * 0.5f - t.distanceFromRoad + 0.08f, 0};
@@ -138,7 +137,7 @@ lw::GameObject* BuildBike(const BikeTuning& t) {
   // coins it touches are pulled in rather than collected at its edge. Not tagged
   // "Magnet": that tag belongs to the pickups on the road, which the bike collects.
   lw::GameObject* magnetGo = Node("Magnet", rt, glm::vec3(0));
-  magnetGo->layer = kIgnoreRaycast;
+  magnetGo->layer = Layers::kIgnoreRaycast;
   auto* magnetBody = magnetGo->AddComponent<lw::Rigidbody>();
   magnetBody->isKinematic = true;
   magnetBody->useGravity = false;

@@ -9,6 +9,7 @@
 #include "controls/camera_shake.h"
 #include "controls/mode_manager.h"
 #include "controls/new_lens_correction.h"
+#include "framework/tags.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -34,7 +35,7 @@ lw::GameObject* BuildCameraRig(lw::Transform* bike, const CameraRigTuning& tunin
   const float half = tuning.eyeSeparation / 2;
   auto eye = [&](const std::string& name, float x, float depth) {
     lw::GameObject* go = Node(name, pivot->transform(), {x, 0, 0});
-    go->tag = "MainCamera";
+    go->tag = Tags::kMainCamera;
     auto* camera = go->AddComponent<lw::Camera>();
     camera->fieldOfView = tuning.startFieldOfView;
     camera->farClipPlane = tuning.farClipPlane;
@@ -44,7 +45,7 @@ lw::GameObject* BuildCameraRig(lw::Transform* bike, const CameraRigTuning& tunin
   };
   lw::Camera* left = eye("Main Camera", -half, 0);
   lw::Camera* right = eye("RightEye", half, 1);
-  right->gameObject()->tag = "Untagged";
+  right->gameObject()->tag = Tags::kUntagged;
   right->gameObject()->SetActive(false);
   lw::GameObject* rain = Node("RainRefPos", rig->transform(), {0, 0, tuning.weatherAhead});
   lw::GameObject* snow = Node("SnowRefPos", rig->transform(), {0, 0, tuning.weatherAhead});

@@ -9,6 +9,7 @@
 #include "art/looks.h"
 #include "framework/light_flasher.h"
 #include "framework/object_rotate.h"
+#include "framework/tags.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"
@@ -101,8 +102,8 @@ lw::MeshData Slab(const glm::vec3& lo, const glm::vec3& hi) {
 
 lw::GameObject* MakeCoin(const RoadTuning& t, lw::Transform* parent, const glm::vec3& local) {
   lw::GameObject* coin = Node("Coin", parent, local);
-  coin->tag = "coin";
-  coin->layer = kIgnoreRaycastLayer;
+  coin->tag = Tags::kCoin;
+  coin->layer = Layers::kIgnoreRaycast;
   Sphere(coin, t.coinRadius, true);
   coin->AddComponent<CoinsMovment>();
   lw::GameObject* v =
@@ -115,8 +116,8 @@ lw::GameObject* MakeCoin(const RoadTuning& t, lw::Transform* parent, const glm::
 
 lw::GameObject* MakeMagnet(const RoadTuning& t, lw::Transform* parent, const glm::vec3& local) {
   lw::GameObject* magnet = Node("MagnetPickup", parent, local);
-  magnet->tag = "Magnet";
-  magnet->layer = kIgnoreRaycastLayer;
+  magnet->tag = Tags::kMagnet;
+  magnet->layer = Layers::kIgnoreRaycast;
   Sphere(magnet, t.magnetRadius, true);
   magnet->AddComponent<CoinsMovment>();  // brought back with its segment
   Visual(magnet, "magnet", glm::vec3(t.magnetRadius * 1.6f), glm::vec3(0), kMagnetRed);
@@ -144,7 +145,7 @@ std::vector<CoinsMovment*> BuildSegment(const RoadTuning& t, lw::GameObject* roo
   for (int side : {-1, 1}) {
     lw::GameObject* edge = Node(side < 0 ? "EdgeLeft" : "EdgeRight", root->transform(),
                                 {side * (half + t.edgeThickness / 2), 0, 0});
-    edge->tag = "Boundary";
+    edge->tag = Tags::kBoundary;
     BoxRun(edge, t, {t.edgeThickness, t.edgeHeight}, {0, t.edgeHeight / 2});
     Visual(edge, "road_edge", {t.edgeThickness, t.edgeHeight, L}, {0, t.edgeHeight / 2, L / 2},
            look ? look->roadEdge : kEdgeGrey);
@@ -281,7 +282,7 @@ RoadRing BuildRoadRing(const RoadTuning& t) {
   for (int k = 0; k < n; ++k) {
     lw::GameObject* seg = ring.segments[static_cast<std::size_t>(k)];
     lw::GameObject* go = Node("NextTrigger", seg->transform(), {0, 0, t.triggerOffset});
-    go->layer = kIgnoreRaycastLayer;
+    go->layer = Layers::kIgnoreRaycast;
     Box(go, {2 * outer, 12, t.triggerDepth}, {0, 6, 0}, true);
     auto* trigger = go->AddComponent<NextTrigger>();
     trigger->roadGOs = order;

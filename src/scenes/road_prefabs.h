@@ -27,8 +27,6 @@ class CoinsMovment;
 class ObjectCreatorOnScene;
 class SpawnPoint;
 
-inline constexpr int kIgnoreRaycastLayer = 2;  // pickups, triggers and score zones
-
 struct RoadTuning {
   // The ring.
   float segmentLength = 1200;  // > the traffic spawner's 1000 units ahead of the rider

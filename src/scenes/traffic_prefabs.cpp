@@ -5,6 +5,7 @@
 #include <string>
 
 #include "art/looks.h"
+#include "framework/tags.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr const char* kTrafficTag = "Traffic Car";
 constexpr float kRideFrameRate = 60;  // the ride's frame-rate target
 constexpr float kWheelRadius = 0.4f;
 
@@ -46,7 +46,7 @@ lw::GameObject* Child(const std::string& name, lw::Transform* parent, glm::vec3 
 lw::GameObject* SideVolume(const std::string& name, lw::Transform* parent, glm::vec3 local,
                            glm::vec3 size) {
   lw::GameObject* go = Child(name, parent, local);
-  go->layer = lw::LayerMask::kIgnoreRaycastLayer;
+  go->layer = Layers::kIgnoreRaycast;
   auto* box = go->AddComponent<lw::BoxCollider>();
   box->size = size;
   box->isTrigger = true;
@@ -103,7 +103,7 @@ lw::GameObject* BuildVehicle(const TrafficVehicleDef& def, const TrafficTuning& 
   const float bodyY = tuning.rideHeight + s.y * 0.5f;
 
   lw::GameObject* root = lw::NewGameObject(def.name);
-  root->tag = kTrafficTag;
+  root->tag = Tags::kTrafficCar;
   auto* body = root->AddComponent<lw::Rigidbody>();
   body->mass = def.mass;
   body->drag = tuning.bodyDrag;

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "framework/tags.h"
 #include "road/coins_movment.h"
 #include "road_ring_fixture.h"
 
@@ -19,7 +20,7 @@ class MagnetTest : public roadtest::RoadWorld {
     lw::Engine& e = world.engine();
     e.BeginBuild();
     magnetGo = e.CreateGameObject("MagnetVolume", rider->transform());
-    magnetGo->layer = kIgnoreRaycastLayer;
+    magnetGo->layer = Layers::kIgnoreRaycast;
     auto* sphere = magnetGo->AddComponent<lw::SphereCollider>();
     sphere->isTrigger = true;
     sphere->radius = 8;
@@ -59,7 +60,7 @@ TEST_F(MagnetTest, CoinsTouchedByTheMagnetFlyToTheBikeAndAreCollected) {
 
 TEST_F(MagnetTest, OtherBodiesInTheVolumeAreNotPulled) {
   lw::GameObject* car = world.engine().CreateGameObject("Car");
-  car->tag = "Traffic Car";
+  car->tag = Tags::kTrafficCar;
   car->transform()->SetPosition({4, 0, 15});
   car->AddComponent<lw::BoxCollider>()->size = {2, 1.5f, 4};
   lw::GameObject* marker = world.engine().CreateGameObject("Marker");  // untagged trigger

@@ -17,10 +17,12 @@ namespace lw {
 
 class Scene;
 
+inline constexpr const char* kUntaggedTag = "Untagged";  // an object's tag until one is set
+
 class GameObject final : public Object {
  public:
   std::string name;
-  std::string tag = "Untagged";
+  std::string tag = kUntaggedTag;
   int layer = 0;
 
   Transform* transform() const { return transform_; }

@@ -31,7 +31,7 @@ Camera* Camera::main() {
   Camera* first = nullptr;
   for (Camera* c : AllCameras()) {
     if (!c->isActiveAndEnabled() || c->IsRemovalPending()) continue;
-    if (c->CompareTag("MainCamera")) return c;
+    if (c->CompareTag(kMainCameraTag)) return c;
     if (!first) first = c;
   }
   return first;

@@ -19,6 +19,8 @@ struct Rect {
   float x = 0, y = 0, width = 1, height = 1;  // normalised viewport
 };
 
+inline constexpr const char* kMainCameraTag = "MainCamera";  // what Camera::main() looks for
+
 class Camera : public Behaviour {
  public:
   float fieldOfView = 60;  // vertical, degrees
