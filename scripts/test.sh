@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
+# The folders' include order first: it takes a moment and names the file and line.
+scripts/check_layers.sh
 
 build=build-test
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -5,18 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
-#include "ride/bike_controller.h"
-
-namespace {
-
-lw::GameObject* BikeBody(const lw::Component& self) {
-  BikeController* bike = self.GetComponentInParent<BikeController>();
-  if (!bike) bike = BikeController::Static.get();
-  if (!bike || !bike->carBody) return nullptr;
-  return bike->carBody->gameObject();
-}
-
-}  // namespace
+#include "platform/core/transform.h"
 
 void GoBLinker::OnEnable() {
   Invoke("DisableScript", static_cast<float>(DisableScriptTime), [this] { DisableScript(); });
@@ -24,10 +13,10 @@ void GoBLinker::OnEnable() {
 
 void GoBLinker::Update() {
   timecounter += lw::Time::deltaTime() * modulationMul;
-  if (lw::GameObject* body = BikeBody(*this)) body->SetActive(std::sin(timecounter) > 0);
+  if (carBody) carBody->gameObject()->SetActive(std::sin(timecounter) > 0);
 }
 
 void GoBLinker::DisableScript() {
   SetEnabled(false);
-  if (lw::GameObject* body = BikeBody(*this)) body->SetActive(true);
+  if (carBody) carBody->gameObject()->SetActive(true);
 }

@@ -6,14 +6,13 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/store/store.h"
-#include "ride/game_play_manager.h"
 
 void RainSoundPlay::Start() {
   Invoke("PlayRain", 2.0f, [this] { PlayRain(); });
 }
 
 void RainSoundPlay::PlayRain() {
-  if (!GamePlayManager::canPlayRainSound) return;
+  if (!canPlayRainSound) return;
   if (lw::SceneManager::GetActiveScene().name() != "Level1") return;
   rainAudioSource = GetComponent<lw::AudioSource>();
   if (rainAudioSource && lw::PlayerPrefs::GetInt(PrefKeys::Sounds, 0) == PrefKeys::kSoundOn) {

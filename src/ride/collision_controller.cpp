@@ -202,7 +202,13 @@ void CollisionController::ClearTrafficAround(const glm::vec3& point) {
 }
 
 void CollisionController::EnableBlinker() {
-  if (auto* blinker = GetComponent<GoBLinker>()) blinker->SetEnabled(true);
+  auto* blinker = GetComponent<GoBLinker>();
+  if (!blinker) return;
+  // The blinker is framework code below the ride: it is handed the body to flash.
+  BikeController* bike = GetComponentInParent<BikeController>();
+  if (!bike) bike = BikeController::Static.get();
+  blinker->carBody = bike ? bike->carBody : lw::Ref<lw::Transform>();
+  blinker->SetEnabled(true);
 }
 
 void CollisionController::SetEngineVolume(float volume) {

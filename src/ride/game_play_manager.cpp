@@ -5,9 +5,10 @@
 #include <cstdio>
 
 #include "controls/input_system.h"
-#include "menus/coin_sum.h"
 #include "framework/pref_keys.h"
 #include "framework/pref_values.h"
+#include "framework/rain_sound_play.h"
+#include "menus/coin_sum.h"
 #include "platform/audio/audio.h"
 #include "platform/core/class_state.h"
 #include "platform/core/engine.h"
@@ -18,10 +19,10 @@
 #include "platform/services/os.h"
 #include "platform/store/store.h"
 #include "platform/window/screen.h"
+#include "rewards/ad_manager.h"
 #include "ride/bike_controller.h"
 #include "ride/bike_engine_volume.h"
 #include "ride/collision_controller.h"
-#include "rewards/ad_manager.h"
 
 namespace {
 
@@ -180,7 +181,11 @@ void GamePlayManager::particleSystemManage() {
   canPlayRainSound = true;
   const std::string& scene = lw::SceneManager::GetActiveScene().name();
   if (scene == "Level1" && rainGo) {
-    lw::Instantiate(rainGo);
+    // The rain's sound is framework code below the ride: it is handed the run's switch.
+    lw::GameObject* rain = lw::Instantiate(rainGo);
+    if (auto* sound = rain ? rain->GetComponentInChildren<RainSoundPlay>(true) : nullptr) {
+      sound->canPlayRainSound = canPlayRainSound;
+    }
   } else if (scene == "Level3" && snowGo) {
     lw::Instantiate(snowGo);
   }

@@ -10,16 +10,15 @@
 #include "framework/light_flasher.h"
 #include "framework/material_changers.h"
 #include "framework/object_rotate.h"
+#include "framework/pref_keys.h"
 #include "framework/rain_sound_play.h"
 #include "framework/timed_switches.h"
 #include "framework/trignometric_motion.h"
-#include "framework/pref_keys.h"
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/render/scene_visuals.h"
 #include "platform/ui/ui_elements.h"
-#include "ride/game_play_manager.h"
 #include "testkit/test_world.h"
 
 namespace {
@@ -304,7 +303,6 @@ TEST(AmbientRain, TheRainSoundStartsOnlyInLevel1OnAWeatherRunWithSoundsOn) {
     lw::testkit::TestWorld world({Empty(c.scene)});
     ASSERT_TRUE(world.Load(c.scene));
     world.store().SetInt(PrefKeys::Sounds, c.sounds);
-    GamePlayManager::canPlayRainSound = c.weatherRun;
     auto& e = world.engine();
     e.BeginBuild();
     lw::GameObject* go = e.CreateGameObject("Rain");
@@ -313,6 +311,7 @@ TEST(AmbientRain, TheRainSoundStartsOnlyInLevel1OnAWeatherRunWithSoundsOn) {
     source->loop = true;
     source->playOnAwake = false;
     auto* rain = go->AddComponent<RainSoundPlay>();
+    rain->canPlayRainSound = c.weatherRun;  // as the run that makes the weather hands it over
     e.EndBuild();
     world.StepSeconds(1.9);
     EXPECT_FALSE(source->isPlaying());

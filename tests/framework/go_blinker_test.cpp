@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
-#include "ride/bike_controller.h"
 #include "testkit/test_world.h"
 
 namespace {
@@ -18,10 +17,9 @@ class GoBLinkerTest : public ::testing::Test {
     auto& engine = world.engine();
     engine.BeginBuild();
     lw::GameObject* bikeGo = engine.CreateGameObject("Bike");
-    auto* bike = bikeGo->AddComponent<BikeController>();
     body = engine.CreateGameObject("Body", bikeGo->transform());
-    bike->carBody = body->transform();
     blinker = bikeGo->AddComponent<GoBLinker>();
+    blinker->carBody = body->transform();  // what the crash recovery hands over
     blinker->modulationMul = 7;
     blinker->SetEnabled(false);  // crash recovery switches it on
     engine.EndBuild();

@@ -37,6 +37,8 @@ class CrashTest : public RideSceneTest {
       bike = bikeGo->AddComponent<BikeController>();
       auto* rider = lw::NewGameObject("Rider", bikeGo->transform());
       animator = rider->AddComponent<lw::Animator>();
+      body = lw::NewGameObject("Body", bikeGo->transform());
+      bike->carBody = body->transform();
       blinker = bikeGo->AddComponent<GoBLinker>();
       blinker->SetEnabled(false);
       crash = bikeGo->AddComponent<CollisionController>();
@@ -60,6 +62,7 @@ class CrashTest : public RideSceneTest {
   lw::Animator* animator = nullptr;
   CollisionController* crash = nullptr;
   GoBLinker* blinker = nullptr;
+  lw::GameObject* body = nullptr;
   VehicleSpawner* spawner = nullptr;
   lw::Ref<lw::GameObject> traffic;
 };
@@ -115,6 +118,12 @@ TEST_F(CrashTest, ACrashPutsTheRiderDownUntilTheRespawn) {
   const glm::vec3 p = bike->transform()->position();
   EXPECT_FLOAT_EQ(p.x, 0.0f);
   EXPECT_FLOAT_EQ(p.z, 120.0f);
+
+  // The bike's body flashes (hidden at the blink's start phase), then stays shown.
+  EXPECT_FALSE(body->activeSelf());
+  Seconds(blinker->DisableScriptTime + 0.1);
+  EXPECT_FALSE(blinker->enabled());
+  EXPECT_TRUE(body->activeSelf());
 }
 
 TEST_F(CrashTest, CrashKeyCrashesAndSoundOffStaysSilent) {

@@ -42,7 +42,8 @@
 //     takes the neutral reading to x = 0, keeping its forward/back lean. The two
 //     sources keep their own neutral; recentring at rest restores the plain reading.
 // The window back-end (platform/window) pumps SDL's events into HandleEvent. SDL types
-// stay out of this header. Main thread only. Depends on scripted_input.h and SDL2.
+// stay out of this header. Main thread only. Depends on scripted_input.h, window/window.h
+// (the event sink) and SDL2.
 #pragma once
 
 #include <array>
@@ -51,12 +52,11 @@
 #include <map>
 
 #include "platform/input/scripted_input.h"
-
-union SDL_Event;
+#include "platform/window/window.h"
 
 namespace lw {
 
-class SdlInput : public ScriptedInput {
+class SdlInput : public ScriptedInput, public WindowEventSink {
  public:
   static constexpr float kStickDeadZone = 0.2f;
   static constexpr float kTriggerPressed = 0.3f;  // trigger travel that counts as a key press
@@ -70,7 +70,7 @@ class SdlInput : public ScriptedInput {
   ~SdlInput() override;
 
   // One SDL event (keys, mouse, touches, pads, sensors); others are ignored.
-  void HandleEvent(const SDL_Event& event);
+  void HandleEvent(const SDL_Event& event) override;
   // Presses the back key and lets go of it within the same frame.
   void PressBack();
   // The tilt read at the next poll becomes the neutral one (see above).

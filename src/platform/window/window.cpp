@@ -5,7 +5,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/input/sdl_input.h"
 #include "platform/window/app_events.h"
 #include "platform/window/screen.h"
 

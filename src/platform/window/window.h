@@ -3,14 +3,14 @@
 // Time::vSyncCount(), the screen saver kept off while Screen::neverSleep() and the screen
 // size kept in Screen. As an engine system its
 // BeginFrame pumps SDL's events (add it before the input back-end): window events are
-// handled here, the rest go to the SdlInput.
+// handled here, the rest go to its event sink (the SdlInput).
 //
 // The app lifecycle events (going to the background and back, termination, low memory)
 // and the focus changes go to the current engine as AppEvents (app_events.h), which pauses
 // a ride through the game's own OnApplicationPause / OnApplicationFocus; no key is pressed
 // for them (a back press in a menu would open its quit panel).
 //
-// Main thread only. Depends on core/, input/sdl_input.h, window/screen.h,
+// Main thread only. Depends on core/, window/screen.h,
 // window/app_events.h, SDL2.
 #pragma once
 
@@ -23,7 +23,15 @@ union SDL_Event;
 
 namespace lw {
 
-class SdlInput;
+// Who gets the events the window does not handle itself: the SDL input back-end, which
+// sits above the window and so is known here only by this.
+class WindowEventSink {
+ public:
+  virtual void HandleEvent(const SDL_Event& event) = 0;
+
+ protected:
+  ~WindowEventSink() = default;
+};
 
 struct WindowOptions {
   std::string title = "Leanway";
@@ -49,8 +57,8 @@ class Window : public EngineSystem {
   const std::string& error() const { return error_; }
   bool gles() const { return options_.gles; }
 
-  void SetInput(SdlInput* input) { input_ = input; }  // not owned; may be null
-  void BeginFrame() override;                         // pumps the events
+  void SetInput(WindowEventSink* input) { input_ = input; }  // not owned; may be null
+  void BeginFrame() override;                                // pumps the events
   // Waits up to `seconds` for an event, then pumps what came (the loop idles so while
   // the app is in the background).
   void WaitEvents(double seconds);
@@ -77,7 +85,7 @@ class Window : public EngineSystem {
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
-  SdlInput* input_ = nullptr;
+  WindowEventSink* input_ = nullptr;
   std::string error_;
   int width_ = 0, height_ = 0;
   int swapInterval_ = -1;
