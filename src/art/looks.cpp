@@ -1,5 +1,6 @@
 #include "art/looks.h"
 
+#include "art/particle_looks.h"
 #include "platform/core/engine.h"
 #include "platform/render/particle_look.h"
 #include "platform/render/scene_visuals.h"
@@ -148,11 +149,11 @@ lw::GameObject* BuildWeather(const LocationLook& look, lw::Transform* parent) {
   auto* system = go->AddComponent<lw::ParticleSystem>();
   auto* particles = go->AddComponent<lw::ParticleLook>();
   if (rain) {
-    particles->UseRain();
+    UseRain(*particles);
     system->emissionRate = 2600;
     system->color = {0.75f, 0.8f, 0.9f, 0.55f};
   } else {
-    particles->UseSnow();
+    UseSnow(*particles);
     system->emissionRate = 600;
     system->color = {1, 1, 1, 0.9f};
   }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "art/bike_visual.h"
+#include "art/particle_looks.h"
 #include "art/sounds.h"
 #include "controls/needle.h"
 #include "controls/rpmneedle.h"
@@ -148,7 +149,7 @@ lw::GameObject* BuildBike(const BikeTuning& t) {
   magnetGo->SetActive(false);
 
   lw::GameObject* burstGo = Node("CoinBurst", rt, {0, 0.8f, 0.5f});
-  burstGo->AddComponent<lw::ParticleLook>()->UseCoinBurst();
+  art::UseCoinBurst(*burstGo->AddComponent<lw::ParticleLook>());
   auto* burst = burstGo->AddComponent<lw::ParticleSystem>();
   burst->looping = false;
   burst->playOnAwake = false;

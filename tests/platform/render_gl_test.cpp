@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "art/particle_looks.h"
 #include "platform/core/data_dir.h"
 #include "platform/core/engine.h"
 #include "platform/render/gl_resources.h"
@@ -236,13 +237,13 @@ TEST_F(RenderGl, ParticlesShowABurstAndTheWeather) {
     coins->looping = false;
     coins->playOnAwake = false;
     coins->color = {1, 0.8f, 0.1f, 1};
-    burst->AddComponent<ParticleLook>()->UseCoinBurst();
+    ::art::UseCoinBurst(*burst->AddComponent<ParticleLook>());
     GameObject* snow = NewGameObject("Snow");
     snow->transform()->SetPosition({2, 0, 10});
     auto* flakes = snow->AddComponent<ParticleSystem>();
     flakes->emissionRate = 400;
     auto* look = snow->AddComponent<ParticleLook>();
-    look->UseSnow();
+    ::art::UseSnow(*look);
     look->area = {4, 8, 4};
   });
   const PixelImage before = Frame();

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "art/particle_looks.h"
 #include "platform/core/data_dir.h"
 #include "platform/core/engine.h"
 #include "platform/render/frustum.h"
@@ -222,7 +222,7 @@ TEST(Particles, FarRainIsThinnedKeepingItsBrightnessAndNearRainAllShows) {
   system->looping = true;
   system->color = {0.75f, 0.8f, 0.9f, 0.55f};
   auto* look = go->AddComponent<ParticleLook>();
-  look->UseRain();
+  ::art::UseRain(*look);
   ParticleField field;
   field.Update({system}, 1.0f / 60, 1);  // a looping field starts full
   const RainBands thinned = CountRain(field);
@@ -259,7 +259,7 @@ TEST(Particles, BurstsAndRatesFollowTheDensityAndStopWithTheirSystem) {
   GameObject* go = NewGameObject("Burst");
   auto* system = go->AddComponent<ParticleSystem>();
   system->Stop();  // bursts only
-  go->AddComponent<ParticleLook>()->UseCoinBurst();
+  ::art::UseCoinBurst(*go->AddComponent<ParticleLook>());
   ParticleField field;
   system->Emit(40);
   field.Update({system}, 1.0f / 60, 0.5f);

@@ -1,7 +1,7 @@
 // How a particle system looks and moves: where particles appear, how fast they go, how
 // long they live and how they are drawn. It sits beside a ParticleSystem (which says when
-// and how many); a system without one draws small sparks. Presets for the weather and the
-// coin burst set every field. Depends on core/, GLM.
+// and how many); a system without one draws small sparks. A game's presets set every field.
+// Depends on core/, GLM.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -33,10 +33,6 @@ class ParticleLook : public Behaviour {
   // look for far fewer pixels (a rasteriser shades a line one pixel wide in whole blocks).
   // 0 draws them all.
   float thinFrom = 0;
-
-  void UseRain();       // a box of falling streaks around the object, moving with it
-  void UseSnow();       // slow swaying flakes around the object, moving with it
-  void UseCoinBurst();  // golden sparks bursting out where a coin was picked up
 };
 
 }  // namespace lw
