@@ -14,7 +14,9 @@
 //  - start-up: from spawning a child to its first presented frame (the Level1 ride, the
 //    showcase, the floor program), cold (an empty Mesa shader cache: a fresh
 //    MESA_SHADER_CACHE_DIR per child) and warm (the same child again on the cache it
-//    filled); medians of three;
+//    filled); medians of three; also the game's own start (spawn to the splash shown, and
+//    to the menu shown with the shaders prepared behind the splash), and the Level1 ride
+//    started after that warm-up;
 //  - memory: the peak RSS (VmHWM) of a child riding Level1 in VR in a window, and its RSS at
 //    each minute, against the floor program's peak. It rides one minute; --memory-minutes M
 //    (or BENCH_MEMORY_MINUTES=M) rides M minutes on the script clock, e.g. 20 to see that
@@ -682,17 +684,73 @@ int VrRideChild(const char* dataDir, double minutes, int drawEvery) {
 
 // The child of the ride's first-frame time: the program's path to a Level1 frame (the
 // desktop start's own stage: window, renderer, art and ride sounds).
-int FirstRideFrameChild(const char* dataDir) {
+int FirstRideFrameChild(const char* dataDir, bool warmed) {
   PhaseMark("main");
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
   lw::app::DesktopStage stage(BenchWindow(), "Level1");
   if (!stage.ok()) return 1;
   PhaseMark("window, art, renderer");
+  // After the splash's warm-up: the start a player has (splash, menu, ride), without the menu.
+  long long warmedNs = 0;
+  if (warmed) {
+    stage.renderer().WarmUp();
+    warmedNs = MonotonicNs();
+    PhaseMark("warm-up");
+  }
   RideFrontend frontend(stage.window(), stage.renderer(), 0, true);
   lw::app::RunOptions options = RideOptions(false, 1, dataDir);
   options.frontend = &frontend;
   lw::app::RunHeadless(options);
-  std::printf("%lld\n", MonotonicNs());
+  const long long first = MonotonicNs();
+  if (warmed) {
+    std::printf("%lld %lld\n", first, warmedNs);
+  } else {
+    std::printf("%lld\n", first);
+  }
+  return 0;
+}
+
+// The game's own start (Splash, Start, Menu) up to the menu's first frame on the screen;
+// prints when the splash's first frame was shown, then when the menu's was.
+int SplashChild(const char* dataDir) {
+  PhaseMark("main");
+  lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
+  lw::app::DesktopStage stage(BenchWindow(), "Splash");
+  if (!stage.ok()) return 1;
+  PhaseMark("window, art, renderer");
+  struct Frontend final : lw::app::RunFrontend {
+    Frontend(lw::Window& w, lw::GlRenderer& r) : window(w), renderer(r) {}
+    void Attach(lw::Engine& engine) override {
+      engine.AddSystem(&window);
+      lw::Renderer::Install(&renderer);
+      engine.AddSystem(&renderer);
+    }
+    bool FrameDone(lw::Engine&) override {
+      window.Present();
+      glFinish();
+      if (splashNs == 0) {
+        splashNs = MonotonicNs();
+        PhaseMark("splash shown");
+      }
+      if (lw::SceneManager::GetActiveScene().name() == "Menu") {
+        menuNs = MonotonicNs();
+        PhaseMark("menu shown");
+        return false;
+      }
+      return true;
+    }
+    lw::Window& window;
+    lw::GlRenderer& renderer;
+    long long splashNs = 0, menuNs = 0;
+  } frontend(stage.window(), stage.renderer());
+  lw::app::RunOptions options;
+  options.scene = "Splash";
+  options.seconds = 30;
+  options.dataDir = dataDir;
+  options.frontend = &frontend;
+  lw::app::RunHeadless(options);
+  if (frontend.menuNs == 0) return 1;
+  std::printf("%lld %lld\n", frontend.splashNs, frontend.menuNs);
   return 0;
 }
 
@@ -766,16 +824,18 @@ std::string RunChild(const char* self, std::vector<std::string> args, long long*
   return out;
 }
 
-// Spawn to first frame of a child that prints the time of its first frame first.
-double FirstFrameMs(const char* self, const std::vector<std::string>& args) {
+// Spawn to each time a child prints (its first frame first), in ms; empty when it failed.
+std::vector<double> ChildMs(const char* self, const std::vector<std::string>& args) {
   long long start = 0;
-  const std::string out = RunChild(self, args, &start);
-  if (out.empty()) return -1;
-  return static_cast<double>(std::stoll(out) - start) / 1e6;
+  std::istringstream out(RunChild(self, args, &start));
+  std::vector<double> ms;
+  for (long long ns; out >> ns;) ms.push_back(static_cast<double>(ns - start) / 1e6);
+  return ms;
 }
 
 struct StartFigures {
   double cold = -1, warm = -1;  // ms, medians
+  double coldThen = -1, warmThen = -1;  // the child's second time, when it prints one
 };
 
 // A start-up timed cold, on a fresh empty shader cache, then warm, the same child again on
@@ -784,13 +844,18 @@ StartFigures TimeStart(const char* self, const std::function<std::vector<std::st
   constexpr int kStarts = 3;
   const char* before = std::getenv("MESA_SHADER_CACHE_DIR");
   const std::string saved = before ? before : "";
-  std::vector<double> cold, warm;
+  std::vector<double> cold, warm, coldThen, warmThen;
+  auto run = [&](int i, std::vector<double>& first, std::vector<double>& then) {
+    const std::vector<double> ms = ChildMs(self, args(i));
+    first.push_back(ms.empty() ? -1 : ms[0]);
+    then.push_back(ms.size() < 2 ? -1 : ms[1]);
+  };
   for (int i = 0; i < kStarts; ++i) {
     char cache[] = "/tmp/leanway-bench-shaders-XXXXXX";
     if (!mkdtemp(cache)) return {};
     setenv("MESA_SHADER_CACHE_DIR", cache, 1);
-    cold.push_back(FirstFrameMs(self, args(2 * i)));
-    warm.push_back(FirstFrameMs(self, args(2 * i + 1)));
+    run(2 * i, cold, coldThen);
+    run(2 * i + 1, warm, warmThen);
     std::filesystem::remove_all(cache);
   }
   if (before) {
@@ -802,7 +867,7 @@ StartFigures TimeStart(const char* self, const std::function<std::vector<std::st
     return std::any_of(v.begin(), v.end(), [](double x) { return x < 0; }) ? -1
                                                                            : Percentile(v, 0.5);
   };
-  return {median(cold), median(warm)};
+  return {median(cold), median(warm), median(coldThen), median(warmThen)};
 }
 
 struct FloorFigures {
@@ -847,8 +912,9 @@ int main(int argc, char** argv) {
   lw::VirtualDisplay display;
   if (argc > 1 && std::strcmp(argv[1], "--first-frame-child") == 0) return FirstFrameChild();
   if (argc > 2 && std::strcmp(argv[1], "--first-ride-frame-child") == 0) {
-    return FirstRideFrameChild(argv[2]);
+    return FirstRideFrameChild(argv[2], argc > 3 && std::strcmp(argv[3], "warmed") == 0);
   }
+  if (argc > 2 && std::strcmp(argv[1], "--splash-child") == 0) return SplashChild(argv[2]);
   if (argc > 4 && std::strcmp(argv[1], "--floor-child") == 0) {
     return FloorChild({std::atoi(argv[2]), std::atoi(argv[3])}, std::atoi(argv[4]));
   }
@@ -950,11 +1016,18 @@ int main(int argc, char** argv) {
 
   // Start-ups, each in a child of its own with a data folder of its own.
   int runs = 0;
-  StartFigures ride, showcase, floorStart;
+  StartFigures ride, warmedRide, splash, showcase, floorStart;
   if (part("start")) {
     ride = TimeStart(argv[0], [&](int) {
       return std::vector<std::string>{"--first-ride-frame-child",
                                       d + "/first" + std::to_string(runs++)};
+    });
+    warmedRide = TimeStart(argv[0], [&](int) {
+      return std::vector<std::string>{"--first-ride-frame-child",
+                                      d + "/first" + std::to_string(runs++), "warmed"};
+    });
+    splash = TimeStart(argv[0], [&](int) {
+      return std::vector<std::string>{"--splash-child", d + "/splash" + std::to_string(runs++)};
     });
     showcase =
         TimeStart(argv[0], [](int) { return std::vector<std::string>{"--first-frame-child"}; });
@@ -1008,6 +1081,15 @@ int main(int argc, char** argv) {
       "%.1f ms, warm %.1f ms: %.2fx, %.2fx the floor\n",
       ride.cold, ride.warm, floorStart.cold, floorStart.warm, Ratio(ride.cold, floorStart.cold),
       Ratio(ride.warm, floorStart.warm));
+  std::printf(
+      "the game's own start: spawn to the splash shown cold %.1f ms, warm %.1f ms; to the "
+      "menu shown (the shaders prepared behind the splash) cold %.1f ms, warm %.1f ms\n",
+      splash.cold, splash.warm, splash.coldThen, splash.warmThen);
+  std::printf(
+      "spawn to the first Level1 frame after the splash's shader warm-up: cold %.1f ms, warm "
+      "%.1f ms, of which the ride's own first frame after it: cold %.1f ms, warm %.1f ms\n",
+      warmedRide.cold, warmedRide.warm, warmedRide.cold - warmedRide.coldThen,
+      warmedRide.warm - warmedRide.warmThen);
   std::printf("spawn to the first showcase frame: cold %.1f ms, warm %.1f ms\n", showcase.cold,
               showcase.warm);
   const long rssFirst = memory.rssKb.empty() ? -1 : memory.rssKb.front();
@@ -1038,7 +1120,9 @@ int main(int argc, char** argv) {
       "\"vr_ride_peak_rss_kb\":%ld,\"vr_ride_rss_minute1_kb\":%ld,\"vr_ride_rss_last_kb\":%ld,"
       "\"floor_peak_rss_kb\":%ld,\"vr_ride_peak_rss_floor_ratio\":%.3f,"
       "\"menu_main_p50_ms\":%.3f,\"menu_main_p99_ms\":%.3f,\"menu_garage_p50_ms\":%.3f,"
-      "\"menu_garage_p99_ms\":%.3f}\n",
+      "\"menu_garage_p99_ms\":%.3f,\"splash_shown_cold_ms\":%.1f,\"splash_shown_warm_ms\":%.1f,"
+      "\"menu_shown_cold_ms\":%.1f,\"menu_shown_warm_ms\":%.1f,"
+      "\"ride_frame_after_warm_up_cold_ms\":%.1f,\"ride_frame_after_warm_up_warm_ms\":%.1f}\n",
       rm.p50, rm.p99, rv.p50, rv.p99, ride.warm, m.p50, m.p99, v.p50, v.p99, showcase.warm,
       BenchCpus(), static_cast<unsigned long long>(busySeed), busyFrom, kFrames / 60.0, bm.p50,
       bm.p99, bm.mean.draws, bm.mean.triangles, bm.least.triangles, bv.p50, bv.p99, bv.mean.draws,
@@ -1048,6 +1132,8 @@ int main(int argc, char** argv) {
       Ratio(ride.cold, floorStart.cold), Ratio(ride.warm, floorStart.warm), memoryMinutes,
       memory.peakKb, rssFirst, rssLast, fv.peakKb,
       Ratio(static_cast<double>(memory.peakKb), static_cast<double>(fv.peakKb)), menu.mainP50,
-      menu.mainP99, menu.garageP50, menu.garageP99);
+      menu.mainP99, menu.garageP50, menu.garageP99, splash.cold, splash.warm, splash.coldThen,
+      splash.warmThen, warmedRide.cold - warmedRide.coldThen,
+      warmedRide.warm - warmedRide.warmThen);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "menus/splash_screen.h"
 
 #include "framework/extensions.h"
+#include "platform/render/renderer.h"
 #include "platform/window/screen.h"
 
 void SplashScreen::Start() {
@@ -16,6 +17,11 @@ void SplashScreen::loadMenuLevel() {
 }
 
 void SplashScreen::Update() {
+  // Its first frame is on the screen by the second update: the shaders are prepared
+  // behind it, so that the menu and the ride do not stall on their first frames.
+  if (++updates == 2) {
+    if (lw::Renderer* renderer = lw::Renderer::Current()) renderer->WarmUp();
+  }
   if (LoadingBar && async) {
     LoadingBar->SetFillAmount(Extensions::Remap(async->progress(), 0, 0.9f, 0, 1));
   }

@@ -15,6 +15,7 @@ class SplashScreen : public lw::Behaviour {
   lw::Ref<lw::Image> LoadingBar;  // optional
   std::shared_ptr<lw::AsyncOperation> async;
   bool isLoaded = false;  // the load has been started
+  int updates = 0;
 
   void loadMenuLevel();  // starts the load of build index + 1, once
 

@@ -15,6 +15,7 @@
 #include "menus/start_screen.h"
 #include "platform/audio/audio.h"
 #include "platform/core/time.h"
+#include "platform/render/null_renderer.h"
 #include "platform/store/store.h"
 #include "platform/window/screen.h"
 
@@ -65,6 +66,25 @@ TEST_F(LoadingFlowTest, SplashFillsItsBarByTheNextScenesBuildAndKeepsTheScreenAw
   EXPECT_NEAR(bar->fillAmount(), 0.5f, 1e-5f) << "progress 0.45 is half the bar";
   world.Step(2);
   EXPECT_EQ(Scene(), "Next");
+}
+
+// Counts the warm-ups asked for, and the frames drawn before each.
+struct WarmUpCounter final : lw::NullRenderer {
+  void WarmUp() override { framesAtWarmUps.push_back(stats().frames); }
+  std::vector<std::int64_t> framesAtWarmUps;
+};
+
+TEST_F(LoadingFlowTest, SplashPreparesTheShadersOnceBehindItsFirstFrame) {
+  WarmUpCounter renderer;
+  lw::Renderer::Install(&renderer);
+  world.engine().AddSystem(&renderer);
+  Build([] { lw::NewGameObject("Splash")->AddComponent<SplashScreen>(); });
+  world.Step(4);  // past the load of "Next"
+  EXPECT_EQ(Scene(), "Next");
+  EXPECT_EQ(renderer.framesAtWarmUps, std::vector<std::int64_t>{1})
+      << "once, with the splash's first frame already drawn";
+  world.engine().RemoveSystem(&renderer);
+  lw::Renderer::Install(nullptr);
 }
 
 TEST_F(LoadingFlowTest, StartScreenReportsTheStartAndShowsAFlooredPercentage) {

@@ -96,6 +96,22 @@ TEST_F(RenderGl, AFrameIsLitShadedAndChangesWhenTheCameraMoves) {
   }
 }
 
+// The warm-up draws with every shader into images nobody sees: the frames after it are
+// the frames without it, at every quality (window, scaled and multisampled frames).
+TEST_F(RenderGl, AWarmUpLeavesNoGlErrorAndTheFramesAsTheyWere) {
+  for (int level : {0, QualitySettings::kDefaultLevel, 5}) {
+    SCOPED_TRACE("quality level " + std::to_string(level));
+    QualitySettings::SetQualityLevel(level);
+    Start(Street);
+    const PixelImage before = Frame();
+    renderer_->WarmUp();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const PixelImage after = Frame();
+    EXPECT_LT(Difference(before, after), 0.01);
+    EXPECT_GT(renderer_->stats().meshes, 0);
+  }
+}
+
 TEST_F(RenderGl, TwoHalfWidthCamerasEachDrawTheirHalf) {
   Start([] {
     RenderSettings::Reset();

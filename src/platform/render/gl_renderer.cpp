@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -613,6 +614,138 @@ void GlRenderer::Blit(const RenderTexture& source, const RenderTexture& destinat
   glBindVertexArray(0);
   glEnable(GL_DEPTH_TEST);
   ++stats_.effectPasses;
+}
+
+void GlRenderer::WarmUp() {
+  const auto started = std::chrono::steady_clock::now();
+  Impl& m = *impl_;
+  if (!m.ok) return;
+  // The variants the art's meshes draw with, each with the kind of texture it samples (a
+  // sampler's wrap and filters are part of what gets compiled): the textures are uploaded
+  // as the frames would on first sight. Lamps may reach any mesh.
+  GLuint repeatTexture = 0, clampTexture = 0;
+  auto representative = [&](const std::string& name) -> GLuint {
+    const TextureData* data = TextureLibrary::Find(name);
+    const GLuint id = m.TextureFor(name);
+    if (!data || !id) return m.whiteTexture;
+    GLuint& kind = data->repeat ? repeatTexture : clampTexture;
+    if (!kind) kind = id;
+    return kind;
+  };
+  std::set<std::pair<std::size_t, GLuint>> uses;
+  for (const std::string& name : MeshLibrary::Names()) {
+    const MeshData* data = MeshLibrary::Find(name);
+    if (!data || data->vertices.empty()) continue;
+    const bool textured = !data->texture.empty();
+    const GLuint texture = textured ? representative(data->texture) : m.whiteTexture;
+    bool kinds[gl::kFaceKinds] = {};
+    for (const Vertex& vertex : data->vertices)
+      kinds[static_cast<int>(gl::KindOf(vertex.surface))] = true;
+    for (int k = 0; k < gl::kFaceKinds; ++k) {
+      if (!kinds[k]) continue;
+      const std::size_t v = static_cast<std::size_t>(k) + (textured ? gl::kFaceKinds : 0);
+      const bool samples = textured || static_cast<gl::FaceKind>(k) == gl::FaceKind::Facade;
+      uses.insert({v, samples ? texture : 0});
+      uses.insert({v + 2 * gl::kFaceKinds, samples ? texture : 0});
+    }
+  }
+
+  // Where this frame draws: the window, or an offscreen image when scaled or multisampled.
+  // An eye's own image (VR) is left to its first frame: preparing it here costs as much
+  // again on every start, cache or not.
+  const QualityLevel& quality = QualitySettings::current();
+  const int samples = m.Samples();
+  const bool direct = quality.renderScale == 1.0f && samples == 0;
+  gl::Canvas offscreen;
+  gl::Target plain;
+  std::vector<GLuint> sceneTargets;
+  if (direct) {
+    sceneTargets.push_back(0);
+  } else if (offscreen.Ensure(4, 4, samples)) {
+    sceneTargets.push_back(offscreen.draw.fbo);
+  }
+  const bool plainOk = plain.Ensure(4, 4, 0, false);
+
+  const glm::mat4 viewProj(1);
+  const glm::vec3 eye(0, 0, -1), sun(0, 1, 0), fog(0, 1, 1);
+  const RenderSettings::Values& rs = RenderSettings::current();
+  std::vector<ParticleVertex> quad(6);
+  for (const GLuint fbo : sceneTargets) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, 1, 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(m.cube.vao);
+    for (const auto& [v, texture] : uses) {
+      gl::Program& program = *m.meshPrograms[v];
+      program.Use();
+      program.Set("uViewProj", viewProj);
+      program.Set("uModel", glm::mat4(0.5f));
+      program.Set("uNormalMatrix", glm::mat3(1));
+      program.Set("uTexture", 0);
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glDrawArrays(GL_TRIANGLES, 0, std::min<GLsizei>(m.cube.count, 6));
+    }
+    glDisable(GL_CULL_FACE);
+    m.sky.Draw(viewProj, eye, sun, sun, fog, 0.5f);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m.particle.Use();
+    m.particle.Set("uViewProj", viewProj);
+    m.particle.Set("uFogColor", rs.fogColor);
+    glBindVertexArray(m.particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
+    const auto bytes = static_cast<GLsizeiptr>(quad.size() * sizeof(ParticleVertex));
+    if (bytes > m.particleCapacity) {
+      m.particleCapacity = bytes * 2;
+      glBufferData(GL_ARRAY_BUFFER, m.particleCapacity, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, quad.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quad.size()));
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+
+  // The image effects, from an image into each kind of place they write.
+  if (plainOk) {
+    std::vector<GLuint> effectTargets{0, plain.fbo};
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(m.emptyVao);
+    const GLuint source = plain.colorTexture;
+    for (const GLuint fbo : effectTargets) {
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glViewport(0, 0, 1, 1);
+      for (auto& [name, program] : m.effects) {
+        if (!program->ok()) continue;
+        program->Use();
+        glBindTexture(GL_TEXTURE_2D, source);
+        program->Set("_MainTex", 0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+      }
+    }
+    glEnable(GL_DEPTH_TEST);
+  }
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // The window's corner pixel is drawn over by the next frame; the images go.
+  glFinish();
+  offscreen.Release();
+  plain.Release();
+  Log::Info("render: shaders prepared in " +
+            std::to_string(static_cast<int>(std::chrono::duration<double, std::milli>(
+                                                std::chrono::steady_clock::now() - started)
+                                                .count())) +
+            " ms");
 }
 
 void GlRenderer::DrawFrame(const SceneSnapshot& scene) {

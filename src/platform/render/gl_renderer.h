@@ -31,6 +31,7 @@ class GlRenderer : public Renderer {
   void Blit(const RenderTexture& source, const RenderTexture& destination,
             const Material* material) override;
   bool drawsPictures() const override;
+  void WarmUp() override;
   PixelImage DrawPicture(const SceneSnapshot& scene, int width, int height) override;
 
  protected:

@@ -88,6 +88,12 @@ class Renderer : public EngineSystem {
     return {};
   }
 
+  // Draws once with every shader the frames may use, into small images nobody sees: a
+  // software rasteriser compiles each shader on its first draw, which would otherwise stall
+  // the first frames of the menu and the ride. Meant while a splash shows; the null
+  // renderer has nothing to prepare.
+  virtual void WarmUp() {}
+
   const RenderStats& stats() const { return stats_; }
 
  protected:
