@@ -54,6 +54,9 @@ inline constexpr const char* CoinAudio = "CoinAudio";            // int, absent 
 inline constexpr const char* Resolution = "Resolution";          // int, absent 0
 inline constexpr const char* Quality = "Quality";                // int, absent 0
 inline constexpr const char* LanguageNumber = "LanguageNumber";  // int, absent 0
+// The share of the screen's width kept clear at its left and right edges for a display
+// cutout (a phone held in landscape may be turned either way round).
+inline constexpr const char* SafeAreaMargin = "SafeAreaMargin";  // float, absent 0.0
 
 // Markers, help and counters.
 inline constexpr const char* FirstTime = "FirstTime";                  // int, presence only

@@ -24,6 +24,7 @@ constexpr FloatSetting kFloats[] = {
     {MusicVolume, 0, 1, kFirstRunVolume},
     {FXVolume, 0, 1, kFirstRunVolume},
     {EngineVolume, 0, 1, 1},  // untouched: the engine plays at its full share
+    {SafeAreaMargin, 0, kSafeAreaMarginMax, 0},
 };
 
 std::string Number(float v) { return lw::StoreValue::MakeFloat(v).ToText(); }

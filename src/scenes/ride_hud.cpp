@@ -15,6 +15,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
@@ -103,6 +104,7 @@ lw::Prefab Weather(const std::string& name) {
 // The phone interface: display, clock, pause button and the on-screen controls.
 void BuildPhoneInterface(GamePlayManager* m, InputSystem* input, lw::Transform* canvas) {
   lw::GameObject* phone = Node("GameController", canvas);
+  lw::RectTransform::Of(phone)->insideSafeArea = true;  // clear of a display cutout
   lw::Transform* p = phone->transform();
   m->gameControllerGO = phone;
 
@@ -230,7 +232,7 @@ void BuildVrInterface(GamePlayManager* m, lw::Transform* canvas) {
 // The pause panel with the control choice, and the choice's icons.
 void BuildPauseMenu(GamePlayManager* m, InputSystem* input, lw::Transform* canvas) {
   const lw::Ref<GamePlayManager> run = m;
-  Dialog pause = style::MakeDialog("PauseMenu", canvas, {720, 560}, "PAUSED");
+  Dialog pause = style::MakeDialog("PauseMenu", canvas, {720, 640}, "PAUSED");
   m->pauseMenu = pause.root;
   OnClick(Make("ResumeButton", pause.box, kTop, {0, -110}, {340, 72}, Tone::Primary,
                      Caption("RESUME")),
@@ -282,6 +284,12 @@ void BuildPauseMenu(GamePlayManager* m, InputSystem* input, lw::Transform* canva
   keysCheck->sprite = input->useKeyboard ? m->Control_On : m->Control_Off;
   controlChoice->keysMark = keysCheck;
   OnClick(keys, picker, [](ControlChoice& c) { c.ToggleKeys(); });
+
+  // A phone has no recentre key: the tilt it is held at now becomes straight ahead (here
+  // and on the VR ride, whose pause is this panel too).
+  OnClick(Make("RecenterButton", pause.box, kTop, {0, -560}, {340, 64}, Tone::Secondary,
+               Caption("RECENTER TILT")),
+          pause.root, [](lw::GameObject&) { lw::Input::RecentreTilt(); });
 }
 
 // Retry and menu side by side at the bottom of a result box.

@@ -104,6 +104,57 @@ TEST(RenderWindow, FocusAndAppEventsReachTheEngineAndPressNoKey) {
   Input::Install(&world.input());
 }
 
+// A phone's window: the back button is trapped and comes as the back key, the display stays
+// in landscape, and a turn of the display reaches the tilt's axes; all through SDL's queue.
+TEST(RenderWindow, APhoneWindowTrapsTheBackButtonStaysInLandscapeAndFollowsTheDisplaysTurn) {
+  if (!Display().available()) GTEST_SKIP() << "no display: " << Display().why();
+  WindowOptions options;
+  options.width = 160;
+  options.height = 90;
+  options.hidden = true;
+  Window window(options);
+  if (!window.ok()) GTEST_SKIP() << "no window: " << window.error();
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON), "1");
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_ORIENTATIONS), "LandscapeLeft LandscapeRight");
+  testkit::TestWorld world;
+  SdlInput input;
+  input.emulateAcceleration = false;
+  world.engine().AddSystem(&window);
+  world.engine().AddSystem(&input);
+  Input::Install(&input);
+  window.SetInput(&input);
+  world.Step(1);
+
+  SDL_Event back{};
+  back.type = SDL_KEYDOWN;
+  back.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+  ASSERT_EQ(SDL_PushEvent(&back), 1);
+  world.Step(1);
+  EXPECT_TRUE(Input::backKeyDown());
+  back.type = SDL_KEYUP;
+  ASSERT_EQ(SDL_PushEvent(&back), 1);
+  world.Step(1);
+  EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+
+  // Held upright in landscape with its left side up: gravity pulls along the device's +x.
+  SDL_Event turn{};
+  turn.type = SDL_DISPLAYEVENT;
+  turn.display.event = SDL_DISPLAYEVENT_ORIENTATION;
+  turn.display.display = 0;
+  turn.display.data1 = SDL_ORIENTATION_LANDSCAPE_FLIPPED;
+  ASSERT_EQ(SDL_PushEvent(&turn), 1);
+  input.ReportAccelerometer(-SDL_STANDARD_GRAVITY, 0, 0);
+  world.Step(1);
+  EXPECT_EQ(input.displayOrientation(), DisplayOrientation::LandscapeFlipped);
+  EXPECT_NEAR(Input::acceleration().y, -1, 1e-6) << "upright on the display";
+  EXPECT_NEAR(Input::acceleration().x, 0, 1e-6);
+
+  world.engine().RemoveSystem(&input);
+  world.engine().RemoveSystem(&window);
+  window.SetInput(nullptr);
+  Input::Install(&world.input());
+}
+
 TEST(RenderWindow, ATimedWindowedRunSavesItsLastFrameAndSumsUpAsAHeadlessRunDoes) {
   if (!Display().available()) GTEST_SKIP() << "no display: " << Display().why();
   TempFolder folder;

@@ -553,6 +553,54 @@ TEST_F(SdlInputTest, MadeUpTiltRecentresAndRecentringAtRestRestoresThePlainReadi
   EXPECT_EQ(Input::acceleration(), glm::vec3(0.25f, -0.9f, 0));
 }
 
+// The same hold of the phone steers the same way whichever way round the display is:
+// each case is one physical pose (tilted to the right by 30 degrees, and upright) read
+// along the device's axes in that orientation.
+TEST_F(SdlInputTest, TheAccelerometerIsTurnedToTheDisplaysAxesByItsOrientation) {
+  input.emulateAcceleration = false;
+  constexpr float s = 0.5f, c = 0.8660254f;
+  struct Case {
+    const char* name;
+    DisplayOrientation orientation;
+    glm::vec3 tilted, upright;  // along the device's axes, in g the game way round
+  };
+  const Case cases[] = {
+      {"portrait", DisplayOrientation::Portrait, {s, -c, 0}, {0, -1, 0}},
+      {"unknown as natural", DisplayOrientation::Unknown, {s, -c, 0}, {0, -1, 0}},
+      {"landscape, right side up", DisplayOrientation::Landscape, {-c, -s, 0}, {-1, 0, 0}},
+      {"landscape, left side up", DisplayOrientation::LandscapeFlipped, {c, s, 0}, {1, 0, 0}},
+      {"portrait upside down", DisplayOrientation::PortraitFlipped, {-s, c, 0}, {0, 1, 0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SDL_Event turn{};
+    turn.type = SDL_DISPLAYEVENT;
+    turn.display.event = SDL_DISPLAYEVENT_ORIENTATION;
+    turn.display.data1 = static_cast<Sint32>(k.orientation);
+    Feed(turn);
+    EXPECT_EQ(input.displayOrientation(), k.orientation);
+    for (const auto& [device, expected] :
+         {std::pair{k.tilted, glm::vec3(s, -c, 0)}, std::pair{k.upright, glm::vec3(0, -1, 0)}}) {
+      input.ReportAccelerometer(-device.x * kG, -device.y * kG, -device.z * kG);
+      world.Step(1);
+      const glm::vec3 g = Input::acceleration();
+      EXPECT_NEAR(glm::distance(g, expected), 0, 1e-5) << g.x << " " << g.y << " " << g.z;
+    }
+    // Lying flat reads the same in every orientation.
+    input.ReportAccelerometer(0, 0, kG);
+    world.Step(1);
+    EXPECT_NEAR(glm::distance(Input::acceleration(), glm::vec3(0, 0, -1)), 0, 1e-6);
+  }
+  // Another display's turn is not this one's.
+  SDL_Event other{};
+  other.type = SDL_DISPLAYEVENT;
+  other.display.event = SDL_DISPLAYEVENT_ORIENTATION;
+  other.display.display = 1;
+  other.display.data1 = SDL_ORIENTATION_LANDSCAPE;
+  Feed(other);
+  EXPECT_EQ(input.displayOrientation(), DisplayOrientation::PortraitFlipped);
+}
+
 TEST_F(SdlInputTest, AccelerometerReadingsAreInGTheGameWayRoundAndBadOnesAreDropped) {
   EXPECT_STREQ(SDL_GetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK), "0");
   input.emulateAcceleration = false;  // a real device reads regardless

@@ -372,6 +372,25 @@ glm::vec3 Input::mousePosition() { return Backend().MousePosition(); }
 glm::vec3 Input::acceleration() { return Backend().Acceleration(); }
 std::vector<std::string> Input::GetJoystickNames() { return Backend().JoystickNames(); }
 bool Input::backKeyDown() { return Backend().GetKeyDown(KeyCode::Escape); }
+
+void Input::RecentreTilt() {
+  if (gInstalled) gInstalled->RecentreTilt();
+}
+
+std::optional<glm::mat3> TiltNeutraliser(glm::vec3 reading) {
+  const float length = glm::length(reading);
+  if (!(length > 0.1f)) return std::nullopt;
+  const glm::vec3 a = reading / length;
+  glm::vec3 b(0.0f, a.y, a.z);
+  const float rest = glm::length(b);
+  b = rest > 1e-4f ? b / rest : glm::vec3(0, -1, 0);
+  // Rodrigues' formula for the turn from a to b; a . b >= 0 here, so 1 + c never nears 0.
+  const glm::vec3 v = glm::cross(a, b);
+  const float c = glm::dot(a, b);
+  // Column-major: the matrix of w -> v x w.
+  const glm::mat3 k(0, v.z, -v.y, -v.z, 0, v.x, v.y, -v.x, 0);
+  return glm::mat3(1.0f) + k + k * k * (1.0f / (1.0f + c));
+}
 std::string Input::inputString() { return Backend().InputString(); }
 void Input::SetTextInputActive(bool active) {
   if (gInstalled) gInstalled->SetTextInputActive(active);

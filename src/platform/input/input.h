@@ -86,6 +86,9 @@ class InputBackend : public EngineSystem {
 
   // Asks the device for typed text (on a phone this raises the on-screen keyboard).
   void SetTextInputActive(bool active);
+  // The tilt read now becomes the neutral one (a phone has no recentre key: the pause
+  // panels offer a button); nothing on a back-end without tilt.
+  virtual void RecentreTilt() {}
   bool TextInputActive() const { return textInputActive_; }
 
   // The first touch also acts as the primary pointer (position and button 0), as on
@@ -175,6 +178,11 @@ class InputBackend : public EngineSystem {
   std::vector<std::string> reportedUnknownAxes_;
 };
 
+// The rotation that takes a tilt reading to x = 0, keeping its forward/back lean (its y/z
+// direction); a reading along x alone (the device on its edge) is taken to upright.
+// nullopt for a reading too short to say (free fall, nothing read).
+std::optional<glm::mat3> TiltNeutraliser(glm::vec3 reading);
+
 class Input {
  public:
   static bool GetKey(KeyCode key);      // held this frame
@@ -193,6 +201,7 @@ class Input {
   static glm::vec3 acceleration();
   static std::vector<std::string> GetJoystickNames();
   static bool backKeyDown();         // Escape, which is also the phone's back key
+  static void RecentreTilt();        // see InputBackend::RecentreTilt
   static std::string inputString();  // the text typed this frame, UTF-8 ("" for none)
   // Text input wanted (the UI asks while a field is being edited); a no-op with no
   // back-end installed.

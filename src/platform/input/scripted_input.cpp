@@ -14,7 +14,21 @@ void ScriptedInput::SetAxis(std::string name, float value) { ReportAxis(std::mov
 
 void ScriptedInput::ClearAxis(std::string_view name) { InputBackend::ClearAxis(name); }
 
-void ScriptedInput::SetAcceleration(float x, float y, float z) { ReportAcceleration({x, y, z}); }
+void ScriptedInput::SetAcceleration(float x, float y, float z) {
+  tilt_ = {x, y, z};
+  ReportAcceleration(neutral_ * tilt_);
+}
+
+void ScriptedInput::RecentreTilt() {
+  const std::optional<glm::mat3> neutral = TiltNeutraliser(tilt_);
+  if (!neutral) {
+    Log::Warning("input: no tilt reading to recentre on; kept the neutral tilt");
+    return;
+  }
+  neutral_ = *neutral;
+  ReportAcceleration(neutral_ * tilt_);
+  Log::Info("input: tilt recentred");
+}
 
 int ScriptedInput::Touch(bool down, float x, float y) {
   if (down) return TouchDown(x, y);

@@ -18,7 +18,10 @@ class ScriptedInput : public InputBackend {
   // Sets an axis to a value read directly (GetAxis and GetAxisRaw both return it).
   void SetAxis(std::string name, float value);
   void ClearAxis(std::string_view name);            // a built-in axis follows the keys again
-  void SetAcceleration(float x, float y, float z);  // in g
+  // In g, as the device reads it: turned by the neutral that RecentreTilt takes from it.
+  void SetAcceleration(float x, float y, float z);
+  // The acceleration set now becomes the neutral tilt (upright, x = 0), as on a device.
+  void RecentreTilt() override;
 
   // down: a new finger at (x, y); up: the finger nearest to (x, y) leaves there. Returns
   // the finger id, or -1 (with a warning line) for an up with no finger on the screen.
@@ -36,6 +39,10 @@ class ScriptedInput : public InputBackend {
 
   // Lets go of every key, button and finger and clears the set axes.
   void ReleaseAll();
+
+ private:
+  glm::vec3 tilt_{0.0f};  // as set, before the neutral
+  glm::mat3 neutral_{1.0f};
 };
 
 }  // namespace lw

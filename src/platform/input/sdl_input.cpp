@@ -143,30 +143,41 @@ float MoveTowards(float value, float target, float maxStep) {
   return value + (target > value ? maxStep : -maxStep);
 }
 
-// The rotation that takes `reading` to x = 0, keeping its forward/back lean (its y/z
-// direction). A reading along x alone (the device on its edge) is taken to upright.
-std::optional<glm::mat3> Neutraliser(glm::vec3 reading) {
-  const float length = glm::length(reading);
-  if (!(length > 0.1f)) return std::nullopt;  // free fall or nothing read
-  const glm::vec3 a = reading / length;
-  glm::vec3 b(0.0f, a.y, a.z);
-  const float rest = glm::length(b);
-  b = rest > 1e-4f ? b / rest : glm::vec3(0, -1, 0);
-  // Rodrigues' formula for the turn from a to b; a . b >= 0 here, so 1 + c never nears 0.
-  const glm::vec3 v = glm::cross(a, b);
-  const float c = glm::dot(a, b);
-  // Column-major: the matrix of w -> v x w.
-  const glm::mat3 k(0, v.z, -v.y, -v.z, 0, v.x, v.y, -v.x, 0);
-  return glm::mat3(1.0f) + k + k * k * (1.0f / (1.0f + c));
-}
-
 static_assert(SdlInput::kRecentreButton == SDL_CONTROLLER_BUTTON_Y);
+static_assert(static_cast<int>(DisplayOrientation::Landscape) == SDL_ORIENTATION_LANDSCAPE);
+static_assert(static_cast<int>(DisplayOrientation::LandscapeFlipped) ==
+              SDL_ORIENTATION_LANDSCAPE_FLIPPED);
+static_assert(static_cast<int>(DisplayOrientation::Portrait) == SDL_ORIENTATION_PORTRAIT);
+static_assert(static_cast<int>(DisplayOrientation::PortraitFlipped) ==
+              SDL_ORIENTATION_PORTRAIT_FLIPPED);
+
+DisplayOrientation FromSdl(int orientation) {
+  return orientation >= SDL_ORIENTATION_LANDSCAPE && orientation <= SDL_ORIENTATION_PORTRAIT_FLIPPED
+             ? static_cast<DisplayOrientation>(orientation)
+             : DisplayOrientation::Unknown;
+}
 
 const char* const kPadAxes[] = {"LeftStickX",  "LeftStickY",  "RightStickX",
                                 "RightStickY", "LeftTrigger", "RightTrigger"};
 
 }  // namespace
+glm::vec3 ToDisplayAxes(glm::vec3 d, DisplayOrientation orientation) {
+  switch (orientation) {
+    case DisplayOrientation::Landscape:  // right side up: the display's up is the device's x
+      return {-d.y, d.x, d.z};
+    case DisplayOrientation::LandscapeFlipped:
+      return {d.y, -d.x, d.z};
+    case DisplayOrientation::PortraitFlipped:
+      return {-d.x, -d.y, d.z};
+    case DisplayOrientation::Portrait:
+    case DisplayOrientation::Unknown:
+      break;
+  }
+  return d;
+}
+
 SdlInput::SdlInput() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) orientation_ = FromSdl(SDL_GetDisplayOrientation(0));
   // Must precede SDL_Init: otherwise the accelerometer also appears as a joystick.
   SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
@@ -409,6 +420,11 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
       if (b == kRecentreButton && down) RecentreTilt();
       break;
     }
+    case SDL_DISPLAYEVENT:
+      if (e.display.event == SDL_DISPLAYEVENT_ORIENTATION && e.display.display == 0) {
+        orientation_ = FromSdl(e.display.data1);
+      }
+      break;
     case SDL_SENSORUPDATE:
       if (accelerometer_ &&
           e.sensor.which == SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(accelerometer_))) {
@@ -494,7 +510,7 @@ void SdlInput::Poll() {
   const bool padSteers = emulateAcceleration && !pads_.empty() && stickX != 0;
   if (haveSensorReading_ && !padSteers) {
     source = TiltSource::Sensor;
-    reading = sensorAcceleration_;
+    reading = ToDisplayAxes(sensorAcceleration_, orientation_);
   } else if (emulateAcceleration) {
     source = TiltSource::MadeUp;
     const float x = MadeUpTilt(stickX, dt);
@@ -503,7 +519,7 @@ void SdlInput::Poll() {
 
   if (recentrePending_) {
     recentrePending_ = false;
-    const auto neutral = source == TiltSource::None ? std::nullopt : Neutraliser(reading);
+    const auto neutral = source == TiltSource::None ? std::nullopt : TiltNeutraliser(reading);
     if (!neutral) {
       Log::Warning("input: no tilt reading to recentre on; kept the neutral tilt");
     } else {

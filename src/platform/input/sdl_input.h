@@ -36,6 +36,10 @@
 //          easing to -1..1 at kTiltRate as they are held and back to 0 after. Stick and
 //          mouse are followed at once; x = the tilt, y = -sqrt(1 - x^2), z = 0;
 //       4. otherwise nothing is reported, so a script's SetAcceleration stands.
+//     The accelerometer reads along the device's own axes (its natural, upright portrait
+//     orientation); its readings are turned to the display's axes by the display's
+//     orientation (SDL_GetDisplayOrientation, kept up to date from SDL's display
+//     events), so a phone held in either landscape steers the same way round.
 //   - "recentre tilt": the R key, the pad's Y button or RecentreTilt(). At the next poll
 //     the reading then in use (the accelerometer's, or the made-up one) becomes the
 //     neutral one: from then on that source's readings are turned by the rotation that
@@ -56,6 +60,21 @@
 
 namespace lw {
 
+// How the display is turned from the device's natural (portrait) orientation, as SDL's
+// SDL_DisplayOrientation: Landscape has the device's right side up, LandscapeFlipped its
+// left side up.
+enum class DisplayOrientation : std::uint8_t {
+  Unknown = 0,
+  Landscape = 1,
+  LandscapeFlipped = 2,
+  Portrait = 3,
+  PortraitFlipped = 4,
+};
+
+// A reading along the device's axes, along the display's (right, up, out of the screen).
+// Unknown is taken as the natural orientation.
+glm::vec3 ToDisplayAxes(glm::vec3 device, DisplayOrientation orientation);
+
 class SdlInput : public ScriptedInput, public WindowEventSink {
  public:
   static constexpr float kStickDeadZone = 0.2f;
@@ -74,10 +93,14 @@ class SdlInput : public ScriptedInput, public WindowEventSink {
   // Presses the back key and lets go of it within the same frame.
   void PressBack();
   // The tilt read at the next poll becomes the neutral one (see above).
-  void RecentreTilt() { recentrePending_ = true; }
-  // An accelerometer reading in SDL's terms (m/s^2, pushing away from the earth); the
-  // sensor events arrive here. Non-finite readings are dropped.
+  void RecentreTilt() override { recentrePending_ = true; }
+  // An accelerometer reading in SDL's terms (m/s^2, pushing away from the earth, along
+  // the device's axes); the sensor events arrive here. Non-finite readings are dropped.
   void ReportAccelerometer(float x, float y, float z);
+  // The display's orientation (SDL's display events set it; read from SDL at start when
+  // a display is open).
+  void SetDisplayOrientation(DisplayOrientation orientation) { orientation_ = orientation; }
+  DisplayOrientation displayOrientation() const { return orientation_; }
 
   bool mouseActsAsTouch = true;
   bool emulateAcceleration = true;
@@ -114,7 +137,8 @@ class SdlInput : public ScriptedInput, public WindowEventSink {
   std::map<std::int32_t, std::bitset<kKeyCodeCount>> padKeys_;
   std::int32_t activePad_ = -1;
   void* accelerometer_ = nullptr;  // SDL_Sensor*
-  glm::vec3 sensorAcceleration_{0, -1, 0};
+  glm::vec3 sensorAcceleration_{0, -1, 0};  // along the device's axes
+  DisplayOrientation orientation_ = DisplayOrientation::Unknown;
   bool haveSensorReading_ = false;
   bool reportedBadSensor_ = false;
   float emulatedTilt_ = 0;

@@ -53,6 +53,9 @@ class RectTransform final : public Component {
   glm::vec2 pivot{0.5f, 0.5f};
   glm::vec2 anchoredPosition{0.0f, 0.0f};
   glm::vec2 sizeDelta{100.0f, 100.0f};
+  // Laid out in the parent's rect less the screen's safe insets (window/screen.h): for the
+  // boxes of a parent that covers the screen (a HUD, a dialog over its dimmed backdrop).
+  bool insideSafeArea = false;
 
   // Shortcuts for builders.
   void SetAnchors(glm::vec2 min, glm::vec2 max) {

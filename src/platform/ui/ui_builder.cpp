@@ -136,6 +136,7 @@ Dialog MakeDialog(const std::string& name, Transform* parent, glm::vec2 size,
   GameObject* root = Node(name, parent, active);
   AddImage(root, "", style.dimColor);
   GameObject* box = Placed("Box", root->transform(), kCentre, {0, 0}, size);
+  RectTransform::Of(box)->insideSafeArea = true;  // the backdrop covers the screen, the box not
   AddImage(box, style.boxSprite, style.boxColor);
   Label("Title", box->transform(), title, style.titleSize, kTop, {0, -24},
         {size.x - 40, style.titleHeight}, style.title);

@@ -95,7 +95,7 @@ struct DialogStyle {
 
 struct Dialog {
   GameObject* root = nullptr;  // the backdrop, stretched over the parent
-  Transform* box = nullptr;    // "Box", centred, with its "Title"
+  Transform* box = nullptr;    // "Box", centred in the safe area, with its "Title"
 };
 // Inactive unless `active`.
 Dialog MakeDialog(const std::string& name, Transform* parent, glm::vec2 size,

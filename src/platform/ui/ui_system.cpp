@@ -79,7 +79,12 @@ class UiLayout {
       const glm::vec2 moved = glm::vec2(local) - *rt->written_;
       if (std::abs(moved.x) > 1e-4f || std::abs(moved.y) > 1e-4f) rt->anchoredPosition += moved;
     }
-    const UiRect p = parent->localRect_;
+    UiRect p = parent->localRect_;
+    if (rt->insideSafeArea) {
+      const glm::vec4 inset = Screen::safeInsets() / std::max(canvas->scaleFactor_, 1e-6f);
+      p.min += glm::vec2(inset.x, inset.y);
+      p.max = glm::max(p.min, p.max - glm::vec2(inset.z, inset.w));
+    }
     const glm::vec2 aMin = p.min + rt->anchorMin * p.size();
     const glm::vec2 aMax = p.min + rt->anchorMax * p.size();
     const glm::vec2 size = glm::max(aMax - aMin + rt->sizeDelta, glm::vec2(0.0f));

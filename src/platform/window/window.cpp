@@ -16,6 +16,10 @@ Window::Window(WindowOptions options) : options_(std::move(options)) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // The background events must reach the game before it is hidden (see app_events.h).
   SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
+  // A phone's back button reaches the game as a key (the back key) instead of ending the
+  // activity; the ride and the menus are laid out for landscape only, either way round.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   // On X11, SDL creates contexts through GLX unless told otherwise; Mesa gives ES
   // contexts through EGL (as a phone does).
   if (options_.gles) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
