@@ -3,6 +3,7 @@
 #include "platform/core/assets.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -71,6 +72,36 @@ TEST(Assets, LeanwayAssetsNamesAnotherFolderAndAMissingAssetSaysWhy) {
   EXPECT_FALSE(Assets::Read(kUiFontFiles[0], bytes, why));
   EXPECT_FALSE(why.empty());
   EXPECT_NE(Assets::Describe(kUiFontFiles[0]).find(dir.Path().string()), std::string::npos);
+}
+
+// Without any font file the texts are measured (and drawn) in the built-in face, with a
+// log line saying why: nothing goes blank. In a child, as the faces are read once a process.
+TEST(Assets, WithoutFontFilesTextsAreMeasuredInTheBuiltInFace) {
+  testkit::TempFolder empty;
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("LEANWAY_ASSETS", empty.Path().c_str(), 1);
+    testkit::LogCapture log;
+    TextStyle style;
+    style.px = 20;
+    style.wrap = false;
+    const glm::vec2 one = TextMetrics::Measure("RIDE", style, 1000);
+    const glm::vec2 two = TextMetrics::Measure("RIDE RIDE", style, 1000);
+    style.display = true;
+    const glm::vec2 title = TextMetrics::Measure("RIDE", style, 1000);
+    int fault = 0;
+    if (!TextMetrics::Available()) fault |= 1;
+    if (!(one.x > 20 && one.y > 10 && two.x > one.x * 1.8f)) fault |= 2;
+    if (title != one) fault |= 4;  // every face falls back to the same one
+    if (!log.Contains("built-in face", LogLevel::Warning)) fault |= 8;
+    if (TextMetrics::FitSize("A RATHER LONG LABEL", style, {60, 30}, 8) >= 20) fault |= 16;
+    _exit(fault);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "fault bits";
 }
 
 }  // namespace

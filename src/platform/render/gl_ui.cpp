@@ -16,6 +16,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_resources.h"
+#include "platform/ui/builtin_face.h"
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/sprite_registry.h"
 #include "platform/ui/ui_draw.h"
@@ -64,7 +65,13 @@ struct Font {
   bool ok = false;
   std::vector<unsigned char> data;
   stbtt_fontinfo info{};
+  bool builtin = false;  // no file could be read: builtin_face.h
   int ascent = 0, descent = 0, lineGap = 0;
+
+  float Scale(int px) const {
+    return builtin ? builtin_face::ScaleFor(px)
+                   : stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(px));
+  }
 };
 
 struct Glyph {
@@ -124,7 +131,6 @@ struct UiPass::Impl {
 
   // Text.
   Font fonts[3];
-  bool warnedFont = false;
   GLuint atlas = 0;
   int shelfX = 0, shelfY = 0, shelfH = 0;
   std::unordered_map<std::uint64_t, Glyph> glyphs;
@@ -367,10 +373,14 @@ struct UiPass::Impl {
       }
     }
     if (font.ok) return &font;
-    if (index == kUiFaceRegular && !warnedFont) {
-      warnedFont = true;
-      Log::Warning("ui: cannot read the font " + Assets::Describe(kUiFontFiles[0]) +
-                   "; texts are not drawn");
+    if (index == kUiFaceRegular) {
+      // Texts stay readable in the built-in face, as text measuring has them (it logs why).
+      TextMetrics::Available();
+      font.ok = font.builtin = true;
+      font.ascent = builtin_face::kAscent;
+      font.descent = builtin_face::kDescent;
+      font.lineGap = builtin_face::kLineGap;
+      return &font;
     }
     return FontAt(UiFaceFallback(index));
   }
@@ -392,12 +402,18 @@ struct UiPass::Impl {
         (static_cast<std::uint64_t>(fontIndex) << 56) | (static_cast<std::uint64_t>(px) << 32) | cp;
     if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
     Glyph g;
-    const float scale = stbtt_ScaleForMappingEmToPixels(&font.info, static_cast<float>(px));
-    int advance = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&font.info, static_cast<int>(cp), &advance, &lsb);
-    g.advance = advance * scale;
+    const float scale = font.Scale(px);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(&font.info, static_cast<int>(cp), scale, scale, &x0, &y0, &x1, &y1);
+    if (font.builtin) {
+      g.advance = builtin_face::Advance(cp) * scale;
+      builtin_face::Box(cp, scale, x0, y0, x1, y1);
+    } else {
+      int advance = 0, lsb = 0;
+      stbtt_GetCodepointHMetrics(&font.info, static_cast<int>(cp), &advance, &lsb);
+      g.advance = advance * scale;
+      stbtt_GetCodepointBitmapBox(&font.info, static_cast<int>(cp), scale, scale, &x0, &y0, &x1,
+                                  &y1);
+    }
     g.x0 = x0;
     g.y0 = y0;
     g.w = x1 - x0;
@@ -412,8 +428,12 @@ struct UiPass::Impl {
         ResetAtlas();  // full: start again (the glyphs in use are made again as needed)
       }
       scratch.assign(static_cast<std::size_t>(g.w) * g.h, 0);
-      stbtt_MakeCodepointBitmap(&font.info, scratch.data(), g.w, g.h, g.w, scale, scale,
-                                static_cast<int>(cp));
+      if (font.builtin) {
+        builtin_face::Rasterise(cp, scale, scratch.data(), g.w, g.h, g.w);
+      } else {
+        stbtt_MakeCodepointBitmap(&font.info, scratch.data(), g.w, g.h, g.w, scale, scale,
+                                  static_cast<int>(cp));
+      }
       glBindTexture(GL_TEXTURE_2D, atlas);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX, shelfY, g.w, g.h, GL_RED, GL_UNSIGNED_BYTE,
@@ -434,7 +454,7 @@ struct UiPass::Impl {
     if (!font) return;
     const int fontIndex = static_cast<int>(font - fonts);
     const int px = std::clamp(static_cast<int>(std::lround(item.fontSize)), 1, 256);
-    const float scale = stbtt_ScaleForMappingEmToPixels(&font->info, static_cast<float>(px));
+    const float scale = font->Scale(px);
     const float ascent = font->ascent * scale, descent = font->descent * scale;
     const float lineHeight = (font->ascent - font->descent + font->lineGap) * scale *
                              (item.lineSpacing > 0 ? item.lineSpacing : 1.0f);
@@ -443,7 +463,7 @@ struct UiPass::Impl {
 
     auto advanceOf = [&](std::uint32_t a, std::uint32_t next) {
       float adv = GlyphFor(*font, fontIndex, px, a).advance;
-      if (next)
+      if (next && !font->builtin)
         adv += stbtt_GetCodepointKernAdvance(&font->info, static_cast<int>(a),
                                              static_cast<int>(next)) *
                scale;

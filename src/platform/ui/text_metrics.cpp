@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "platform/core/assets.h"
+#include "platform/ui/builtin_face.h"
 #include "platform/core/log.h"
 
 namespace lw {
@@ -21,7 +22,13 @@ struct Face {
   bool ok = false;
   std::vector<unsigned char> data;
   stbtt_fontinfo info{};
+  bool builtin = false;  // no file could be read: builtin_face.h
   int ascent = 0, descent = 0, lineGap = 0;
+
+  float Scale(int px) const {
+    return builtin ? builtin_face::ScaleFor(px)
+                   : stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(px));
+  }
 };
 
 // A missing face falls back as the UI pass draws it (display to bold, bold to regular).
@@ -42,6 +49,15 @@ Face* FaceAt(int index) {
     if (!face.ok && index == kUiFaceDisplay) {
       Log::Warning("ui: cannot read the display font " + Assets::Describe(kUiFontFiles[index]) +
                    " (" + why + "); titles and numbers use DejaVu Sans Bold");
+    }
+    if (!face.ok && index == kUiFaceRegular) {
+      // Texts must still be readable: the UI pass draws the same built-in face.
+      Log::Warning("ui: cannot read the font " + Assets::Describe(kUiFontFiles[index]) + " (" +
+                   why + "); texts are drawn in the built-in face");
+      face.ok = face.builtin = true;
+      face.ascent = builtin_face::kAscent;
+      face.descent = builtin_face::kDescent;
+      face.lineGap = builtin_face::kLineGap;
     }
   }
   if (face.ok) return &face;
@@ -145,7 +161,8 @@ float TextMetrics::Advance(bool bold, int px, std::uint32_t cp, std::uint32_t ne
 float TextMetrics::AdvanceOn(int faceIndex, int px, std::uint32_t cp, std::uint32_t next) {
   Face* face = FaceAt(faceIndex);
   if (!face) return 0;
-  const float scale = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(px));
+  const float scale = face->Scale(px);
+  if (face->builtin) return builtin_face::Advance(cp) * scale;
   int advance = 0, lsb = 0;
   stbtt_GetCodepointHMetrics(&face->info, static_cast<int>(cp), &advance, &lsb);
   float out = static_cast<float>(advance) * scale;
@@ -172,7 +189,7 @@ glm::vec2 TextMetrics::Measure(const std::string& text, const TextStyle& style, 
       w += advance(line[i], i + 1 < line.size() ? line[i + 1] : 0);
     widest = std::max(widest, w);
   }
-  const float scale = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(px));
+  const float scale = face->Scale(px);
   const float lineHeight = static_cast<float>(face->ascent - face->descent + face->lineGap) *
                            scale * (style.lineSpacing > 0 ? style.lineSpacing : 1.0f);
   const float block = lineHeight * static_cast<float>(lines.size() - 1) +
