@@ -165,6 +165,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   int routineCount_ = 0;
+  std::vector<RoutineState*> ownRoutines_;  // so stopping them needs no search of all
   int invokeCount_ = 0;
   std::unordered_map<std::string, MessageHandler> messages_;
 };

@@ -106,8 +106,8 @@ void Engine::RemoveNow(GameObject* go) {
   const bool anyRoutines =
       std::any_of(gone.begin(), gone.end(), [](const Behaviour* b) { return b->routineCount_; });
   if (anyRoutines) {
-    for (auto& r : routines_) {
-      if (isGone(r->owner)) r->stopped = true;
+    for (Behaviour* b : gone) {
+      for (RoutineState* r : b->ownRoutines_) r->stopped = true;
     }
   }
   const bool anyCalls =

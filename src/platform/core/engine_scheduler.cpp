@@ -82,6 +82,7 @@ RoutineId Engine::StartRoutine(Behaviour* owner, Routine routine, std::string na
   s->leaf = h;
   routines_.push_back(std::move(state));
   owner->routineCount_++;
+  owner->ownRoutines_.push_back(s);
   // Like the usual engines, a routine runs at once up to its first wait.
   s->running = true;
   s->leaf.resume();
@@ -90,9 +91,8 @@ RoutineId Engine::StartRoutine(Behaviour* owner, Routine routine, std::string na
 }
 
 void Engine::StopRoutines(Behaviour* owner, std::string_view name, bool all) {
-  if (owner->routineCount_ == 0) return;
-  for (auto& s : routines_) {
-    if (s->owner == owner && (all || s->name == name)) s->stopped = true;
+  for (RoutineState* s : owner->ownRoutines_) {
+    if (all || s->name == name) s->stopped = true;
   }
 }
 
@@ -136,6 +136,8 @@ void Engine::PurgeRoutines() {
   routines_.erase(out, routines_.end());
   for (auto& s : drop) {
     s->owner->routineCount_--;
+    auto& own = s->owner->ownRoutines_;
+    own.erase(std::remove(own.begin(), own.end(), s.get()), own.end());
     // Destroying the root frame also destroys any child routine it was awaiting.
     s->root.destroy();
   }
