@@ -1,6 +1,5 @@
 #include "app/runtime.h"
 
-#include "app/autopilot.h"
 #include "app/headless.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/random.h"
@@ -44,8 +43,8 @@ Runtime::Runtime(RuntimeDef def) {
     engine_->AddSystem(nullRenderer_.get());
   }
   if (def.autopilot) {
-    autopilot_ = std::make_unique<Autopilot>(*input_);
-    engine_->AddSystem(autopilot_.get());  // before the input poll
+    bot_ = MakeAutopilot();
+    engine_->AddSystem(bot_.get());  // before the input poll
   }
   engine_->AddSystem(input_);
   if (def.ui) {
@@ -81,7 +80,8 @@ void Runtime::StopEngine() {
   audio_.reset();
   physics_.reset();
   ui_.reset();
-  autopilot_.reset();
+  bot_.reset();
+  autopilot_ = nullptr;
 }
 
 }  // namespace lw::app

@@ -13,7 +13,7 @@
 // back to its start value (class_state.h); the runtime then seeds the random source,
 // applies the def's product settings and installs the store, input and renderer it owns,
 // and takes them out again when it goes (the engine first, so OnDestroy still has them).
-// Depends on platform/, app/autopilot.h.
+// Depends on platform/; app/autopilot.h through runtime_bot.cpp.
 #pragma once
 
 #include <cstdint>
@@ -73,7 +73,7 @@ class Runtime {
   Store& store() { return *store_; }
   ScriptedInput& input() { return *input_; }
   MemoryStore* memory() { return memory_; }  // the in-memory medium, when there is one
-  Autopilot* autopilot() { return autopilot_.get(); }
+  Autopilot* autopilot() { return autopilot_; }
   PhysicsWorld* physics() { return physics_.get(); }
   UiSystem* ui() { return ui_.get(); }
   AudioSystem* audio() { return audio_.get(); }
@@ -88,7 +88,11 @@ class Runtime {
   std::unique_ptr<ScriptedInput> ownInput_;
   ScriptedInput* input_ = nullptr;
   std::unique_ptr<NullRenderer> nullRenderer_;
-  std::unique_ptr<Autopilot> autopilot_;
+  // Made in runtime_bot.cpp, so the engine-only tools (the thread sanitizer's build) can
+  // link a runtime without the game the bot reads.
+  std::unique_ptr<EngineSystem> MakeAutopilot();
+  std::unique_ptr<EngineSystem> bot_;
+  Autopilot* autopilot_ = nullptr;
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AudioSystem> audio_;

@@ -16,14 +16,30 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLEANWAY_TESTS=OFF -DLEANWAY_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target leanway_platform
 
-sources=(tests/platform/services_*.cpp tests/platform/store_writer_test.cpp tests/testkit/*.cpp)
+# The test world builds its engine through the app's runtime; these tests never ask it for
+# the bot, which needs the whole game, so a stand-in that stops takes its place here.
+mkdir -p "$build"
+cat > "$build/no_bot.cpp" <<'EOF_STUB'
+#include <cstdlib>
+
+#include "app/runtime.h"
+#include "platform/core/log.h"
+
+std::unique_ptr<lw::EngineSystem> lw::app::Runtime::MakeAutopilot() {
+  lw::Log::Error("runtime: this build has no bot");
+  std::abort();
+}
+EOF_STUB
+
+sources=(tests/platform/services_*.cpp tests/platform/store_writer_test.cpp tests/testkit/*.cpp
+         src/app/runtime.cpp)
 out="$build/services_tsan"
 newest=$(ls -t "${sources[@]}" "$build/libleanway_platform.a" | head -n 1)
 if [[ ! -x "$out" || "$newest" -nt "$out" ]]; then
   ${CXX:-c++} -std=c++20 -fsanitize=thread -g -O1 -Isrc -Itests \
     -DGLM_FORCE_XYZW_ONLY -DGLM_ENABLE_EXPERIMENTAL -DLEANWAY_BINARY='""' \
     $(pkg-config --cflags sdl2 epoxy stb bullet 2>/dev/null) \
-    "${sources[@]}" -o "$out" "$build/libleanway_platform.a" \
+    "${sources[@]}" "$build/no_bot.cpp" -o "$out" "$build/libleanway_platform.a" \
     -lgtest -lgtest_main -lsqlite3 $(pkg-config --libs sdl2 epoxy stb bullet) -lopenal -lpthread
 fi
 ALSOFT_DRIVERS=null TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" "$out"
