@@ -11,7 +11,7 @@ scripts/check_layers.sh
 build=build-test
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEANWAY_SANITIZE=ON \
-  -DLEANWAY_TESTS=ON -DLEANWAY_BENCH=ON
+  -DLEANWAY_WERROR=ON -DLEANWAY_TESTS=ON -DLEANWAY_BENCH=ON
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
