@@ -153,7 +153,7 @@ double Percentile(std::vector<double> v, double p) {
 // The build order with the ride scene `scene` carrying `sets` traffic managers; the extra
 // ones spawn 25 units further ahead each, so their vehicles do not land on each other.
 std::vector<lw::SceneDef> BusierBuildOrder(const std::string& scene, int sets) {
-  std::vector<lw::SceneDef> order = scenes::BuildOrder();
+  std::vector<lw::SceneDef> order = BuildOrder();
   for (const LevelTuning& level : AllLevelTunings()) {
     if (level.name != scene) continue;
     for (lw::SceneDef& def : order) {

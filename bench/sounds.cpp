@@ -18,12 +18,12 @@ int main() {
   std::string json = "{\"bench\":\"sounds\",\"sounds\":{";
   double total = 0, worst = 0;
   bool first = true;
-  for (const auto& info : lw::art::SoundCatalog()) {
+  for (const auto& info : art::SoundCatalog()) {
     double best = 1e9;
     float seconds = 0;
     for (int run = 0; run < kRuns; ++run) {
       const auto t0 = std::chrono::steady_clock::now();
-      const lw::AudioClip clip = lw::art::SynthesizeSound(info.name);
+      const lw::AudioClip clip = art::SynthesizeSound(info.name);
       const auto t1 = std::chrono::steady_clock::now();
       best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
       seconds = clip ? clip->length : 0;

@@ -77,8 +77,8 @@ class DesktopFrontend : public RunFrontend {
 }  // namespace
 
 DesktopStage::DesktopStage(const WindowOptions& window, const std::string& firstScene) {
-  sounds_ = firstScene.rfind("Level", 0) == 0 ? scenes::PrepareRideSoundsInBackground()
-                                               : scenes::PrepareMenuSoundsInBackground();
+  sounds_ = firstScene.rfind("Level", 0) == 0 ? PrepareRideSoundsInBackground()
+                                               : PrepareMenuSoundsInBackground();
   // Neither thread touches the other's state, and the art's libraries are left alone here
   // until its thread has finished.
   lw::JoiningThread artBuild(art::RegisterArt);

@@ -156,7 +156,7 @@ std::string DumpSummary(const nlohmann::ordered_json& summary) {
 
 RunResult RunHeadless(const RunOptions& options) {
   std::vector<SceneDef> buildOrder =
-      options.buildOrder.empty() ? scenes::BuildOrder() : options.buildOrder;
+      options.buildOrder.empty() ? BuildOrder() : options.buildOrder;
   if (buildOrder.empty()) return Refuse("there are no scenes to run");
   ParseContext parseContext;
   for (const SceneDef& def : buildOrder) parseContext.sceneNames.push_back(def.name);

@@ -73,7 +73,7 @@ struct RunOptions {
   std::string dataDir;                    // empty: $LEANWAY_DATA_DIR, then the usual place
   std::uint64_t seed = kDefaultSeed;
   bool autopilot = false;
-  std::vector<SceneDef> buildOrder;  // empty: scenes::BuildOrder()
+  std::vector<SceneDef> buildOrder;  // empty: BuildOrder()
   // "VrMode" reads 1 during the run; the stored value (or its absence) is put back after.
   bool vr = false;
   RunFrontend* frontend = nullptr;  // null: headless, on the null renderer

@@ -4,7 +4,7 @@
 
 #include "art/sound_synth.h"
 
-namespace lw::art {
+namespace art {
 namespace {
 
 using namespace synth;
@@ -284,4 +284,4 @@ std::vector<float> SynthesizeRideMusic() {
   return song.Finish();
 }
 
-}  // namespace lw::art
+}  // namespace art

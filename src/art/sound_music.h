@@ -5,9 +5,9 @@
 
 #include <vector>
 
-namespace lw::art {
+namespace art {
 
 std::vector<float> SynthesizeMenuMusic();  // 96 bpm, 26 bars in four sections: 65 s
 std::vector<float> SynthesizeRideMusic();  // 128 bpm, 8 bars: 15 s
 
-}  // namespace lw::art
+}  // namespace art

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace lw::art::synth {
+namespace art::synth {
 
 std::uint64_t Rng::Next() {
   // splitmix64: small, fast and good enough for audio noise.
@@ -139,4 +139,4 @@ void FadeEnds(std::vector<float>& buffer, double inSeconds, double outSeconds) {
   for (std::size_t i = 0; i < out; ++i) buffer[n - 1 - i] *= static_cast<float>(i) / out;
 }
 
-}  // namespace lw::art::synth
+}  // namespace art::synth

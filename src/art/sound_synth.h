@@ -14,7 +14,7 @@
 #include <numbers>
 #include <vector>
 
-namespace lw::art::synth {
+namespace art::synth {
 
 inline constexpr int kRate = 44100;
 inline constexpr double kTwoPi = 2 * std::numbers::pi;
@@ -185,4 +185,4 @@ void Normalize(std::vector<float>& buffer, float peak);
 // Fades the first and last samples to zero (one-shots start and end without a click).
 void FadeEnds(std::vector<float>& buffer, double inSeconds, double outSeconds);
 
-}  // namespace lw::art::synth
+}  // namespace art::synth

@@ -9,7 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/once_map.h"
 
-namespace lw::art {
+namespace art {
 namespace {
 
 using namespace synth;
@@ -487,20 +487,20 @@ const std::vector<SoundInfo>& SoundCatalog() {
   return catalog;
 }
 
-AudioClip SynthesizeSound(std::string_view name) {
+lw::AudioClip SynthesizeSound(std::string_view name) {
   const Entry* entry = FindEntry(name);
   if (!entry) return nullptr;
-  return MakeClip(entry->info.name, kRate, 1, entry->build());
+  return lw::MakeClip(entry->info.name, kRate, 1, entry->build());
 }
 
-AudioClip Sound(std::string_view name) {
+lw::AudioClip Sound(std::string_view name) {
   if (!FindEntry(name)) {
-    Log::Warning("sounds: there is no sound named \"" + std::string(name) + "\"");
+    lw::Log::Warning("sounds: there is no sound named \"" + std::string(name) + "\"");
     return nullptr;
   }
   // Made once; threads asking for different sounds make them side by side.
-  static OnceMap<std::string, AudioClip> cache;
+  static lw::OnceMap<std::string, lw::AudioClip> cache;
   return cache.Get(name, [name] { return SynthesizeSound(name); });
 }
 
-}  // namespace lw::art
+}  // namespace art

@@ -29,7 +29,7 @@
 
 #include "platform/audio/audio.h"
 
-namespace lw::art {
+namespace art {
 
 inline constexpr float kEngineNoteHz = 180;  // the engine loop's firing note at pitch 1
 
@@ -43,9 +43,9 @@ const std::vector<SoundInfo>& SoundCatalog();
 
 // The named sound, built on first use and cached (thread-safe). An unknown name writes a
 // warning and gives an empty clip.
-AudioClip Sound(std::string_view name);
+lw::AudioClip Sound(std::string_view name);
 
 // Builds the named sound afresh, bypassing the cache (benchmarks); empty if unknown.
-AudioClip SynthesizeSound(std::string_view name);
+lw::AudioClip SynthesizeSound(std::string_view name);
 
-}  // namespace lw::art
+}  // namespace art

@@ -181,7 +181,7 @@ lw::GameObject* BuildBike(const BikeTuning& t) {
   wheelie->targetSpeed = t.wheelieSpeed;
 
   auto* crash = root->AddComponent<CollisionController>();
-  crash->collisionSound = scenes::SceneSound("collision", "Crash");
+  crash->collisionSound = SceneSound("collision", "Crash");
   crash->deadVelocity = t.deadVelocity;
   crash->deadAnimation = deadAnimator;
   crash->respawnTime = t.respawnTime;
@@ -197,8 +197,8 @@ lw::GameObject* BuildBike(const BikeTuning& t) {
 
   // Engine note and horn.
   auto* engineSound = root->AddComponent<VehicleAudio>();
-  engineSound->EngineSound = lw::art::Sound("Engine");
-  engineSound->horn = lw::art::Sound("Horn");
+  engineSound->EngineSound = art::Sound("Engine");
+  engineSound->horn = art::Sound("Horn");
   root->AddComponent<EnginePan>();
 
   // Instruments.

@@ -14,7 +14,6 @@
 #include "scenes/splash_scene.h"
 #include "scenes/start_scene.h"
 
-namespace scenes {
 namespace {
 
 // A strip below the top of the screen (clear of the ride's counters), above every other
@@ -61,5 +60,3 @@ std::vector<lw::SceneDef> BuildOrder() {
   order.push_back({"Demo2", Demo2SceneSteps});
   return order;
 }
-
-}  // namespace scenes

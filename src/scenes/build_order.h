@@ -6,8 +6,4 @@
 
 #include "platform/core/scene.h"
 
-namespace scenes {
-
 std::vector<lw::SceneDef> BuildOrder();
-
-}  // namespace scenes

@@ -28,7 +28,7 @@ lw::Prefab WeatherPrefab(const LevelTuning& tuning) {
             go->AddComponent<SnowFollow>();
             if (rain) {
               auto* sound = go->AddComponent<lw::AudioSource>();
-              sound->clip = lw::art::Sound("Rain");
+              sound->clip = art::Sound("Rain");
               sound->loop = true;
               sound->playOnAwake = false;
               sound->spatialBlend = 0;

@@ -31,8 +31,6 @@
 #include "scenes/bike_prefabs.h"
 #include "scenes/scene_sounds.h"
 
-namespace scenes {
-
 namespace {
 
 namespace ui = lw::ui_build;
@@ -543,5 +541,3 @@ GaragePanels BuildGaragePanels(lw::Transform* parent, lw::GameObject* coinStoreP
   }
   return out;
 }
-
-}  // namespace scenes

@@ -44,8 +44,6 @@ class GamePlayModeSelection;
 class controlSelection;
 class GameMode;
 
-namespace scenes {
-
 // What the panels show and cost; the defaults are the game's own.
 struct GaragePanelsDef {
   // The bikes' tuning carries no price, so the garage keeps its own list (bike 0 free).
@@ -87,5 +85,3 @@ struct GaragePanels {
 // the garage and the location panel open when coins are short (may be null in tests).
 GaragePanels BuildGaragePanels(lw::Transform* parent, lw::GameObject* coinStorePanel,
                                const GaragePanelsDef& def = {});
-
-}  // namespace scenes

@@ -40,8 +40,6 @@
 #include "platform/ui/ui_builder.h"
 #include "scenes/menu_scene_ui.h"
 
-namespace scenes {
-
 namespace {
 
 namespace ui = menu_ui;
@@ -158,11 +156,11 @@ void BuildCore(MenuBuild& b) {
   lw::GameObject* soundRoot = lw::NewGameObject("SoundController");
   auto* sounds = soundRoot->AddComponent<SoundController>();
   for (const char* name : {"Click", "Scroll", "CoinIncrement", "DownloadReward"}) {
-    sounds->SingleShotSounds.push_back({name, lw::art::Sound(name), 0.5f});
+    sounds->SingleShotSounds.push_back({name, art::Sound(name), 0.5f});
   }
   lw::GameObject* music = lw::NewGameObject("MainMenuMusic", soundRoot->transform());
   auto* musicSource = music->AddComponent<lw::AudioSource>();
-  musicSource->clip = lw::art::Sound("MainMenuMusic");
+  musicSource->clip = art::Sound("MainMenuMusic");
   musicSource->loop = true;
   soundRoot->AddComponent<SettingsLoader>()->musicSource = musicSource;
 
@@ -576,5 +574,3 @@ lw::SceneDef MenuScene() {
 lw::SceneDef MenuScene(MenuSceneDef def) {
   return {"Menu", [def] { return MenuSceneSteps(def); }};
 }
-
-}  // namespace scenes

@@ -13,8 +13,6 @@
 #include "platform/core/scene.h"
 #include "scenes/menu_garage_panels.h"
 
-namespace scenes {
-
 // Addresses of the menu's link buttons (product settings; see MenuSceneFromProduct).
 struct MenuLinks {
   std::string storeAppUrlPrefix;  // ends in "?id="
@@ -49,5 +47,3 @@ lw::SceneDef MenuScene(MenuSceneDef def);
 inline constexpr const char* kMenuManager = "MenuManager";
 inline constexpr const char* kMenuCanvas = "MenuCanvas";
 inline constexpr const char* kCoinLabel = "CoinLabel";
-
-}  // namespace scenes

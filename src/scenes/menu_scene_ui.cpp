@@ -10,7 +10,7 @@
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
 
-namespace scenes::menu_ui {
+namespace menu_ui {
 
 namespace {
 
@@ -87,4 +87,4 @@ lw::Button* MenuButton(const std::string& name, lw::Transform* parent, const std
                     std::move(onClick), tone);
 }
 
-}  // namespace scenes::menu_ui
+}  // namespace menu_ui

@@ -20,7 +20,7 @@ class Button;
 
 class KiteTweener;
 
-namespace scenes::menu_ui {
+namespace menu_ui {
 
 inline constexpr glm::vec2 kReferenceResolution{1280, 720};
 
@@ -52,4 +52,4 @@ void WireMenuButton(lw::Button* button, std::function<void()> onClick);
 // The tweener that slides a panel in (added by Panel).
 KiteTweener* SlideTweener(lw::GameObject* panel);
 
-}  // namespace scenes::menu_ui
+}  // namespace menu_ui

@@ -334,9 +334,9 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   m->checkpointTime = tuning.checkpointTime;
   m->ChanceTime = tuning.ChanceTime;
   m->GameplayUTMLink = tuning.GameplayUTMLink;
-  m->timeDownSound = scenes::SceneSound("TimeDown", "ClockTick");
-  m->windSound = scenes::SceneSound("Wind", "Wind", tuning.windClipSeconds);
-  m->coinCollect = scenes::SceneSound("CoinCollect", "Coin", 0, tuning.coinLevel);
+  m->timeDownSound = SceneSound("TimeDown", "ClockTick");
+  m->windSound = SceneSound("Wind", "Wind", tuning.windClipSeconds);
+  m->coinCollect = SceneSound("CoinCollect", "Coin", 0, tuning.coinLevel);
   m->rainGo = Weather(tuning.rainPrefab);
   m->snowGo = Weather(tuning.snowPrefab);
   auto* input = root->AddComponent<InputSystem>();
@@ -455,7 +455,7 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   // music volume, as the menu's does.
   lw::GameObject* music = lw::NewGameObject("AudioGamePlay", r);
   auto* musicSource = music->AddComponent<lw::AudioSource>();
-  musicSource->clip = scenes::SceneSound("RideMusic", "GamePlayBgMusic", 0, tuning.musicLevel);
+  musicSource->clip = SceneSound("RideMusic", "GamePlayBgMusic", 0, tuning.musicLevel);
   musicSource->loop = true;
   musicSource->SetEnabled(false);
   music->AddComponent<SettingsLoader>()->musicSource = musicSource;

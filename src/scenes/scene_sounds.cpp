@@ -11,15 +11,13 @@
 #include "platform/core/once_map.h"
 #include "scenes/ride_hud.h"
 
-namespace scenes {
-
 namespace {
 
 constexpr float kCutFadeSeconds = 0.12f;  // a cut stretch swells in and dies away
 
 lw::AudioClip Make(const std::string& clipName, std::string_view sound, float maxSeconds,
                    float gain) {
-  const lw::AudioClip source = lw::art::Sound(sound);
+  const lw::AudioClip source = art::Sound(sound);
   if (!source || source->samples.empty()) return lw::MakeClip(clipName, std::max(0.0f, maxSeconds));
   const std::size_t channels = static_cast<std::size_t>(source->channels);
   std::size_t frames = source->samples.size() / channels;
@@ -65,9 +63,9 @@ void (*const kRideSoundSteps[])() = {
     [] { SceneSound("Wind", "Wind", RideHudTuning{}.windClipSeconds); },
     [] { SceneSound("CoinCollect", "Coin", 0, RideHudTuning{}.coinLevel); },
     [] { SceneSound("collision", "Crash"); },
-    [] { lw::art::Sound("Engine"); },
-    [] { lw::art::Sound("Horn"); },
-    [] { lw::art::Sound("Rain"); },
+    [] { art::Sound("Engine"); },
+    [] { art::Sound("Horn"); },
+    [] { art::Sound("Rain"); },
     [] {
       SceneSound("RideMusic", "GamePlayBgMusic", 0, RideHudTuning{}.musicLevel);
     },
@@ -94,12 +92,10 @@ std::vector<lw::JoiningThread> PrepareRideSoundsInBackground() {
 
 std::vector<lw::JoiningThread> PrepareMenuSoundsInBackground() {
   std::vector<lw::JoiningThread> threads;
-  threads.emplace_back([] { lw::art::Sound("MainMenuMusic"); });
+  threads.emplace_back([] { art::Sound("MainMenuMusic"); });
   return threads;
 }
 
 void RideSoundsPreparer::Update() {
   if (!PrepareNextRideSound()) SetEnabled(false);
 }
-
-}  // namespace scenes

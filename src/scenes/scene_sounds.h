@@ -13,8 +13,6 @@
 #include "platform/core/component.h"
 #include "platform/core/joining_thread.h"
 
-namespace scenes {
-
 // The sound `sound` as a clip named `clipName`; made once per name pair and then shared.
 // With maxSeconds > 0 a longer sound is cut to that length, faded in and out, so a
 // stretch of a loop serves as a one-shot (the close-pass whoosh out of the wind loop).
@@ -42,5 +40,3 @@ class RideSoundsPreparer : public lw::Behaviour {
  protected:
   void Update() override;
 };
-
-}  // namespace scenes

@@ -7,8 +7,6 @@
 #include "rewards/reward_panels.h"
 #include "scenes/menu_scene_ui.h"
 
-namespace scenes {
-
 std::vector<lw::SceneStep> SplashSceneSteps() {
   return {[] {
     namespace ui = menu_ui;
@@ -34,5 +32,3 @@ std::vector<lw::SceneStep> SplashSceneSteps() {
 }
 
 lw::SceneDef SplashScene() { return {"Splash", SplashSceneSteps}; }
-
-}  // namespace scenes

@@ -8,9 +8,5 @@
 
 #include "platform/core/scene.h"
 
-namespace scenes {
-
 std::vector<lw::SceneStep> SplashSceneSteps();
 lw::SceneDef SplashScene();
-
-}  // namespace scenes

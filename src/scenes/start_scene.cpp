@@ -7,8 +7,6 @@
 #include "platform/ui/ui_elements.h"
 #include "scenes/menu_scene_ui.h"
 
-namespace scenes {
-
 std::vector<lw::SceneStep> StartSceneSteps() {
   return {[] {
     namespace ui = menu_ui;
@@ -31,5 +29,3 @@ std::vector<lw::SceneStep> StartSceneSteps() {
 }
 
 lw::SceneDef StartScene() { return {"Start", StartSceneSteps}; }
-
-}  // namespace scenes

@@ -6,9 +6,5 @@
 
 #include "platform/core/scene.h"
 
-namespace scenes {
-
 std::vector<lw::SceneStep> StartSceneSteps();
 lw::SceneDef StartScene();
-
-}  // namespace scenes

@@ -76,16 +76,16 @@ bool JoinsSeamlessly(const std::vector<float>& s, std::string* why) {
 
 TEST(Sounds, CatalogHoldsEverySoundTheGameNames) {
   std::set<std::string> catalog;
-  for (const auto& info : lw::art::SoundCatalog()) catalog.insert(info.name);
+  for (const auto& info : art::SoundCatalog()) catalog.insert(info.name);
   std::set<std::string> expected;
   for (const Expected& e : kSounds) expected.insert(e.name);
   EXPECT_EQ(catalog, expected);
 }
 
 TEST(Sounds, EachIsAudibleUnclippedAndOfItsLength) {
-  for (const auto& info : lw::art::SoundCatalog()) {
+  for (const auto& info : art::SoundCatalog()) {
     SCOPED_TRACE(info.name);
-    const lw::AudioClip clip = lw::art::Sound(info.name);
+    const lw::AudioClip clip = art::Sound(info.name);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name, info.name);
     EXPECT_EQ(clip->channels, 1);
@@ -110,17 +110,17 @@ TEST(Sounds, EachIsAudibleUnclippedAndOfItsLength) {
 
 TEST(Sounds, LoopsJoinSeamlessly) {
   int loops = 0;
-  for (const auto& info : lw::art::SoundCatalog()) {
+  for (const auto& info : art::SoundCatalog()) {
     if (!info.loop) continue;
     SCOPED_TRACE(info.name);
     ++loops;
     std::string why;
-    EXPECT_TRUE(JoinsSeamlessly(lw::art::Sound(info.name)->samples, &why)) << why;
+    EXPECT_TRUE(JoinsSeamlessly(art::Sound(info.name)->samples, &why)) << why;
   }
   EXPECT_EQ(loops, 6);
 
   // The check does catch a loop that stops part way through a cycle.
-  std::vector<float> cut = lw::art::Sound("Engine")->samples;
+  std::vector<float> cut = art::Sound("Engine")->samples;
   cut.resize(cut.size() - 100);
   std::string why;
   EXPECT_FALSE(JoinsSeamlessly(cut, &why)) << why;
@@ -140,7 +140,7 @@ double SelfDifference(const std::vector<float>& s, std::size_t lag) {
 // The menu waits for the player: its loop must not come round again within a minute,
 // at any shift of whole beats (a repeated bar, phrase or section would show as one).
 TEST(Sounds, TheMenuLoopDoesNotRepeatWithinAMinute) {
-  const lw::AudioClip clip = lw::art::Sound("MainMenuMusic");
+  const lw::AudioClip clip = art::Sound("MainMenuMusic");
   ASSERT_TRUE(clip);
   EXPECT_GE(clip->length, 60);
   const double beat = 60.0 / 96;
@@ -160,18 +160,18 @@ TEST(Sounds, TheMenuLoopDoesNotRepeatWithinAMinute) {
 }
 
 TEST(Sounds, EngineLoopSoundsItsFiringNote) {
-  const auto& s = lw::art::Sound("Engine")->samples;
+  const auto& s = art::Sound("Engine")->samples;
   const std::vector<float> part(s.begin(), s.begin() + 11025);
-  EXPECT_NEAR(lw::testkit::Fundamental(part, 44100, 60, 1000), lw::art::kEngineNoteHz, 2);
+  EXPECT_NEAR(lw::testkit::Fundamental(part, 44100, 60, 1000), art::kEngineNoteHz, 2);
 }
 
 TEST(Sounds, AreBuiltOnceAndUnknownNamesAreReported) {
   lw::testkit::LogCapture log;
-  EXPECT_EQ(lw::art::Sound("Click"), lw::art::Sound("Click"));
+  EXPECT_EQ(art::Sound("Click"), art::Sound("Click"));
   EXPECT_EQ(log.Warnings(), 0);
-  EXPECT_FALSE(lw::art::Sound("NoSuchSound"));
+  EXPECT_FALSE(art::Sound("NoSuchSound"));
   EXPECT_TRUE(log.Contains("NoSuchSound", lw::LogLevel::Warning));
-  EXPECT_FALSE(lw::art::SynthesizeSound("NoSuchSound"));
+  EXPECT_FALSE(art::SynthesizeSound("NoSuchSound"));
 }
 
 }  // namespace

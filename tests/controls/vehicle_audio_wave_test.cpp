@@ -62,7 +62,7 @@ void RideAndRecord(const RideCase& c, const std::string& pitchOut) {
   auto* bike = bikeGo->AddComponent<BikeController>();
   bike->SetEnabled(false);  // the test sets its speed
   auto* sound = bikeGo->AddComponent<VehicleAudio>();
-  sound->EngineSound = lw::art::Sound("Engine");
+  sound->EngineSound = art::Sound("Engine");
   engine.EndBuild();
   bike->currentSpeed = c.speed;
   bike->isThrottle = c.throttle;
@@ -110,7 +110,7 @@ TEST(VehicleAudioWave, EngineNoteFollowsTheGearbox) {
     SCOPED_TRACE(c.name);
     heard.push_back(Record(folder, c));
     const Recording& r = heard.back();
-    const double expected = lw::art::kEngineNoteHz * r.pitch;
+    const double expected = art::kEngineNoteHz * r.pitch;
     EXPECT_NEAR(r.note, expected, 0.05 * expected) << "pitch " << r.pitch;
   }
   ASSERT_EQ(heard.size(), 3u);

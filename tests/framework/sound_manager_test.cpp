@@ -233,7 +233,7 @@ TEST_F(SoundControllerTest, AnswersOnlyWhileActive) {
 TEST_F(SoundControllerTest, PlaysTheSynthesizedSoundsByName) {
   std::vector<SoundsAndName> table;
   for (const char* name : {"Click", "Scroll", "CoinIncrement", "DownloadReward"}) {
-    table.push_back({name, lw::art::Sound(name), 0.5f});
+    table.push_back({name, art::Sound(name), 0.5f});
   }
   SoundController* sc = Make(0, table);
   for (const char* name : {"Click", "Scroll", "CoinIncrement", "DownloadReward"}) OneShot(name);

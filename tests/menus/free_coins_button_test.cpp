@@ -35,7 +35,7 @@ TEST(FreeCoinsButton, ShowsNoVideoFromTheFirstMenuFrameUntilAVideoHasLoaded) {
     auto provider = std::make_unique<lw::LocalRewardedVideoProvider>(settings.services);
     lw::AdServices::Install(provider.get());
     {
-      lw::testkit::TestWorld world(scenes::BuildOrder());
+      lw::testkit::TestWorld world(BuildOrder());
       lw::ProductConfig::Set(settings);
       ASSERT_TRUE(world.Load("Splash"));
       ASSERT_TRUE(world.StepUntil([] { return MainMenu::Static.get() != nullptr; }, 600));

@@ -46,7 +46,7 @@ class GaragePanelsTest : public GarageTest {
       mainPanel->AddComponent<lw::RectTransform>()->Stretch();
       coinStore = Inactive("CoinStorePanel", canvas);
       coinStore->AddComponent<lw::RectTransform>()->Stretch();
-      panels = scenes::BuildGaragePanels(canvas, coinStore);
+      panels = BuildGaragePanels(canvas, coinStore);
 
       auto* menu = lw::NewGameObject("MainMenu")->AddComponent<MainMenu>();
       menu->MainMenu_Panel = mainPanel;
@@ -81,7 +81,7 @@ class GaragePanelsTest : public GarageTest {
   }
 
   lw::UiSystem ui;
-  scenes::GaragePanels panels;
+  GaragePanels panels;
   lw::GameObject *mainPanel = nullptr, *coinStore = nullptr;
 };
 

@@ -20,7 +20,7 @@ using lw::PlayerPrefs;
 
 class LoadingLocationTest : public ::testing::Test {
  protected:
-  LoadingLocationTest() : world({scenes::MenuScene(scenes::MenuSceneDef{})}) {
+  LoadingLocationTest() : world({MenuScene(MenuSceneDef{})}) {
     PlayerPrefs::SetInt("FirstTime", 1);
     PlayerPrefs::SetInt("TotalCurrency", 100000);
     EXPECT_TRUE(world.Load("Menu"));
@@ -55,7 +55,7 @@ TEST_P(LoadingLocationPath, ShowsTheChosenLocationsPictureAndName) {
   const LoadingLocation* where = Shown();
   ASSERT_NE(where, nullptr) << "the phone loading screen is up";
   EXPECT_EQ(where->picture->sprite.name, "Location_" + std::to_string(location));
-  EXPECT_EQ(where->nameLabel->text, scenes::GaragePanelsDef{}.locationNames[location]);
+  EXPECT_EQ(where->nameLabel->text, GaragePanelsDef{}.locationNames[location]);
   EXPECT_EQ(world.log().Errors(), 0);
 }
 

@@ -24,7 +24,7 @@ using lw::PlayerPrefs;
 
 class MenuBackdropTest : public ::testing::Test {
  protected:
-  MenuBackdropTest() : world({scenes::MenuScene(scenes::MenuSceneDef{})}) {}
+  MenuBackdropTest() : world({MenuScene(MenuSceneDef{})}) {}
 
   MenuBackdrop* Open() {
     PlayerPrefs::SetInt("FirstTime", 1);

@@ -25,8 +25,8 @@ using lw::KeyCode;
 using lw::PlayerPrefs;
 using S = MenuStates;
 
-scenes::MenuSceneDef TestDef() {
-  scenes::MenuSceneDef def;
+MenuSceneDef TestDef() {
+  MenuSceneDef def;
   def.firstTimeCash = 1000;
   def.downloadBonusCoins = 500;
   return def;
@@ -34,8 +34,8 @@ scenes::MenuSceneDef TestDef() {
 
 class MenuKeysAndLooksTest : public ::testing::Test {
  protected:
-  explicit MenuKeysAndLooksTest(scenes::MenuSceneDef def = TestDef())
-      : world({scenes::MenuScene(def)}) {
+  explicit MenuKeysAndLooksTest(MenuSceneDef def = TestDef())
+      : world({MenuScene(def)}) {
     lw::Screen::SetSize(1280, 720);
     world.engine().AddSystem(&ui);
   }

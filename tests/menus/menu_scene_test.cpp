@@ -26,8 +26,8 @@ namespace {
 
 using lw::PlayerPrefs;
 
-scenes::MenuSceneDef TestDef() {
-  scenes::MenuSceneDef def;
+MenuSceneDef TestDef() {
+  MenuSceneDef def;
   def.firstTimeCash = 1000;
   def.downloadBonusCoins = 500;
   def.links.developerPageUrl = "https://dev.example";
@@ -36,7 +36,7 @@ scenes::MenuSceneDef TestDef() {
 
 class MenuSceneTest : public ::testing::Test {
  protected:
-  MenuSceneTest() : world({scenes::MenuScene(TestDef())}) {}
+  MenuSceneTest() : world({MenuScene(TestDef())}) {}
 
   void Open(bool firstRun = false) {
     if (!firstRun) PlayerPrefs::SetInt("FirstTime", 1);
@@ -133,7 +133,7 @@ TEST_F(MenuSceneTest, AFreshInstallShowsTheVrIntroductionAndItsBonusCounts) {
   Open(true);
   EXPECT_EQ(PlayerPrefs::GetInt("VrMode"), 1);
   EXPECT_TRUE(Shown("FirstTime_VR_Mode"));
-  lw::Text* coins = lw::GameObject::Find(scenes::kCoinLabel)->GetComponent<lw::Text>();
+  lw::Text* coins = lw::GameObject::Find(kCoinLabel)->GetComponent<lw::Text>();
   EXPECT_EQ(coins->text, "1000");
   ASSERT_TRUE(Press("FirtTime_VRMode"));
   EXPECT_FALSE(Shown("FirstTime_VR_Mode"));
@@ -307,10 +307,10 @@ TEST_F(MenuSceneTest, InVrTheBackKeyWalksBackFromTheGamePadDialogueAndTheLoading
   EXPECT_TRUE(seenOff);
   // The wait also made every sound the ride will ask for.
   auto* preparer =
-      lw::GameObject::Find("VRLoadingScreen")->GetComponent<scenes::RideSoundsPreparer>();
+      lw::GameObject::Find("VRLoadingScreen")->GetComponent<RideSoundsPreparer>();
   ASSERT_NE(preparer, nullptr);
   EXPECT_FALSE(preparer->enabled());
-  EXPECT_FALSE(scenes::PrepareNextRideSound());
+  EXPECT_FALSE(PrepareNextRideSound());
 }
 
 }  // namespace
@@ -321,9 +321,9 @@ namespace {
 // field's edit and clicks the button, and both ask for the code; it must count once.
 // Coin codes are held at the top of the stored range.
 TEST(MenuSceneCodes, ACodeCountsOncePerEnterAndCoinCodesStopAtTheTopOfTheWallet) {
-  scenes::MenuSceneDef def = TestDef();
+  MenuSceneDef def = TestDef();
   def.activateCheats = true;
-  lw::testkit::TestWorld world({scenes::MenuScene(def)});
+  lw::testkit::TestWorld world({MenuScene(def)});
   lw::UiSystem ui;
   world.engine().AddSystem(&ui);
   PlayerPrefs::SetInt("FirstTime", 1);

@@ -156,7 +156,7 @@ TEST_F(SettingsSoundTest, VrSwitchReachesTheMainMenuThenTheDialogWhileBothAreAct
 // The settings panel of the real Menu scene.
 class MenuSceneSettingsTest : public ::testing::Test {
  protected:
-  MenuSceneSettingsTest() : world({scenes::MenuScene()}) {}
+  MenuSceneSettingsTest() : world({MenuScene()}) {}
 
   void Open() {
     ASSERT_TRUE(world.Load("Menu"));

@@ -32,7 +32,7 @@ void PlayEngineNote(float pitch) {
   world.engine().AddSystem(audio.get());
   auto* engine = lw::NewGameObject("Bike")->AddComponent<lw::AudioSource>();
   engine->playOnAwake = false;
-  engine->clip = lw::art::Sound("Engine");
+  engine->clip = art::Sound("Engine");
   engine->loop = true;
   engine->pitch = pitch;
   engine->Play();
@@ -62,7 +62,7 @@ TEST(AudioWaveOutput, EngineNoteRisesWithPitch) {
   const float low = 0.8f, high = 1.6f;  // the engine sound's range of pitches
   const double lowNote = RecordedNote(folder, low);
   const double highNote = RecordedNote(folder, high);
-  EXPECT_NEAR(lowNote, lw::art::kEngineNoteHz * low, 0.05 * lw::art::kEngineNoteHz * low);
+  EXPECT_NEAR(lowNote, art::kEngineNoteHz * low, 0.05 * art::kEngineNoteHz * low);
   EXPECT_GT(highNote, lowNote);
   EXPECT_NEAR(highNote / lowNote, high / low, 0.1);
 }

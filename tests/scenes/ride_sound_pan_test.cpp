@@ -43,7 +43,7 @@ void IdleAndRecord(float x) {
   lw::GameObject* bikeGo = engine.CreateGameObject("Bike");
   bikeGo->transform()->SetPosition({x, 0.4f, 0});
   bikeGo->AddComponent<BikeController>()->SetEnabled(false);
-  bikeGo->AddComponent<VehicleAudio>()->EngineSound = lw::art::Sound("Engine");
+  bikeGo->AddComponent<VehicleAudio>()->EngineSound = art::Sound("Engine");
   bikeGo->AddComponent<EnginePan>();
   lw::GameObject* eye = engine.CreateGameObject("Eye", bikeGo->transform());
   eye->tag = "MainCamera";

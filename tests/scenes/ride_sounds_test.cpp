@@ -54,11 +54,11 @@ TEST(RideSounds, EveryClipOfTheRideIsAudibleUnderItsOwnName) {
     EXPECT_EQ(clip->name, name);
     EXPECT_GT(Peak(clip, 0, clip->samples.size()), 0.05f) << "silent";
   }
-  EXPECT_EQ(music->clip->length, lw::art::Sound("GamePlayBgMusic")->length);
+  EXPECT_EQ(music->clip->length, art::Sound("GamePlayBgMusic")->length);
 }
 
 TEST(RideSounds, ACutStretchIsShortFadedAndShared) {
-  const lw::AudioClip whoosh = scenes::SceneSound("Wind", "Wind", 0.8f);
+  const lw::AudioClip whoosh = SceneSound("Wind", "Wind", 0.8f);
   ASSERT_TRUE(whoosh);
   EXPECT_NEAR(whoosh->length, 0.8f, 0.01f);
   const std::size_t n = whoosh->samples.size();
@@ -66,45 +66,45 @@ TEST(RideSounds, ACutStretchIsShortFadedAndShared) {
   EXPECT_LT(std::abs(whoosh->samples.front()), 1e-6f);
   EXPECT_LT(std::abs(whoosh->samples.back()), 0.01f);
   EXPECT_GT(Peak(whoosh, n / 4, 3 * n / 4), 0.05f);
-  EXPECT_EQ(scenes::SceneSound("Wind", "Wind", 0.8f), whoosh);  // made once
+  EXPECT_EQ(SceneSound("Wind", "Wind", 0.8f), whoosh);  // made once
   // A length beyond the sound keeps it whole; an unknown sound gives a silent clip.
-  EXPECT_EQ(scenes::SceneSound("Tick", "ClockTick", 5)->samples,
-            lw::art::Sound("ClockTick")->samples);
-  const lw::AudioClip missing = scenes::SceneSound("Nothing", "NoSuchSound", 0.5f);
+  EXPECT_EQ(SceneSound("Tick", "ClockTick", 5)->samples,
+            art::Sound("ClockTick")->samples);
+  const lw::AudioClip missing = SceneSound("Nothing", "NoSuchSound", 0.5f);
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->name, "Nothing");
   EXPECT_FLOAT_EQ(missing->length, 0.5f);
 }
 
 TEST(RideSounds, MadeInTheBackgroundEachClipIsMadeOnceAndSharedWithTheScene) {
-  std::vector<lw::JoiningThread> makers = scenes::PrepareRideSoundsInBackground();
+  std::vector<lw::JoiningThread> makers = PrepareRideSoundsInBackground();
   // Asked for while the makers are at work (a ride started directly builds its scene
   // then): the requests wait for the clip being made rather than making another.
   std::vector<lw::AudioClip> winds(4);
   {
     std::vector<lw::JoiningThread> askers;
     for (lw::AudioClip& wind : winds)
-      askers.emplace_back([&wind] { wind = lw::art::Sound("Wind"); });
+      askers.emplace_back([&wind] { wind = art::Sound("Wind"); });
   }
   const RideHudTuning hud;
-  const lw::AudioClip music = scenes::SceneSound("RideMusic", "GamePlayBgMusic", 0, hud.musicLevel);
-  const lw::AudioClip coin = scenes::SceneSound("CoinCollect", "Coin", 0, hud.coinLevel);
+  const lw::AudioClip music = SceneSound("RideMusic", "GamePlayBgMusic", 0, hud.musicLevel);
+  const lw::AudioClip coin = SceneSound("CoinCollect", "Coin", 0, hud.coinLevel);
   makers.clear();  // waits for them
   ASSERT_TRUE(music);
   ASSERT_TRUE(coin);
   EXPECT_EQ(music->name, "RideMusic");
-  EXPECT_EQ(music->length, lw::art::Sound("GamePlayBgMusic")->length);
-  for (const lw::AudioClip& wind : winds) EXPECT_EQ(wind, lw::art::Sound("Wind"));
-  EXPECT_EQ(scenes::SceneSound("RideMusic", "GamePlayBgMusic", 0, hud.musicLevel), music);
-  EXPECT_EQ(scenes::SceneSound("CoinCollect", "Coin", 0, hud.coinLevel), coin);
+  EXPECT_EQ(music->length, art::Sound("GamePlayBgMusic")->length);
+  for (const lw::AudioClip& wind : winds) EXPECT_EQ(wind, art::Sound("Wind"));
+  EXPECT_EQ(SceneSound("RideMusic", "GamePlayBgMusic", 0, hud.musicLevel), music);
+  EXPECT_EQ(SceneSound("CoinCollect", "Coin", 0, hud.coinLevel), coin);
   // The ride's copies sit at their levels in its mix.
-  const lw::AudioClip art = lw::art::Sound("GamePlayBgMusic");
+  const lw::AudioClip art = art::Sound("GamePlayBgMusic");
   EXPECT_NEAR(Peak(music, 0, music->samples.size()),
               hud.musicLevel * Peak(art, 0, art->samples.size()), 1e-4);
   // The loading screen's one-a-frame preparation finds them all made.
-  while (scenes::PrepareNextRideSound()) {
+  while (PrepareNextRideSound()) {
   }
-  EXPECT_EQ(scenes::SceneSound("RideMusic", "GamePlayBgMusic", 0, hud.musicLevel), music);
+  EXPECT_EQ(SceneSound("RideMusic", "GamePlayBgMusic", 0, hud.musicLevel), music);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ void ExpectEveryPictureRegistered(lw::Engine& engine, int atLeast) {
 class MenuScenesSprites : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MenuScenesSprites, EveryImageNamesARegisteredPicture) {
-  lw::testkit::TestWorld world(scenes::BuildOrder());
+  lw::testkit::TestWorld world(BuildOrder());
   // Walked as built: the splash and start screens move on at their first frames.
   ASSERT_TRUE(world.Load(GetParam()));
   ExpectEveryPictureRegistered(world.engine(), 1);
