@@ -13,6 +13,7 @@
 #include "scenes/menu_scene_ui.h"
 #include "scenes/splash_scene.h"
 #include "scenes/start_scene.h"
+#include "scenes/turn_phone_screen.h"
 
 namespace {
 
@@ -20,9 +21,10 @@ namespace {
 // canvas and taking no touches, shown by SaveWarning while saving does not work.
 void BuildSaveWarning() {
   namespace ui = lw::ui_build;
-  lw::GameObject* canvas =
-      ui::MakeCanvas("SaveWarningCanvas", nullptr, menu_ui::kReferenceResolution, 0.5f, 1000)
-          ->gameObject();
+  lw::Canvas* made =
+      ui::MakeCanvas("SaveWarningCanvas", nullptr, menu_ui::kReferenceResolution, 0.5f, 1000);
+  made->screenMatchMode = lw::ScreenMatchMode::Expand;
+  lw::GameObject* canvas = made->gameObject();
   lw::GameObject* banner = ui::Stretched("SaveWarning", canvas->transform(), {0.15f, 0.79f}, {0.85f, 0.87f});
   ui::AddImage(banner, "Panel", {0.55f, 0.05f, 0.05f, 0.92f}, false);
   lw::Text* text = ui::AddText(ui::Stretched("SaveWarningText", banner->transform(), {0, 0},
@@ -34,12 +36,13 @@ void BuildSaveWarning() {
   warning->message = text;
 }
 
-// Every scene of the game carries the warning.
+// Every scene of the game carries the warning and the turn-your-phone cover.
 lw::SceneDef WithSaveWarning(lw::SceneDef def) {
   auto steps = std::move(def.steps);
   def.steps = [steps] {
     std::vector<lw::SceneStep> all = steps();
     all.push_back(BuildSaveWarning);
+    all.push_back(TurnPhoneScreen::Build);
     return all;
   };
   return def;

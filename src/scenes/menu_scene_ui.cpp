@@ -30,8 +30,10 @@ class SubmitBroadcast final : public lw::Behaviour, public lw::ISubmitHandler {
 
 lw::GameObject* Canvas(const std::string& name, int sortingOrder) {
   style::RegisterLook();  // once per program: the pictures these screens name
-  lw::GameObject* go =
-      ui::MakeCanvas(name, nullptr, kReferenceResolution, 0.5f, sortingOrder)->gameObject();
+  lw::Canvas* canvas = ui::MakeCanvas(name, nullptr, kReferenceResolution, 0.5f, sortingOrder);
+  // A wide phone keeps every screen's full height; the extra width goes to the sides.
+  canvas->screenMatchMode = lw::ScreenMatchMode::Expand;
+  lw::GameObject* go = canvas->gameObject();
   lw::RectTransform::Of(go);
   return go;
 }

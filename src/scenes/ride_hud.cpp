@@ -346,6 +346,8 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   auto* canvas = canvasGo->AddComponent<lw::Canvas>();
   canvas->referenceResolution = {tuning.referenceWidth, tuning.referenceHeight};
   canvas->matchWidthOrHeight = 0.5f;
+  // A wide phone keeps the HUD's full height; the counters move out to the corners.
+  canvas->screenMatchMode = lw::ScreenMatchMode::Expand;
   lw::Transform* ui = canvasGo->transform();
 
   // Later siblings draw over earlier ones: the ride first, then what covers it.

@@ -96,6 +96,9 @@ float Canvas::ScaleFactorFor(glm::vec2 screen) const {
   }
   const glm::vec2 ref = referenceResolution;
   if (!(ref.x > 0) || !(ref.y > 0) || !(screen.x > 0) || !(screen.y > 0)) return 1.0f;
+  if (screenMatchMode == ScreenMatchMode::Expand) {
+    return std::min(screen.x / ref.x, screen.y / ref.y);
+  }
   const float match =
       std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0f;
   // Blend in log space so halving one side and doubling the other balance out.

@@ -96,6 +96,10 @@ class RectTransform final : public Component {
 
 // How a canvas maps its reference resolution to the screen.
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// How ScaleWithScreenSize picks its scale: a blend of the width's and the height's, or the
+// smaller of them (Expand: the whole reference rectangle is on every screen, the canvas
+// growing along the screen's longer side).
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
 // A screen-space overlay canvas: the root of a UI tree. Canvases draw in sorting order
 // (ties: the order they became active), each over the cameras' picture; the topmost one
@@ -105,6 +109,7 @@ class Canvas final : public Behaviour {
   int sortingOrder = 0;
   CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
   glm::vec2 referenceResolution{800.0f, 600.0f};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   // 0 matches the width, 1 the height, between them a blend (logarithmic, as usual).
   float matchWidthOrHeight = 0.0f;
   float constantScaleFactor = 1.0f;  // for ConstantPixelSize

@@ -1,0 +1,304 @@
+// The layout holds at every screen size the game meets: each gallery shot
+// (scripts/gallery/shots.txt, the ways a player reaches every menu screen, popup and ride
+// panel) is played at 1280 x 720, 1920 x 1080 and 2400 x 1080, and every few frames on
+// the way every box the UI draws must lie inside the screen (inside the drawn part of a
+// scroll list), no two buttons a finger can reach may overlap unless one holds the other,
+// and every text must fit its box at its drawn size. Tall screens (720 x 1280) show the
+// turn-your-phone screen over whatever is up: it covers the screen, its text fits and no
+// button under it can be reached; turning back lets the screen under it take input again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
+#include <glm/glm.hpp>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/services/config.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_metrics.h"
+#include "platform/ui/ui_draw.h"
+#include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_system.h"
+#include "platform/window/screen.h"
+#include "scenes/turn_phone_screen.h"
+#include "testkit/test_world.h"
+
+namespace {
+
+using lw::testkit::TempFolder;
+
+const std::string kGallery = std::string(LEANWAY_SOURCE_DIR) + "/scripts/gallery/";
+constexpr float kSlack = 0.75f;  // rounding to pixels
+
+struct Shot {
+  std::string name, scene, script;
+  std::vector<std::string> options;
+};
+
+struct Size {
+  int width, height;
+};
+
+struct Case {
+  Size size;
+  Shot shot;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.shot.name << " at " << c.size.width << "x" << c.size.height;
+}
+
+std::string Trim(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+std::vector<Shot> ReadShots() {
+  std::vector<Shot> shots;
+  std::ifstream file(kGallery + "shots.txt");
+  for (std::string line; std::getline(file, line);) {
+    if (Trim(line).empty() || Trim(line)[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '|');) fields.push_back(Trim(field));
+    if (fields.size() < 4) continue;
+    Shot shot{fields[0], fields[1], fields[3], {}};
+    std::istringstream words(fields[2]);
+    for (std::string word; words >> word;) {
+      if (word != "-") shot.options.push_back(word);
+    }
+    shots.push_back(std::move(shot));
+  }
+  return shots;
+}
+
+std::vector<Case> CasesAt(Size size) {
+  std::vector<Case> cases;
+  for (Shot& shot : ReadShots()) cases.push_back({size, std::move(shot)});
+  return cases;
+}
+
+std::string Describe(const lw::UiRect& r) {
+  std::ostringstream out;
+  out << "(" << r.min.x << "," << r.min.y << ")-(" << r.max.x << "," << r.max.y << ")";
+  return out.str();
+}
+
+lw::UiRect BoundsOf(const std::array<glm::vec2, 4>& corners) {
+  lw::UiRect r{corners[0], corners[0]};
+  for (const glm::vec2& c : corners) {
+    r.min = glm::min(r.min, c);
+    r.max = glm::max(r.max, c);
+  }
+  return r;
+}
+
+// Where everything the UI draws is now, to tell a screen at rest from one sliding.
+std::vector<float> Places() {
+  std::vector<float> out;
+  for (const lw::UiDrawItem& item : lw::CollectUiDrawList(lw::Screen::width(), lw::Screen::height())) {
+    for (const glm::vec2& c : item.corners) out.insert(out.end(), {c.x, c.y});
+    out.push_back(item.color.w);
+  }
+  return out;
+}
+
+// What is wrong with the UI laid out now at the screen's size, by what it is, with why.
+// `atRest`: nothing moved since the last frame, so boxes must be in place too (a screen
+// sliding in is part outside on the way, and a parked one wholly outside is not drawn).
+void CollectFaults(std::map<std::string, std::string>& out, int& measured, bool atRest = true) {
+  const int w = lw::Screen::width(), h = lw::Screen::height();
+  const lw::UiRect screen{{0, 0}, {static_cast<float>(w), static_cast<float>(h)}};
+  const std::vector<lw::UiDrawItem> items = lw::CollectUiDrawList(w, h);
+  // What lies under an opaque picture over the whole screen is not seen.
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const lw::UiDrawItem& item = items[i];
+    const lw::UiRect box = BoundsOf(item.corners);
+    if (item.kind == lw::UiDrawItem::Kind::Quad && !item.clipped && item.color.w > 0.99f &&
+        box.min.x <= kSlack && box.min.y <= kSlack && box.max.x >= w - kSlack &&
+        box.max.y >= h - kSlack) {
+      first = i;
+    }
+  }
+  for (std::size_t i = first; i < items.size(); ++i) {
+    const lw::UiDrawItem& item = items[i];
+    if (item.kind == lw::UiDrawItem::Kind::Highlight || item.color.w < 0.01f) continue;
+    lw::UiRect box = BoundsOf(item.corners);
+    if (item.clipped) box = box.Intersect({{item.clip.x, item.clip.y}, {item.clip.z, item.clip.w}});
+    if (box.width() < 1 || box.height() < 1) continue;
+    ++measured;
+    const std::string what = item.kind == lw::UiDrawItem::Kind::Text ? "'" + item.text + "'"
+                                                                      : "picture " + item.sprite;
+    const lw::UiRect seen = box.Intersect(screen);
+    if (atRest && seen.width() > 0 && seen.height() > 0 &&
+        (box.min.x < -kSlack || box.min.y < -kSlack || box.max.x > w + kSlack ||
+         box.max.y > h + kSlack)) {
+      out.emplace("outside " + what, what + " at " + Describe(box) + " leaves the screen");
+    }
+    if (item.kind != lw::UiDrawItem::Kind::Text || item.text.empty()) continue;
+    const glm::vec2 size{glm::length(item.corners[3] - item.corners[0]),
+                         glm::length(item.corners[1] - item.corners[0])};
+    if (size.x < 1 || size.y < 1) continue;
+    const lw::TextStyle style{static_cast<int>(item.fontSize), item.bold, item.wrap,
+                              item.lineSpacing, item.display};
+    const glm::vec2 need = lw::TextMetrics::Measure(item.text, style, size.x);
+    if (need.x > size.x + kSlack || need.y > size.y + kSlack) {
+      std::ostringstream why;
+      why << what << " at " << item.fontSize << " px is " << need.x << " x " << need.y
+          << " in a box of " << size.x << " x " << size.y;
+      out.emplace("too long " + what, why.str());
+    }
+  }
+  // The buttons a finger can reach (a ray cast at the centre hits them or a child):
+  // anything deliberately covered, by a modal panel or a mask, is out of reach.
+  lw::UiSystem* ui = lw::UiSystem::Current();
+  if (!ui || !atRest) return;
+  std::vector<lw::Selectable*> reachable;
+  for (lw::Selectable* s : lw::Selectable::AllActive()) {
+    if (!s->IsInteractable()) continue;
+    lw::RectTransform* rt = s->gameObject()->GetComponent<lw::RectTransform>();
+    if (!rt) continue;
+    lw::GameObject* hit = ui->Raycast(rt->screenRect().center());
+    if (hit && (hit == s->gameObject() || hit->transform()->IsChildOf(s->transform()))) {
+      reachable.push_back(s);
+    }
+  }
+  for (std::size_t i = 0; i < reachable.size(); ++i) {
+    for (std::size_t j = i + 1; j < reachable.size(); ++j) {
+      lw::Transform* a = reachable[i]->transform();
+      lw::Transform* b = reachable[j]->transform();
+      if (a->IsChildOf(b) || b->IsChildOf(a)) continue;
+      const lw::UiRect ra = a->gameObject()->GetComponent<lw::RectTransform>()->screenRect();
+      const lw::UiRect rb = b->gameObject()->GetComponent<lw::RectTransform>()->screenRect();
+      const lw::UiRect both = ra.Intersect(rb);
+      if (both.width() > 1 && both.height() > 1) {
+        const std::string names = a->gameObject()->name + " and " + b->gameObject()->name;
+        out.emplace("overlap " + names, names + " overlap at " + Describe(both));
+      }
+    }
+  }
+}
+
+// Plays the shot at its size, checking on the way; `atEnd` runs last, in the run.
+void Walk(const Case& c, bool checkOnTheWay,
+          const std::function<void(std::map<std::string, std::string>&)>& atEnd) {
+  const Shot& shot = c.shot;
+  TempFolder data;
+  lw::app::RunOptions options;
+  options.scene = shot.scene;
+  options.dataDir = data.Path().string();
+  options.seed = 7;
+  options.seconds = 240;
+  std::ifstream script(kGallery + shot.script);
+  std::stringstream text;
+  text << script.rdbuf();
+  options.scriptText = text.str();
+  for (const std::string& option : shot.options) {
+    if (option == "vr") options.vr = true;
+    if (option == "autopilot") options.autopilot = true;
+    if (option.rfind("config=", 0) == 0) {
+      ASSERT_TRUE(lw::ProductConfig::LoadFile(kGallery + option.substr(7))) << option;
+      options.product = lw::ProductConfig::Get();
+    }
+  }
+  std::map<std::string, std::string> faults;
+  int frame = 0;
+  std::vector<float> before;
+  options.afterFrame = [&](lw::Engine&) {
+    if (!checkOnTheWay) return;
+    ++frame;
+    if (frame % 15 == 14) before = Places();
+    if (frame % 15 == 0) {
+      int measured = 0;
+      CollectFaults(faults, measured, Places() == before);
+    }
+  };
+  options.atEnd = [&](lw::Engine&) { atEnd(faults); };
+  lw::Screen::SetSize(c.size.width, c.size.height);
+  const lw::app::RunResult result = lw::app::RunHeadless(options);
+  lw::Screen::SetSize(1280, 720);
+  lw::ProductConfig::Reset();
+  ASSERT_EQ(result.exitCode, lw::app::kExitOk) << result.error;
+  for (const auto& [key, why] : faults) {
+    ADD_FAILURE() << shot.name << " at " << c.size.width << "x" << c.size.height << ": " << why;
+  }
+}
+
+class LayoutAtSize : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LayoutAtSize, BoxesInsideTheScreenApartAndTextsFit) {
+  if (!lw::TextMetrics::Available()) GTEST_SKIP() << "no DejaVu fonts to measure with";
+  Walk(GetParam(), true, [](std::map<std::string, std::string>& faults) {
+    int measured = 0;
+    CollectFaults(faults, measured);
+    EXPECT_GT(measured, 0) << "the walk saw the screen's boxes";
+  });
+}
+
+// Tall: the shot is played in landscape; at its end the screen turns tall.
+class TallScreen : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TallScreen, ShowsTheTurnYourPhoneScreenOverEverything) {
+  if (!lw::TextMetrics::Available()) GTEST_SKIP() << "no DejaVu fonts to measure with";
+  const Case& c = GetParam();
+  Walk({{1280, 720}, c.shot}, false, [&](std::map<std::string, std::string>& faults) {
+    lw::Screen::SetSize(c.size.width, c.size.height);
+    TurnPhoneScreen::Refresh();
+    lw::UiSystem::Current()->Layout();
+    lw::GameObject* cover = lw::GameObject::Find(TurnPhoneScreen::kCoverName);
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(cover->activeInHierarchy());
+    const lw::UiRect box = cover->GetComponent<lw::RectTransform>()->screenRect();
+    EXPECT_LE(box.min.x, 0.5f);
+    EXPECT_LE(box.min.y, 0.5f);
+    EXPECT_GE(box.max.x, c.size.width - 0.5f);
+    EXPECT_GE(box.max.y, c.size.height - 0.5f);
+    int measured = 0;
+    CollectFaults(faults, measured);  // the cover hides the rest: its own boxes and texts
+    EXPECT_GE(measured, 3) << "the cover's picture, title and message";
+    const lw::UiRect screen{{0, 0}, {float(c.size.width), float(c.size.height)}};
+    for (lw::Selectable* s : lw::Selectable::AllActive()) {
+      if (!s->IsInteractable()) continue;
+      const glm::vec2 centre =
+          s->gameObject()->GetComponent<lw::RectTransform>()->screenRect().center();
+      if (!screen.Contains(centre)) continue;  // no finger reaches it
+      lw::GameObject* hit = lw::UiSystem::Current()->Raycast(centre);
+      EXPECT_TRUE(hit && (hit == cover || hit->transform()->IsChildOf(cover->transform())))
+          << s->gameObject()->name << " can be pressed through the cover";
+    }
+    lw::Screen::SetSize(1280, 720);
+    TurnPhoneScreen::Refresh();
+    lw::UiSystem::Current()->Layout();
+    EXPECT_FALSE(cover->activeInHierarchy()) << "turned back, the cover goes";
+  });
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.shot.name;
+  for (char& ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(At1280x720, LayoutAtSize, ::testing::ValuesIn(CasesAt({1280, 720})),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(At1920x1080, LayoutAtSize, ::testing::ValuesIn(CasesAt({1920, 1080})),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(At2400x1080, LayoutAtSize, ::testing::ValuesIn(CasesAt({2400, 1080})),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(At720x1280, TallScreen, ::testing::ValuesIn(CasesAt({720, 1280})),
+                         CaseName);
+
+}  // namespace
