@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Renders one PNG of every screen and panel of the game into DIR, with an index
 # (DIR/index.md): the shots listed in scripts/gallery/shots.txt, each a windowed run of
-# its script on the virtual display (1280 x 720, Mesa's software renderer), on a fresh
-# data folder, at a fixed seed. Fails (exit 1) when a run fails, writes no picture or
+# its script on the virtual display (Mesa's software renderer), on a fresh data folder,
+# at a fixed seed, at each screen size of SIZES. Fails (exit 1) when a run fails, writes no picture or
 # logs an unknown sprite (a picture drawn as a plain rectangle).
 #
 #   scripts/gallery.sh DIR
 #
 # It builds the game as scripts/run.sh does (Release, in build/); LEANWAY_BIN=FILE uses
 # that binary instead (build-test/leanway works too, only slower). JOBS limits the
-# build's parallel jobs (default: all processors).
+# build's parallel jobs (default: all processors). SIZES lists the screen sizes, WxH
+# separated by spaces, or "all" for the four the layout is made for (1280x720 1920x1080
+# 2400x1080 720x1280); default 1280x720 alone, since each size adds the whole run's time
+# again (about 10 minutes on a busy machine). A shot at 1280x720 is NAME.png, at another
+# size NAME-WxH.png; SHOTS (names separated by spaces) keeps only those shots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -22,6 +26,17 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 shots=scripts/gallery/shots.txt
 seed=7
+sizes=${SIZES:-1280x720}
+[ "$sizes" = all ] && sizes="1280x720 1920x1080 2400x1080 720x1280"
+for size in $sizes; do
+  if ! [[ "$size" =~ ^[1-9][0-9]{0,3}x[1-9][0-9]{0,3}$ ]]; then
+    echo "gallery: SIZES: '$size' is not WIDTHxHEIGHT" >&2
+    exit 2
+  fi
+done
+only=" ${SHOTS:-} "
+# The file name of a shot at a size.
+picture() { if [ "$2" = 1280x720 ]; then echo "$1"; else echo "$1-$2"; fi; }
 
 scripts/setup.sh
 
@@ -42,18 +57,20 @@ index=$out/index.md
 {
   echo "# Leanway gallery"
   echo
-  echo "Every screen and panel at 1280 x 720, seed $seed, each from a fresh data folder"
+  echo "Every screen and panel at $sizes, seed $seed, each from a fresh data folder"
   echo "(\`scripts/gallery.sh\`, shots from \`$shots\`). Commit $(git rev-parse --short HEAD 2>/dev/null || echo '?')."
   echo
-  echo "| shot | what it shows | run |"
-  echo "|---|---|---|"
+  echo "| shot | size | what it shows | run |"
+  echo "|---|---|---|---|"
 } >"$index"
 
 failed=()
 count=0
+declare -A tall=()
 while IFS='|' read -r name scene options script what; do
   name=$(trim "$name")
   case "$name" in '' | '#'*) continue ;; esac
+  [ -n "${SHOTS:-}" ] && [[ "$only" != *" $name "* ]] && continue
   scene=$(trim "$scene")
   options=$(trim "$options")
   script=$(trim "$script")
@@ -72,39 +89,58 @@ while IFS='|' read -r name scene options script what; do
         ;;
     esac
   done
-  data=$(mktemp -d "${TMPDIR:-/tmp}/leanway-gallery.XXXXXX")
-  png=$out/$name.png
-  rm -f "$png"
-  echo "gallery: $name"
-  code=0
-  xvfb-run -a -s "-screen 0 1280x720x24" \
-    env "${environment[@]}" "$bin" "${args[@]}" --data-dir "$data" --screenshot "$png" \
-    >"$out/logs/$name.json" 2>"$out/logs/$name.log" || code=$?
-  rm -rf "$data"
-  errors=$(sed -n 's/^ *"log_errors": \([0-9]*\).*/\1/p' "$out/logs/$name.json")
-  problem=
-  if [ "$code" -ne 0 ]; then
-    problem="exit $code: $(grep -m1 '"error"' "$out/logs/$name.json" | sed 's/^ *"error": //' || true)"
-  elif [ ! -s "$png" ]; then
-    problem="no picture written"
-  fi
-  if grep -q "unknown sprite" "$out/logs/$name.log"; then
-    problem="${problem:+$problem; }$(grep -o "unknown sprite '[^']*'" "$out/logs/$name.log" | sort -u | paste -sd, -)"
-  fi
-  if [ -n "$problem" ]; then
-    failed+=("$name ($problem)")
-    status="**FAILED**: $problem"
-  else
-    status="ok, ${errors:-?} errors logged"
-  fi
-  echo "| [$name]($name.png) | $what | $status |" >>"$index"
-  count=$((count + 1))
+  for size in $sizes; do
+    run=("${args[@]}")
+    width=${size%x*}
+    if [ "$width" -lt "${size#*x}" ]; then
+      # A tall screen shows the turn-your-phone cover, which takes every press: one
+      # picture of it per scene and options, without the script.
+      key="$size $scene $options"
+      [ -n "${tall[$key]:-}" ] && continue
+      tall[$key]=1
+      run=(--scene "$scene" --seed "$seed" --seconds 6)
+      for option in $options; do
+        case "$option" in vr) run+=(--vr) ;; autopilot) run+=(--autopilot) ;; esac
+      done
+    fi
+    data=$(mktemp -d "${TMPDIR:-/tmp}/leanway-gallery.XXXXXX")
+    shot=$(picture "$name" "$size")
+    png=$out/$shot.png
+    rm -f "$png"
+    echo "gallery: $shot"
+    code=0
+    xvfb-run -a -s "-screen 0 ${size}x24" \
+      env "${environment[@]}" "$bin" "${run[@]}" --size "$size" --data-dir "$data" --screenshot "$png" \
+      >"$out/logs/$shot.json" 2>"$out/logs/$shot.log" || code=$?
+    rm -rf "$data"
+    errors=$(sed -n 's/^ *"log_errors": \([0-9]*\).*/\1/p' "$out/logs/$shot.json")
+    problem=
+    if [ "$code" -ne 0 ]; then
+      problem="exit $code: $(grep -m1 '"error"' "$out/logs/$shot.json" | sed 's/^ *"error": //' || true)"
+    elif [ ! -s "$png" ]; then
+      problem="no picture written"
+    fi
+    if grep -q "unknown sprite" "$out/logs/$shot.log"; then
+      problem="${problem:+$problem; }$(grep -o "unknown sprite '[^']*'" "$out/logs/$shot.log" | sort -u | paste -sd, -)"
+    fi
+    if [ -n "$problem" ]; then
+      failed+=("$shot ($problem)")
+      status="**FAILED**: $problem"
+    else
+      status="ok, ${errors:-?} errors logged"
+    fi
+    echo "| [$shot]($shot.png) | $size | $what | $status |" >>"$index"
+    count=$((count + 1))
+  done
 done <"$shots"
 
 {
   echo
   for name in $(grep -v '^#' "$shots" | cut -d'|' -f1); do
-    [ -f "$out/$name.png" ] && printf '## %s\n\n![%s](%s.png)\n\n' "$name" "$name" "$name"
+    for size in $sizes; do
+      shot=$(picture "$name" "$size")
+      [ -f "$out/$shot.png" ] && printf '## %s\n\n![%s](%s.png)\n\n' "$shot" "$shot" "$shot"
+    done
   done
 } >>"$index"
 

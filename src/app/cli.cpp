@@ -8,10 +8,12 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/desktop.h"
 #include "app/store_dump.h"
 #include "platform/core/number_text.h"
+#include "platform/window/screen.h"
 
 namespace lw::app {
 namespace {
@@ -45,6 +47,30 @@ CLI::Validator SecondsValidator() {
         const std::optional<double> value = lw::ParseDouble(text);
         if (!value || !std::isfinite(*value) || *value < 0 || *value > 1e9) {
           return "must be a number of seconds from 0 to 1e9, not '" + text + "'";
+        }
+        return {};
+      },
+      "");
+}
+
+// "WxH" from 1x1 to 8192x8192.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto whole = [](std::string_view part, int& value) {
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    return ec == std::errc() && end == part.data() + part.size() && value >= 1 && value <= 8192;
+  };
+  return whole(std::string_view(text).substr(0, x), width) &&
+         whole(std::string_view(text).substr(x + 1), height);
+}
+
+CLI::Validator SizeValidator() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        int w = 0, h = 0;
+        if (!ParseSize(text, w, h)) {
+          return "must be WIDTHxHEIGHT in pixels, each from 1 to 8192, not '" + text + "'";
         }
         return {};
       },
@@ -107,6 +133,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                      "Save the window's last frame as a PNG (with --seconds: ride, save, quit)")
           ->type_name("FILE")
           ->excludes(headless);
+  std::string size;
+  auto* sizeOption = app.add_option("--size", size,
+                                    "The window's size in pixels (headless: the screen's), "
+                                    "default 1280x720")
+                         ->check(SizeValidator())
+                         ->type_name("WxH");
   app.add_flag("--dump-store", options.dumpStore,
                "Print every saved key with its kind and value as one JSON object")
       ->excludes(headless)
@@ -117,7 +149,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
       ->excludes(autopilot)
       ->excludes(vr)
       ->excludes(gles)
-      ->excludes(screenshot);
+      ->excludes(screenshot)
+      ->excludes(sizeOption);
 
   try {
     app.parse(argc, argv);
@@ -134,6 +167,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     return kExitUsage;
   }
   options.timed = seconds->count() > 0 || script->count() > 0;
+  if (!size.empty()) ParseSize(size, options.width, options.height);
   if (const char* env = std::getenv("LEANWAY_GLES"); env && !options.headless) {
     const std::string value = env;
     if (value == "1") {
@@ -168,6 +202,8 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     if (!options.timed) desktop.run.seconds = 1e9;
     desktop.screenshot = options.screenshot;
     desktop.window.gles = options.gles;
+    desktop.window.width = options.width;
+    desktop.window.height = options.height;
     std::string why;
     if (std::optional<RunResult> windowed = RunDesktop(desktop, why)) {
       result = std::move(*windowed);
@@ -179,7 +215,10 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       err << "leanway: no window (" << why << "); running headless\n";
     }
   }
-  if (!ran) result = RunHeadless(options.run);
+  if (!ran) {
+    lw::Screen::SetSize(options.width, options.height);
+    result = RunHeadless(options.run);
+  }
   if (!result.summary.is_null()) out << DumpSummary(result.summary) << '\n';
   // A failed run has logged its error already; one that could not start says why here.
   if (result.summary.is_null() && !result.error.empty()) err << "leanway: " << result.error << '\n';

@@ -1,7 +1,7 @@
 // The command line of `leanway` and the program around it (main() only forwards here):
 //
 //   leanway [--headless] [--scene NAME] [--seconds S] [--script FILE] [--data-dir DIR]
-//           [--seed N] [--autopilot] [--vr] [--gles] [--screenshot FILE]
+//           [--seed N] [--autopilot] [--vr] [--gles] [--screenshot FILE] [--size WxH]
 //   leanway --dump-store [--data-dir DIR]
 //   leanway --help
 //
@@ -25,6 +25,7 @@ struct Options {
   bool timed = false;      // --seconds or --script was given
   std::string screenshot;  // --screenshot: the window's last frame as a PNG
   bool gles = false;       // --gles (or LEANWAY_GLES=1): an OpenGL ES 3.0 context
+  int width = 1280, height = 720;  // --size WxH: the window (headless: the screen)
   RunOptions run;
 };
 

@@ -41,7 +41,7 @@ TEST(CommandLine, HelpListsEveryOptionAndTheDefaultSeed) {
   EXPECT_EQ(o.code, 0);
   EXPECT_TRUE(o.err.empty()) << o.err;
   for (const char* option : {"--headless", "--scene", "--seconds", "--script", "--data-dir",
-                             "--seed", "--autopilot", "--gles", "--dump-store", "--help", "LEANWAY_DATA_DIR", "LEANWAY_GLES",
+                             "--seed", "--autopilot", "--gles", "--size", "--dump-store", "--help", "LEANWAY_DATA_DIR", "LEANWAY_GLES",
                              "await scene NAME", "touch down|up X Y", "log_errors"}) {
     EXPECT_NE(o.out.find(option), std::string::npos) << option;
   }
@@ -63,6 +63,12 @@ TEST(CommandLine, BadOptionsExitWithTwoAndAMessage) {
       {"--gles", "--headless"},
       {"--dump-store", "--gles"},
       {"--dump-store", "--scene", "Demo"},
+      {"--size", "1280"},
+      {"--size", "0x720"},
+      {"--size", "1280x-720"},
+      {"--size", "99999x720"},
+      {"--size", "1280x720px"},
+      {"--dump-store", "--size", "1280x720"},
       {"stray"},
   };
   for (const auto& args : cases) {
