@@ -166,7 +166,7 @@ void GamePlayManager::PauseForTheSystem() {
   // Pause toggles: a paused ride stays paused. An ended run and a clock stopped by
   // something else (a video break) are left as they are.
   if (isPaused || runEnded_ || lw::Time::timeScale() <= kStoppedClock) return;
-  lw::Log::Info("the app was hidden or lost the focus: pausing the ride");
+  lw::Log::Info("the app was hidden, lost the focus or was covered: pausing the ride");
   Pause();
 }
 

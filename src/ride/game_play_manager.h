@@ -123,6 +123,9 @@ class GamePlayManager : public lw::Behaviour {
 
   // The revive countdown: ticks of tempfilltime until ChanceTime runs out or IsRevive.
   lw::Routine FillTimer();
+  // Hidden by the system, out of focus or covered (a tall screen's turn-your-phone
+  // cover): a running ride pauses as on the back key; a paused or ended one stays so.
+  void PauseForTheSystem();
 
  protected:
   void Awake() override;
@@ -141,7 +144,6 @@ class GamePlayManager : public lw::Behaviour {
   void PayRun();  // adds CurrentScore to "TotalCurrency", once per run
   void PayEndedRun();  // PayRun for a run that has ended, when the player leaves it
   void SetEngineVolume(float volume);
-  void PauseForTheSystem();
 
   bool runEnded_ = false;    // EndGame ran for this run
   bool runPaid_ = false;     // this run's coins reached the wallet

@@ -6,6 +6,7 @@
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/window/screen.h"
+#include "ride/game_play_manager.h"
 
 namespace {
 namespace ui = lw::ui_build;
@@ -22,13 +23,22 @@ void Phone(const std::string& name, lw::Transform* parent, glm::vec2 position, g
 }
 }  // namespace
 
-void TurnPhoneScreen::Update() {
+bool TurnPhoneScreen::Show() {
   const bool tall = lw::Screen::height() > lw::Screen::width();
   if (cover && cover->activeSelf() != tall) cover->SetActive(tall);
+  return tall;
+}
+
+void TurnPhoneScreen::Update() {
+  // Nobody can see the road under the cover: a ride waits on its pause panel, which
+  // shows once the screen is wide again. Checked every frame, so a ride that starts
+  // under the cover pauses once its run has started.
+  if (!Show()) return;
+  if (GamePlayManager* run = GamePlayManager::Instance()) run->PauseForTheSystem();
 }
 
 void TurnPhoneScreen::Refresh() {
-  for (TurnPhoneScreen* screen : lw::FindObjectsOfType<TurnPhoneScreen>()) screen->Update();
+  for (TurnPhoneScreen* screen : lw::FindObjectsOfType<TurnPhoneScreen>()) screen->Show();
 }
 
 void TurnPhoneScreen::Build() {
