@@ -35,12 +35,6 @@ layers=(
 # Includes against the order that are still to go, each "file|header|why". An entry that no
 # longer matches an include fails the check too, so the list only shrinks.
 known=(
-  "menus/menu_services.cpp|rewards/ad_manager.h|the menu screens' ad service calls"
-  "menus/menu_services.cpp|rewards/gdpr_script.h|the consent form again"
-  "menus/menu_services.cpp|rewards/reward_events.h|the free-coins check"
-  "rewards/ad_manager.cpp|ride/game_play_manager.h|the revive reward and the doubled run coins"
-  "rewards/reward_panels.cpp|ride/game_play_manager.h|the revive offer's watch button"
-  "rewards/talvek_double_coin.cpp|ride/game_play_manager.h|reads the run's CurrentScore"
   "ride/bike_engine_volume.cpp|controls/vehicle_audio.h|sets the engine sound's volume"
   "ride/collision_controller.cpp|controls/input_system.h|its inputSystem field"
   "ride/collision_controller.cpp|road/vehicle_spawner.h|its vehicleSpawner field"

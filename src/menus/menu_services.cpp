@@ -1,34 +1,54 @@
 #include "menus/menu_services.h"
 
+#include "framework/reward_events.h"
 #include "menus/game_play_mode_selection.h"
+#include "platform/core/class_state.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "rewards/ad_manager.h"
-#include "rewards/gdpr_script.h"
-#include "rewards/reward_events.h"
+
+namespace {
+
+// A dummy only the class-state check puts in.
+class NoAds final : public MenuAdService {
+ public:
+  bool Ready() const override { return false; }
+  void UpdateRewardVideoAvailability() const override {}
+  void ShowRewardedVideo(const std::string&) const override {}
+  void ShowConsentForm() const override {}
+};
+const NoAds kNoAds;
+
+// Each engine starts with no ad service handed in.
+const lw::ClassState kClassState{lw::ClassSingleton(
+    "MenuAdService::current", [] { MenuAdService::Set(nullptr); },
+    [] { return MenuAdService::Get() == nullptr; }, [] { MenuAdService::Set(&kNoAds); })};
+
+}  // namespace
 
 namespace MenuServices {
 
-bool AdServiceReady() { return AdManager::Instance() && AdManager::isAdServiceInitialized; }
+bool AdServiceReady() {
+  const MenuAdService* ads = MenuAdService::Get();
+  return ads && ads->Ready();
+}
 
 void UpdateRewardVideoAvailability() {
-  if (AdManager* ads = AdManager::Instance()) ads->UpdateRewardVieoAvailableStatus();
+  if (const MenuAdService* ads = MenuAdService::Get()) ads->UpdateRewardVideoAvailability();
 }
 
 void RaiseRewardVideoCheck() { KiteEvents::Raise(RewardEvents::CheckIfRewaredVideoAvailable); }
 
 void ShowRewardedVideo(const std::string& rewardKind) {
-  if (AdManager* ads = AdManager::Instance()) ads->RewardedAdShowMultiple(rewardKind);
+  if (const MenuAdService* ads = MenuAdService::Get()) ads->ShowRewardedVideo(rewardKind);
 }
 
 void ShowConsentForm() {
-  AdManager* ads = AdManager::Instance();
-  GDPRScript* consent = ads ? ads->GetComponent<GDPRScript>() : nullptr;
-  if (!consent) {
+  const MenuAdService* ads = MenuAdService::Get();
+  if (!ads) {
     lw::Log::Warning("consent form: no consent flow is running");
     return;
   }
-  consent->ShowPrivacyOptions();
+  ads->ShowConsentForm();
 }
 
 lw::GameObject* VrChoicePanel() {

@@ -3,6 +3,7 @@
 
 #include "framework/kite_events.h"
 #include "menus/coin_sum.h"
+#include "menus/menu_services.h"
 #include "menus/total_currency.h"
 #include "platform/core/class_state.h"
 #include "platform/core/dispatcher.h"
@@ -13,10 +14,11 @@
 #include "platform/core/time.h"
 #include "platform/services/consent.h"
 #include "platform/services/os.h"
-#include "rewards/reward_events.h"
+#include "framework/reward_events.h"
+#include "rewards/gdpr_script.h"
+#include "rewards/rewarded_run.h"
 #include "rewards/rewarded_video_time_manager.h"
 #include "rewards/talvek_double_coin.h"
-#include "ride/game_play_manager.h"
 
 namespace {
 
@@ -47,6 +49,31 @@ void OnMainThread(F work) {
   });
 }
 
+// The menus' way to the ad service: whichever AdManager is live.
+class AdsForMenus final : public MenuAdService {
+ public:
+  bool Ready() const override {
+    return AdManager::Instance() && AdManager::isAdServiceInitialized;
+  }
+  void UpdateRewardVideoAvailability() const override {
+    if (AdManager* ads = AdManager::Instance()) ads->UpdateRewardVieoAvailableStatus();
+  }
+  void ShowRewardedVideo(const std::string& rewardKind) const override {
+    if (AdManager* ads = AdManager::Instance()) ads->RewardedAdShowMultiple(rewardKind);
+  }
+  void ShowConsentForm() const override {
+    AdManager* ads = AdManager::Instance();
+    GDPRScript* consent = ads ? ads->GetComponent<GDPRScript>() : nullptr;
+    if (!consent) {
+      lw::Log::Warning("consent form: no consent flow is running");
+      return;
+    }
+    consent->ShowPrivacyOptions();
+  }
+};
+
+const AdsForMenus kAdsForMenus;
+
 }  // namespace
 
 AdManager* AdManager::Instance() {
@@ -60,6 +87,7 @@ AdManager* AdManager::Instance() {
 }
 
 void AdManager::Awake() {
+  MenuAdService::Set(&kAdsForMenus);
   if (!_instance) {
     // Only the instance that stays starts over; a duplicate clearing the flag would leave
     // the running service looking unstarted for the rest of the program.
@@ -147,7 +175,7 @@ void AdManager::RewardedAdShowMultiple(std::string callerName) {
     return;
   }
   if (rewardCallerName == "liferevive") {
-    if (GamePlayManager* run = GamePlayManager::Instance()) run->ShowRewardedVideoErrorDialouge();
+    RewardedRun::Get().ReviveVideoFailed();
   } else if (rewardCallerName == "doublecoin") {
     if (TalvekDoubleCoin* offer = TalvekDoubleCoin::Static.get()) {
       offer->ShowRewardedVideoErrorDialouge();
@@ -181,15 +209,15 @@ void AdManager::GiveReward() {
     TotalCurrency::CountedAdd(kFreeCoins);
     KiteEvents::Raise(KiteEvents::PlaySingleShotSound, "CoinIncrement");
   } else if (rewardCallerName == "liferevive") {
-    if (GamePlayManager* run = GamePlayManager::Instance()) run->LifeReviveGiven();
+    RewardedRun::Get().ReviveGiven();
   } else if (rewardCallerName == "doublecoin") {
     TalvekDoubleCoin* offer = TalvekDoubleCoin::Static.get();
     if (!offer || !offer->IsOfferOpen()) {
       lw::Log::Info("GiveReward: no double-coin offer is open");
       return;
     }
-    GamePlayManager::CurrentScore =
-        Coins::CoinSum(GamePlayManager::CurrentScore, GamePlayManager::CurrentScore);
+    const RewardedRun& run = RewardedRun::Get();
+    run.SetCoins(Coins::CoinSum(run.Coins(), run.Coins()));
     offer->DoubleCoinsGiven();
   }
 }

@@ -5,7 +5,7 @@
 // the service arrives on the service's thread and is moved onto the main thread
 // (MainThread::Post) before it touches anything here.
 // Depends on platform/services (rewarded video, OS), the offers (TalvekDoubleCoin,
-// RewardedVideoTimeManager), the run manager and the wallet.
+// RewardedVideoTimeManager), the ride's run (RewardedRun) and the wallet.
 #pragma once
 
 #include <memory>

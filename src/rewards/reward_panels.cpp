@@ -12,7 +12,6 @@
 #include "rewards/rewarded_video_time_manager.h"
 #include "rewards/talvek_double_coin.h"
 #include "rewards/watch_video_manager.h"
-#include "ride/game_play_manager.h"
 
 namespace rewards {
 
@@ -45,10 +44,6 @@ RewardedVideoTimeManager* BuildRewardTimer(lw::Transform* parent) {
   timer->RewardDelayValue = lw::ProductConfig::Get().ads.rewardDelaySeconds;
   engine.EndBuild();
   return timer;
-}
-
-void WireReviveWatch(lw::Button* reviveWatch, GamePlayManager* manager) {
-  OnClick(reviveWatch, manager, [](GamePlayManager& m) { m.LifeRewardVideoCall(); });
 }
 
 TalvekDoubleCoin* AttachDoubleCoinOffer(const DoubleCoinParts& parts) {

@@ -6,16 +6,14 @@
 //   Menu scene:  BuildAdService(); BuildRewardTimer(); auto store = BuildStoreFreeCoins(box);
 //                AttachFreeCoinButtons(host, {store.watch, menuWatch, store.noVideo,
 //                                             menuNoVideo, store.wait, store.countdown});
-//   Ride scene:  WireReviveWatch(reviveWatchButton, manager);
-//                AttachDoubleCoinOffer({...the HUD's DoubleCoin parts...});
+//   Ride scene:  AttachDoubleCoinOffer({...the HUD's DoubleCoin parts...});
 // Button names: Btn_Store_Watch_Now, Btn_Store_NoVideo, Btn_Store_Wait, RateUsGo.
-// Depends on the offers (rewards/), the run manager and platform/ui, services/config.h.
+// Depends on the offers (rewards/) and platform/ui, services/config.h.
 #pragma once
 
 #include "platform/core/game_object.h"
 #include "platform/ui/ui_elements.h"
 
-class GamePlayManager;
 class TalvekDoubleCoin;
 class WatchVideoManager;
 class RewardedVideoTimeManager;
@@ -29,9 +27,6 @@ lw::GameObject* BuildAdService();
 
 // The free-coins wait (RewardedVideoTimeManager, the settings' delay) on its own object.
 RewardedVideoTimeManager* BuildRewardTimer(lw::Transform* parent = nullptr);
-
-// The revive panel's watch button asks the run manager for a "liferevive" video.
-void WireReviveWatch(lw::Button* reviveWatch, GamePlayManager* manager);
 
 // The HUD's double-coin parts. `panel` is the object the run manager makes active
 // (GamePlayManager::DoubleCoin); it gets the offer behaviour.

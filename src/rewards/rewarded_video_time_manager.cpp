@@ -9,7 +9,7 @@
 #include "platform/core/time.h"
 #include "platform/store/store.h"
 #include "rewards/ad_manager.h"
-#include "rewards/reward_events.h"
+#include "framework/reward_events.h"
 
 namespace {
 

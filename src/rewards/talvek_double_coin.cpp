@@ -9,7 +9,7 @@
 #include "platform/services/os.h"
 #include "platform/store/store.h"
 #include "rewards/ad_manager.h"
-#include "ride/game_play_manager.h"
+#include "rewards/rewarded_run.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ void SetText(const lw::Ref<lw::Text>& label, const std::string& text) {
 
 void TalvekDoubleCoin::OnEnable() {
   open_ = true;
-  runCredit_ = GamePlayManager::CurrentScore;
-  SetText(SingleScore, std::to_string(GamePlayManager::CurrentScore));
-  const int score = GamePlayManager::CurrentScore;
+  const int score = RewardedRun::Get().Coins();
+  runCredit_ = score;
+  SetText(SingleScore, std::to_string(score));
   SetText(DoubleScore, std::to_string(Coins::CoinSum(score, score, false)));
 }
 
@@ -84,7 +84,7 @@ void TalvekDoubleCoin::TopScoreCheck() {
   if (!open_) return;
   open_ = false;
   CancelInvoke("CancelDialouge");
-  const int s = GamePlayManager::CurrentScore;
+  const int s = RewardedRun::Get().Coins();
   if (s > lw::PlayerPrefs::GetInt(PrefKeys::BestScore, 0)) {
     isAchivedNewBest = true;
     lw::PlayerPrefs::SetInt(PrefKeys::BestScore, s);

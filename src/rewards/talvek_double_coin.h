@@ -2,7 +2,7 @@
 // run manager has already paid the score into the wallet). The player watches a video to
 // double the run's coins or cancels; either way the offer completes once with the
 // best-score check, the finish panel and a second credit of the (possibly doubled) score.
-// Depends on the ad service, the run manager, platform (store, UI, analytics).
+// Depends on the ad service, the ride's run (RewardedRun), platform (store, UI, analytics).
 #pragma once
 
 #include "platform/core/component.h"

@@ -8,7 +8,7 @@
 #include "platform/services/config.h"
 #include "platform/services/os.h"
 #include "rewards/ad_manager.h"
-#include "rewards/reward_events.h"
+#include "framework/reward_events.h"
 #include "rewards/rewarded_video_time_manager.h"
 
 namespace {

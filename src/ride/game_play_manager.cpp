@@ -20,6 +20,7 @@
 #include "platform/store/store.h"
 #include "platform/window/screen.h"
 #include "rewards/ad_manager.h"
+#include "rewards/rewarded_run.h"
 #include "ride/bike_controller.h"
 #include "ride/bike_engine_volume.h"
 #include "ride/collision_controller.h"
@@ -64,6 +65,21 @@ InputSystem* RiderInput(const lw::Behaviour* owner) {
   return InputSystem::instance.get();
 }
 
+// The rewarded offers' way to the run: the class-wide coins, and the live run manager.
+class RunForRewards final : public RewardedRun {
+ public:
+  int Coins() const override { return GamePlayManager::CurrentScore; }
+  void SetCoins(int coins) const override { GamePlayManager::CurrentScore = coins; }
+  void ReviveGiven() const override {
+    if (GamePlayManager* run = GamePlayManager::Instance()) run->LifeReviveGiven();
+  }
+  void ReviveVideoFailed() const override {
+    if (GamePlayManager* run = GamePlayManager::Instance()) run->ShowRewardedVideoErrorDialouge();
+  }
+};
+
+const RunForRewards kRunForRewards;
+
 }  // namespace
 
 GamePlayManager* GamePlayManager::Instance() {
@@ -72,6 +88,7 @@ GamePlayManager* GamePlayManager::Instance() {
 }
 
 void GamePlayManager::Awake() {
+  RewardedRun::Set(&kRunForRewards);
   lw::Log::Info(std::string("isPaused: ") + TrueFalse(isPaused));
   ControllerTypeSet(lw::PlayerPrefs::GetInt(PrefKeys::ControllerType, 0));
 }

@@ -395,9 +395,10 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   m->LifeChance = ring;
   Picture("Badge", ringGo->transform(), "heart", kCentre, {0, 0}, {100, 100},
           {0.9f, 0.2f, 0.25f, 1});
-  rewards::WireReviveWatch(Make("ReviveWatch", revive.box, {0.5f, 0}, {0, 120}, {360, 76},
-                                      Tone::Primary, Caption("WATCH VIDEO")),
-                           m);
+  // Watching asks the run manager for a "liferevive" video.
+  OnClick(Make("ReviveWatch", revive.box, {0.5f, 0}, {0, 120}, {360, 76}, Tone::Primary,
+               Caption("WATCH VIDEO")),
+          m, [](GamePlayManager& run) { run.LifeRewardVideoCall(); });
   // Declining only hides the offer: its countdown ends the run by itself.
   lw::Button* decline = Make("ReviveDecline", revive.box, {0.5f, 0}, {0, 36}, {260, 60},
                                    Tone::Secondary, Caption("NO THANKS"));

@@ -22,7 +22,7 @@
 #include "platform/store/store.h"
 #include "platform/ui/ui_elements.h"
 #include "rewards/ad_manager.h"
-#include "rewards/reward_events.h"
+#include "framework/reward_events.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "platform/store/sqlite_store.h"
-#include "rewards/reward_events.h"
+#include "framework/reward_events.h"
 #include "rewards/reward_fixture.h"
 #include "rewards/watch_video_manager.h"
 
