@@ -9,6 +9,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -79,17 +80,31 @@ struct Lighting {
   std::array<glm::vec3, kMaxPointLights> pointColor{};
 };
 
-// What an image effect can name during one camera's pass.
+// What an image effect can name during one camera's pass: an image, or a part of one
+// (an eye of the image both eyes share).
 struct BlitSlot {
   GLuint fbo = 0;
   GLuint texture = 0;  // 0 for the camera's viewport of the frame (write only)
   int x = 0, y = 0, width = 0, height = 0;
+  int textureWidth = 0, textureHeight = 0;  // the whole image's
 };
+
+// A final effect pass held back so that the next eye's can join it in one draw.
+struct HeldPass {
+  gl::Program* program = nullptr;
+  std::map<std::string, float> floats;
+  std::map<std::string, glm::vec4> colors;
+  BlitSlot from, to;
+};
+
+// How a camera starts its part of the target.
+enum class Clear { Whole, Part, ColourOnly, Nothing };
 
 }  // namespace
 
 struct GlRenderer::Impl {
   gl::Dialect dialect = gl::Dialect::Gl33;
+  bool eyesAtLensSize = true;
   bool ok = false;
   // Mesh programs by variant: face kind, + kFaceKinds when textured, + 2 kFaceKinds when
   // lamps reach the object. A software rasteriser compiles a variant when it is first
@@ -109,9 +124,12 @@ struct GlRenderer::Impl {
   GLsizeiptr particleCapacity = 0;
   int maxSamples = 0;
   gl::Canvas frame, capture;
+  gl::Canvas eyes;  // the effect cameras' images, side by side as on the frame
   std::vector<std::unique_ptr<gl::Canvas>> cameraSurfaces;
   gl::Target ping, pong;
   std::vector<BlitSlot> slots;  // RenderTexture id - 1
+  bool holdPasses = false;      // while the eyes of one shared image pass on
+  std::vector<HeldPass> held;
   bool warnedBlit = false;
 
   ParticleField particles;
@@ -127,13 +145,22 @@ struct GlRenderer::Impl {
   PixelImage Capture(GlRenderer& self, const SceneSnapshot& scene, int width, int height,
                      bool withUi);
   Lighting LightsFor(const SceneSnapshot& scene, const glm::vec3& cameraPosition) const;
-  // Draws every camera into `fbo` (width x height, `samples` per pixel).
+  // Draws every camera into `fbo` (width x height): cameras without effects straight at
+  // `samples` per pixel, those with effects into images of `eyeScale` x their viewport
+  // (with `samples`) that their effects pass on to it.
   void DrawScene(GlRenderer& self, const SceneSnapshot& scene, GLuint fbo, int width, int height,
-                 int samples);
+                 int samples, float eyeScale = 1);
   int Samples() const { return std::min(QualitySettings::current().msaaSamples, maxSamples); }
-  // Draws into (x, y, w, h) of the target; `whole` when that is all of it.
+  // Draws into (x, y, w, h) of the target, first clearing as `clear` says.
   void DrawCamera(RenderStats& stats, const SceneSnapshot& scene, const Camera& camera, GLuint fbo,
-                  int x, int y, int w, int h, bool whole);
+                  int x, int y, int w, int h, Clear clear);
+  // One effect pass: `from` through `program` (with the material's values) over `to`; with
+  // `next`, that view too, side by side in the same draw.
+  void EffectPass(gl::Program& program, const std::map<std::string, float>& floats,
+                  const std::map<std::string, glm::vec4>& colors, const BlitSlot& from,
+                  const BlitSlot& to, const BlitSlot* nextFrom, const BlitSlot* nextTo);
+  // Draws the held passes, joining neighbours that differ only in their view.
+  void FlushHeld();
   void SetCommon(gl::Program& p, const glm::vec3& cameraPosition, const Lighting& lights,
                  const glm::vec3& fog) const;
 };
@@ -141,6 +168,7 @@ struct GlRenderer::Impl {
 GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.dialect = options.gles ? gl::Dialect::Gles30 : gl::Dialect::Gl33;
+  m.eyesAtLensSize = options.eyesAtLensSize;
   const int version = epoxy_gl_version();
   const bool desktop = epoxy_is_desktop_gl();
   if ((desktop && version < 33) || (!desktop && version < 30)) {
@@ -169,9 +197,9 @@ GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>
   built &= m.particle.Build(gl::Compose(m.dialect, gl::kParticleVertex),
                             gl::Compose(m.dialect, gl::kParticleFragment), "particle");
   for (const std::string& name : Shader::BuiltInNames()) {
-    const char* fragment = gl::EffectFragment(name);
+    const std::string fragment = gl::EffectFragment(name);
     auto program = std::make_unique<gl::Program>();
-    if (!fragment) {
+    if (fragment.empty()) {
       Log::Error("render: no GL source for the shader '" + name + "'");
       built = false;
       continue;
@@ -225,6 +253,7 @@ GlRenderer::~GlRenderer() {
   m.cube.Release();
   m.frame.Release();
   m.capture.Release();
+  m.eyes.Release();
   for (auto& s : m.cameraSurfaces) s->Release();
   m.ping.Release();
   m.pong.Release();
@@ -330,25 +359,30 @@ void GlRenderer::Impl::SetCommon(gl::Program& p, const glm::vec3& cameraPosition
 
 void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene,
                                   const Camera& camera, GLuint fbo, int x, int y, int w, int h,
-                                  bool whole) {
+                                  Clear clear) {
   const RenderSettings::Values& rs = RenderSettings::current();
   const QualityLevel& quality = QualitySettings::current();
   ++stats.cameras;
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(x, y, w, h);
-  // A clear limited by the scissor is a slow path for some drivers: only use it for a
-  // camera that draws part of its target.
-  if (!whole) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
-  }
-  const glm::vec3 clear = rs.skybox ? rs.fogColor : glm::vec3(camera.backgroundColor);
-  glClearColor(clear.x, clear.y, clear.z, 1);
   glDepthMask(GL_TRUE);
   // The sky covers every pixel nothing else does, so only depth needs clearing then.
-  glClear(rs.skybox ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
-  glDisable(GL_SCISSOR_TEST);
+  GLbitfield bits = rs.skybox ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (clear == Clear::ColourOnly) bits &= ~static_cast<GLbitfield>(GL_DEPTH_BUFFER_BIT);
+  if (clear == Clear::Nothing) bits = 0;
+  if (bits) {
+    // A clear limited by the scissor is a slow path for some drivers: only use it for a
+    // camera that draws part of its target.
+    if (clear != Clear::Whole) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(x, y, w, h);
+    }
+    const glm::vec3 colour = rs.skybox ? rs.fogColor : glm::vec3(camera.backgroundColor);
+    glClearColor(colour.x, colour.y, colour.z, 1);
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+  }
 
   // The engine's camera looks down +z with +y up; GL's eye space looks down -z.
   const Transform* t = camera.transform();
@@ -489,7 +523,7 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
 }
 
 void GlRenderer::Impl::DrawScene(GlRenderer& self, const SceneSnapshot& scene, GLuint fbo,
-                                 int width, int height, int samples) {
+                                 int width, int height, int samples, float eyeScale) {
   // Black where no camera draws (checked on a coarse grid of the frame).
   bool covered = true;
   for (int gy = 0; gy < 8 && covered; ++gy) {
@@ -509,59 +543,176 @@ void GlRenderer::Impl::DrawScene(GlRenderer& self, const SceneSnapshot& scene, G
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
-  // Cameras with image effects draw into images of their own first, all of them, and
-  // only then pass them on in depth order: a software rasteriser can draw one eye while
-  // the next is being set up, where a pass that reads an image must wait for it.
+  // Cameras with image effects draw into images first, all of them, and only then pass
+  // them on in depth order: a software rasteriser can draw one eye while the next is being
+  // set up, where a pass that reads an image must wait for it. Eyes that do not overlap
+  // share one image laid out as the frame is (one clear, one resolve), and their lens
+  // passes join into one draw.
   struct View {
-    Camera* camera;
-    int x, y, w, h;
+    Camera* camera = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;      // in the target
+    int ex = 0, ey = 0, ew = 0, eh = 0;  // in its image (the eyes' shared one, or its own)
     std::vector<ImageEffect*> effects;
     gl::Canvas* own = nullptr;
   };
+  const int eyesW = std::max(1, static_cast<int>(std::lround(width * eyeScale)));
+  const int eyesH = std::max(1, static_cast<int>(std::lround(height * eyeScale)));
+  auto span = [](float from, float size, int pixels) {
+    const int a = std::clamp(static_cast<int>(std::lround(from * pixels)), 0, pixels);
+    const int b = std::clamp(static_cast<int>(std::lround((from + size) * pixels)), 0, pixels);
+    return std::pair{a, b - a};
+  };
   std::vector<View> views;
-  std::size_t surfaceIndex = 0;
+  bool overlap = false;
+  int effectViews = 0;
   for (Camera* camera : scene.cameras) {
     const Rect& r = camera->rect;
-    const int x0 = std::clamp(static_cast<int>(std::lround(r.x * width)), 0, width);
-    const int y0 = std::clamp(static_cast<int>(std::lround(r.y * height)), 0, height);
-    const int x1 = std::clamp(static_cast<int>(std::lround((r.x + r.width) * width)), 0, width);
-    const int y1 = std::clamp(static_cast<int>(std::lround((r.y + r.height) * height)), 0, height);
-    View view{camera, x0, y0, x1 - x0, y1 - y0, SceneSnapshot::EffectsOf(camera)};
+    View view{};
+    view.camera = camera;
+    std::tie(view.x, view.w) = span(r.x, r.width, width);
+    std::tie(view.y, view.h) = span(r.y, r.height, height);
     if (view.w <= 0 || view.h <= 0) continue;
+    view.effects = SceneSnapshot::EffectsOf(camera);
     if (!view.effects.empty()) {
-      if (cameraSurfaces.size() <= surfaceIndex)
-        cameraSurfaces.push_back(std::make_unique<gl::Canvas>());
-      view.own = cameraSurfaces[surfaceIndex++].get();
-      if (!view.own->Ensure(view.w, view.h, samples)) continue;
-      DrawCamera(self.stats_, scene, *camera, view.own->draw.fbo, 0, 0, view.w, view.h, true);
+      std::tie(view.ex, view.ew) = span(r.x, r.width, eyesW);
+      std::tie(view.ey, view.eh) = span(r.y, r.height, eyesH);
+      if (view.ew <= 0 || view.eh <= 0) continue;
+      for (const View& other : views) {
+        if (other.effects.empty()) continue;
+        overlap |= view.ex < other.ex + other.ew && other.ex < view.ex + view.ew &&
+                   view.ey < other.ey + other.eh && other.ey < view.ey + view.eh;
+      }
+      ++effectViews;
     }
     views.push_back(std::move(view));
   }
+  const bool shared = eyesAtLensSize && !overlap && effectViews > 0;
+  if (shared) {
+    if (!eyes.Ensure(eyesW, eyesH, samples)) return;
+    for (auto& surface : cameraSurfaces) surface->Release();
+    cameraSurfaces.clear();
+    // One clear for every eye; a camera then clears only its colour, and only without
+    // the sky.
+    glBindFramebuffer(GL_FRAMEBUFFER, eyes.draw.fbo);
+    glViewport(0, 0, eyesW, eyesH);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    eyes.Release();
+  }
+  std::size_t surfaceIndex = 0;
+  for (View& view : views) {
+    if (view.effects.empty()) continue;
+    if (shared) {
+      DrawCamera(self.stats_, scene, *view.camera, eyes.draw.fbo, view.ex, view.ey, view.ew,
+                 view.eh, RenderSettings::current().skybox ? Clear::Nothing : Clear::ColourOnly);
+      // Handed on now, a software rasteriser draws this eye while the next is set up.
+      glFlush();
+      continue;
+    }
+    if (cameraSurfaces.size() <= surfaceIndex)
+      cameraSurfaces.push_back(std::make_unique<gl::Canvas>());
+    view.own = cameraSurfaces[surfaceIndex++].get();
+    view.ex = view.ey = 0;
+    if (!view.own->Ensure(view.ew, view.eh, samples)) {
+      view.effects.clear(), view.w = 0;  // nothing to pass on
+      continue;
+    }
+    DrawCamera(self.stats_, scene, *view.camera, view.own->draw.fbo, 0, 0, view.ew, view.eh,
+               Clear::Whole);
+  }
+  gl::Target* eyeImage = shared ? &eyes.Resolve() : nullptr;
+  holdPasses = shared;
   for (const View& v : views) {
-    if (!v.own) {
+    if (v.w <= 0) continue;
+    if (v.effects.empty()) {
+      FlushHeld();
       DrawCamera(self.stats_, scene, *v.camera, fbo, v.x, v.y, v.w, v.h,
-                 v.w == width && v.h == height);
+                 v.w == width && v.h == height ? Clear::Whole : Clear::Part);
       continue;
     }
     // Through each effect; the last writes the camera's viewport.
-    gl::Target& image = v.own->Resolve();
+    gl::Target& image = shared ? *eyeImage : v.own->Resolve();
     if (v.effects.size() > 1) {
-      ping.Ensure(v.w, v.h, 0, false);
-      pong.Ensure(v.w, v.h, 0, false);
+      ping.Ensure(v.ew, v.eh, 0, false);
+      pong.Ensure(v.ew, v.eh, 0, false);
     }
-    slots = {BlitSlot{image.fbo, image.colorTexture, 0, 0, v.w, v.h},
-             BlitSlot{fbo, 0, v.x, v.y, v.w, v.h},
-             BlitSlot{ping.fbo, ping.colorTexture, 0, 0, v.w, v.h},
-             BlitSlot{pong.fbo, pong.colorTexture, 0, 0, v.w, v.h}};
-    RenderTexture source{1, v.w, v.h};
+    slots = {BlitSlot{image.fbo, image.colorTexture, v.ex, v.ey, v.ew, v.eh, image.width,
+                      image.height},
+             BlitSlot{fbo, 0, v.x, v.y, v.w, v.h, width, height},
+             BlitSlot{ping.fbo, ping.colorTexture, 0, 0, v.ew, v.eh, v.ew, v.eh},
+             BlitSlot{pong.fbo, pong.colorTexture, 0, 0, v.ew, v.eh, v.ew, v.eh}};
+    RenderTexture source{1, v.ew, v.eh};
     for (std::size_t i = 0; i < v.effects.size(); ++i) {
       const bool last = i + 1 == v.effects.size();
-      const RenderTexture destination{last ? 2 : static_cast<int>(3 + i % 2), v.w, v.h};
+      const RenderTexture destination{last ? 2 : static_cast<int>(3 + i % 2),
+                                      last ? v.w : v.ew, last ? v.h : v.eh};
       v.effects[i]->OnRenderImage(source, destination);
       source = destination;
     }
     slots.clear();
   }
+  FlushHeld();
+  holdPasses = false;
+}
+
+void GlRenderer::Impl::EffectPass(gl::Program& program, const std::map<std::string, float>& floats,
+                                  const std::map<std::string, glm::vec4>& colors,
+                                  const BlitSlot& from, const BlitSlot& to,
+                                  const BlitSlot* nextFrom, const BlitSlot* nextTo) {
+  glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
+  const int width = nextTo ? nextTo->x + nextTo->width - to.x : to.width;
+  glViewport(to.x, to.y, width, to.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  program.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, from.texture);
+  program.Set("_MainTex", 0);
+  auto target = [](const BlitSlot& s) {
+    return glm::vec4(s.x, s.y, s.width, s.height);
+  };
+  auto source = [](const BlitSlot& s) {
+    const glm::vec2 size(std::max(s.textureWidth, 1), std::max(s.textureHeight, 1));
+    return glm::vec4(glm::vec2(s.x, s.y) / size, glm::vec2(s.width, s.height) / size);
+  };
+  const std::array<glm::vec4, 2> targets{target(to), target(nextTo ? *nextTo : to)};
+  const std::array<glm::vec4, 2> sources{source(from), source(nextFrom ? *nextFrom : from)};
+  glUniform4fv(program.Location("uTarget"), 2, &targets[0].x);
+  glUniform4fv(program.Location("uSource"), 2, &sources[0].x);
+  program.Set("uSplit", nextTo ? static_cast<float>(nextTo->x) : 1e9f);
+  glUniform4f(program.Location("_Color"), 0, 0, 0, 1);
+  glUniform4f(program.Location("_Tint"), 0, 0, 0, 0);  // a program keeps the last material's
+  for (const auto& [name, value] : floats) {
+    const GLint location = program.Location(name);
+    if (location >= 0) glUniform1f(location, value);
+  }
+  for (const auto& [name, value] : colors) {
+    const GLint location = program.Location(name);
+    if (location >= 0) glUniform4f(location, value.x, value.y, value.z, value.w);
+  }
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::Impl::FlushHeld() {
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    const HeldPass& a = held[i];
+    const HeldPass* b = i + 1 < held.size() ? &held[i + 1] : nullptr;
+    // Side by side, the same height, from the same image, with the same values.
+    const bool join = b && b->program == a.program && b->from.texture == a.from.texture &&
+                      b->to.fbo == a.to.fbo && b->to.x == a.to.x + a.to.width &&
+                      b->to.y == a.to.y && b->to.height == a.to.height &&
+                      b->floats == a.floats && b->colors == a.colors;
+    EffectPass(*a.program, a.floats, a.colors, a.from, a.to, join ? &b->from : nullptr,
+               join ? &b->to : nullptr);
+    if (join) ++i;
+  }
+  held.clear();
 }
 
 void GlRenderer::Blit(const RenderTexture& source, const RenderTexture& destination,
@@ -587,33 +738,19 @@ void GlRenderer::Blit(const RenderTexture& source, const RenderTexture& destinat
                                  : std::string("Copy");
   auto found = m.effects.find(shader);
   if (found == m.effects.end() || !found->second->ok()) return;
-  gl::Program& program = *found->second;
-  glBindFramebuffer(GL_FRAMEBUFFER, to->fbo);
-  glViewport(to->x, to->y, to->width, to->height);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  program.Use();
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, from->texture);
-  program.Set("_MainTex", 0);
-  glUniform4f(program.Location("_Color"), 0, 0, 0, 1);
-  glUniform4f(program.Location("_Tint"), 0, 0, 0, 0);  // a program keeps the last material's
-  if (material) {
-    for (const auto& [name, value] : material->floats()) {
-      const GLint location = program.Location(name);
-      if (location >= 0) glUniform1f(location, value);
-    }
-    for (const auto& [name, value] : material->colors()) {
-      const GLint location = program.Location(name);
-      if (location >= 0) glUniform4f(location, value.x, value.y, value.z, value.w);
-    }
-  }
-  glBindVertexArray(m.emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
-  glEnable(GL_DEPTH_TEST);
   ++stats_.effectPasses;
+  static const std::map<std::string, float> kNoFloats;
+  static const std::map<std::string, glm::vec4> kNoColors;
+  const auto& floats = material ? material->floats() : kNoFloats;
+  const auto& colors = material ? material->colors() : kNoColors;
+  // An eye's last pass waits for the next eye's (it reads the shared image, which no
+  // later pass writes).
+  if (m.holdPasses && source.id == 1 && destination.id == 2) {
+    m.held.push_back({found->second.get(), floats, colors, *from, *to});
+    return;
+  }
+  m.FlushHeld();
+  m.EffectPass(*found->second, floats, colors, *from, *to, nullptr, nullptr);
 }
 
 void GlRenderer::WarmUp() {
@@ -761,10 +898,16 @@ void GlRenderer::DrawFrame(const SceneSnapshot& scene) {
   const int w = std::max(1, static_cast<int>(std::lround(outW * quality.renderScale)));
   const int h = std::max(1, static_cast<int>(std::lround(outH * quality.renderScale)));
   const int samples = m.Samples();
-  if (w == outW && h == outH && samples == 0) {
+  // When every camera passes its image through effects, their last passes write the
+  // window at its own size, sampling the eyes drawn at the render scale.
+  const bool allEffects =
+      m.eyesAtLensSize && !scene.cameras.empty() &&
+      std::all_of(scene.cameras.begin(), scene.cameras.end(),
+                  [](const Camera* c) { return !SceneSnapshot::EffectsOf(c).empty(); });
+  if (allEffects || (w == outW && h == outH && samples == 0)) {
     // Straight into the window: an offscreen frame would only add a copy.
     m.frame.Release();
-    m.DrawScene(*this, scene, 0, w, h, 0);
+    m.DrawScene(*this, scene, 0, outW, outH, samples, quality.renderScale);
     m.ui.Draw(0, outW, outH);
     return;
   }

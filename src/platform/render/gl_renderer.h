@@ -1,6 +1,7 @@
 // The OpenGL renderer: draws every camera's view of the running scenes into an offscreen
 // frame (at the quality level's render scale and anti-aliasing), passes cameras with
-// image effects through them, and copies the frame to the window. Lit low-poly meshes
+// image effects through them, and copies the frame to the window; when every camera has
+// effects (VR), only the eyes are scaled and their passes write the window. Lit low-poly meshes
 // (sun, sky and up to four point lights), linear fog, a sky gradient with sun and stars,
 // particles, named-part poses; then the UI over it at the output size (gl_ui.h). Needs a
 // current OpenGL 3.3 core or OpenGL ES 3.0 context (platform/window makes one); the GL
@@ -16,6 +17,11 @@ namespace lw {
 
 struct GlRendererOptions {
   bool gles = false;  // the context is OpenGL ES 3.0 (shaders get the ES prologue)
+  // Cameras with image effects (the VR eyes) draw side by side into one image at the
+  // render scale, and their last passes write the window at its own size, both eyes in one
+  // draw. Off: each has an image of its own and its passes write the scaled frame, which
+  // is then scaled to the window (kept to compare the two).
+  bool eyesAtLensSize = true;
 };
 
 class GlRenderer : public Renderer {

@@ -333,16 +333,37 @@ void main() {
 
 namespace {
 
-const char* const kCopyFragment = R"(
-in vec2 vUv;
+// Every image effect reads its source through these: one pass may draw up to two views
+// side by side (the eyes), the second from uSplit on (target pixels; past the right edge
+// when there is one view). Per view: its pixels in the target (x, y, w, h) and its part
+// of _MainTex (uv offset, uv size), so the source may be one image holding both eyes.
+const char* const kEffectCommon = R"(
 uniform sampler2D _MainTex;
+uniform vec4 uTarget[2];
+uniform vec4 uSource[2];
+uniform float uSplit;
+float EffectView() { return step(uSplit, gl_FragCoord.x); }
+vec4 ViewTarget() { return mix(uTarget[0], uTarget[1], EffectView()); }
+// Where this pixel lies in its view, 0..1.
+vec2 ViewUv() {
+  vec4 t = ViewTarget();
+  return (gl_FragCoord.xy - t.xy) / t.zw;
+}
+vec2 ViewPixels() { return ViewTarget().zw; }
+// The view's source at uv (0..1 of the view), never blending in texels past its edges.
+vec4 SourceAt(vec2 uv) {
+  vec4 s = mix(uSource[0], uSource[1], EffectView());
+  vec2 halfTexel = 0.5 / vec2(textureSize(_MainTex, 0));
+  return texture(_MainTex, clamp(s.xy + uv * s.zw, s.xy + halfTexel, s.xy + s.zw - halfTexel));
+}
+)";
+
+const char* const kCopyFragment = R"(
 out vec4 fragColor;
-void main() { fragColor = texture(_MainTex, vUv); }
+void main() { fragColor = SourceAt(ViewUv()); }
 )";
 
 const char* const kLensFragment = R"(
-in vec2 vUv;
-uniform sampler2D _MainTex;
 uniform float _k;
 uniform float _kcube;
 uniform float _centerX;
@@ -352,11 +373,11 @@ out vec4 fragColor;
 void main() {
   // Barrel pre-distortion: sample further out the further from the lens centre, so the
   // viewer's pincushion lens straightens the picture again. Radii are measured in the
-  // image's own proportions (its shorter side is 1), so a round lens sees a round picture.
-  vec2 size = vec2(textureSize(_MainTex, 0));
+  // view's own proportions (its shorter side is 1), so a round lens sees a round picture.
+  vec2 size = ViewPixels();
   vec2 unit = size / min(size.x, size.y);
   vec2 c = vec2(_centerX, _centerY);
-  vec2 d = (vUv - c) * unit;
+  vec2 d = (ViewUv() - c) * unit;
   float r = length(d);
   float f = 1.0 + r * r * (_k + _kcube * r);
   vec2 uv = c + d * f / unit;
@@ -365,21 +386,20 @@ void main() {
   // for both sides).
   vec2 inside = step(vec2(0.0), uv) * step(uv, vec2(1.0));
   float lens = step(max(r, r * f), 0.5);
-  vec3 picture = mix(texture(_MainTex, uv).rgb, _Tint.rgb, _Tint.a);
+  vec3 picture = mix(SourceAt(uv).rgb, _Tint.rgb, _Tint.a);
   fragColor = vec4(picture * (inside.x * inside.y * lens), 1.0);
 }
 )";
 
 const char* const kVignetteFragment = R"(
-in vec2 vUv;
-uniform sampler2D _MainTex;
 uniform float _strength;
 uniform float _radius;
 uniform vec4 _Color;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(_MainTex, vUv);
-  float d = length(vUv - 0.5) * 1.41421;
+  vec2 uv = ViewUv();
+  vec4 c = SourceAt(uv);
+  float d = length(uv - 0.5) * 1.41421;
   float k = _strength * smoothstep(_radius * 0.5, _radius + 0.25, d);
   fragColor = vec4(mix(c.rgb, _Color.rgb, k), c.a);
 }
@@ -387,11 +407,12 @@ void main() {
 
 }  // namespace
 
-const char* EffectFragment(std::string_view shaderName) {
-  if (shaderName == "Copy") return kCopyFragment;
-  if (shaderName == "LensCorrection") return kLensFragment;
-  if (shaderName == "Vignette") return kVignetteFragment;
-  return nullptr;
+std::string EffectFragment(std::string_view shaderName) {
+  const char* body = nullptr;
+  if (shaderName == "Copy") body = kCopyFragment;
+  if (shaderName == "LensCorrection") body = kLensFragment;
+  if (shaderName == "Vignette") body = kVignetteFragment;
+  return body ? std::string(kEffectCommon) + body : std::string();
 }
 
 }  // namespace lw::gl

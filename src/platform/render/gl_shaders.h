@@ -30,7 +30,8 @@ extern const char* const kStarFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 // Image effect fragment shaders by material shader name ("Copy", "LensCorrection", ...);
-// null for an unknown name. They read the source image as _MainTex at vUv.
-const char* EffectFragment(std::string_view shaderName);
+// empty for an unknown name. They read _MainTex through the views of uTarget, uSource and
+// uSplit (one view, or two side by side drawn in one pass).
+std::string EffectFragment(std::string_view shaderName);
 
 }  // namespace lw::gl
