@@ -7,14 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "testkit/gallery_shots.h"
 #include "testkit/process.h"
 #include "testkit/test_world.h"
 
@@ -22,42 +21,6 @@ namespace {
 
 using lw::testkit::TempFolder;
 using nlohmann::json;
-
-const std::string kGallery = std::string(LEANWAY_SOURCE_DIR) + "/scripts/gallery/";
-
-struct Shot {
-  std::string name, scene, script;
-  std::vector<std::string> options;
-};
-
-void PrintTo(const Shot& shot, std::ostream* os) { *os << shot.name; }
-
-std::string Trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-std::vector<Shot> ReadShots() {
-  std::vector<Shot> shots;
-  std::ifstream file(kGallery + "shots.txt");
-  for (std::string line; std::getline(file, line);) {
-    if (Trim(line).empty() || Trim(line)[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, '|');) fields.push_back(Trim(field));
-    Shot shot;
-    shot.name = fields.size() > 0 ? fields[0] : "";
-    shot.scene = fields.size() > 1 ? fields[1] : "";
-    shot.script = fields.size() > 3 ? fields[3] : "";
-    std::istringstream words(fields.size() > 2 ? fields[2] : "");
-    for (std::string word; words >> word;) {
-      if (word != "-") shot.options.push_back(word);
-    }
-    shots.push_back(std::move(shot));
-  }
-  return shots;
-}
 
 int UnknownSpriteLines(const std::string& err) {
   int n = 0;
@@ -67,24 +30,14 @@ int UnknownSpriteLines(const std::string& err) {
   return n;
 }
 
-class GalleryShot : public ::testing::TestWithParam<Shot> {};
+class GalleryShot : public ::testing::TestWithParam<lw::testkit::GalleryShot> {};
 
 TEST_P(GalleryShot, PlaysToItsEndWithEveryPictureItShows) {
-  const Shot& shot = GetParam();
   TempFolder data;
-  std::string args = "--headless --scene " + shot.scene + " --script '" + kGallery + shot.script +
-                     "' --seed 7 --seconds 240 --data-dir '" + data.Path().string() + "'";
-  std::string env;
-  for (const std::string& option : shot.options) {
-    if (option == "vr" || option == "autopilot") {
-      args += " --" + option;
-    } else if (option.rfind("config=", 0) == 0) {
-      env = "LEANWAY_CONFIG='" + kGallery + option.substr(7) + "'";
-    } else {
-      ADD_FAILURE() << shot.name << ": unknown option " << option;
-    }
-  }
-  const lw::testkit::ProcessOutcome o = lw::testkit::RunLeanway(args, env);
+  const lw::testkit::GalleryCommand command =
+      lw::testkit::GalleryShotCommand(GetParam(), data.Path().string());
+  ASSERT_EQ(command.error, "");
+  const lw::testkit::ProcessOutcome o = lw::testkit::RunLeanway(command.args, command.env);
   EXPECT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(UnknownSpriteLines(o.err), 0) << o.err;
   const json summary = json::parse(o.out, nullptr, false);
@@ -92,23 +45,19 @@ TEST_P(GalleryShot, PlaysToItsEndWithEveryPictureItShows) {
   EXPECT_EQ(summary["log_errors"], 0) << o.err;
 }
 
-std::string ShotName(const ::testing::TestParamInfo<Shot>& info) {
-  std::string name = info.param.name;
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Shots, GalleryShot, ::testing::ValuesIn(ReadShots()), ShotName);
+INSTANTIATE_TEST_SUITE_P(Shots, GalleryShot, ::testing::ValuesIn(lw::testkit::ReadGalleryShots()),
+                         [](const auto& info) { return lw::testkit::GalleryTestName(info.param.name); });
 
 TEST(GalleryShots, TheListNamesEveryMenuPanelAndRidePanelOnce) {
   std::vector<std::string> names, scripts;
-  for (const Shot& shot : ReadShots()) {
+  for (const lw::testkit::GalleryShot& shot : lw::testkit::ReadGalleryShots()) {
     EXPECT_EQ(std::find(names.begin(), names.end(), shot.name), names.end()) << shot.name;
     names.push_back(shot.name);
     scripts.push_back(shot.script);
-    EXPECT_TRUE(std::ifstream(kGallery + shot.script).good()) << shot.script;
+    EXPECT_FALSE(shot.scene.empty()) << shot.name;
+    EXPECT_FALSE(shot.script.empty()) << shot.name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(lw::testkit::GalleryFolder() + shot.script))
+        << shot.name << ": " << shot.script;
   }
   for (const char* expected :
        {"menu-main",         "menu-garage",       "menu-modes",     "menu-locations",

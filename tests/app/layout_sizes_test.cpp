@@ -9,11 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <fstream>
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -22,7 +21,6 @@
 #include "app/headless.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/services/config.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/ui_draw.h"
@@ -30,19 +28,13 @@
 #include "platform/ui/ui_system.h"
 #include "platform/window/screen.h"
 #include "scenes/turn_phone_screen.h"
-#include "testkit/test_world.h"
+#include "testkit/gallery_shots.h"
 
 namespace {
 
-using lw::testkit::TempFolder;
+using lw::testkit::GalleryShot;
 
-const std::string kGallery = std::string(LEANWAY_SOURCE_DIR) + "/scripts/gallery/";
 constexpr float kSlack = 0.75f;  // rounding to pixels
-
-struct Shot {
-  std::string name, scene, script;
-  std::vector<std::string> options;
-};
 
 struct Size {
   int width, height;
@@ -50,41 +42,16 @@ struct Size {
 
 struct Case {
   Size size;
-  Shot shot;
+  GalleryShot shot;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
   *os << c.shot.name << " at " << c.size.width << "x" << c.size.height;
 }
 
-std::string Trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-std::vector<Shot> ReadShots() {
-  std::vector<Shot> shots;
-  std::ifstream file(kGallery + "shots.txt");
-  for (std::string line; std::getline(file, line);) {
-    if (Trim(line).empty() || Trim(line)[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, '|');) fields.push_back(Trim(field));
-    if (fields.size() < 4) continue;
-    Shot shot{fields[0], fields[1], fields[3], {}};
-    std::istringstream words(fields[2]);
-    for (std::string word; words >> word;) {
-      if (word != "-") shot.options.push_back(word);
-    }
-    shots.push_back(std::move(shot));
-  }
-  return shots;
-}
-
 std::vector<Case> CasesAt(Size size) {
   std::vector<Case> cases;
-  for (Shot& shot : ReadShots()) cases.push_back({size, std::move(shot)});
+  for (GalleryShot& shot : lw::testkit::ReadGalleryShots()) cases.push_back({size, std::move(shot)});
   return cases;
 }
 
@@ -146,18 +113,10 @@ void CollectFaults(std::map<std::string, std::string>& out, int& measured, bool 
          box.max.y > h + kSlack)) {
       out.emplace("outside " + what, what + " at " + Describe(box) + " leaves the screen");
     }
-    if (item.kind != lw::UiDrawItem::Kind::Text || item.text.empty()) continue;
-    const glm::vec2 size{glm::length(item.corners[3] - item.corners[0]),
-                         glm::length(item.corners[1] - item.corners[0])};
-    if (size.x < 1 || size.y < 1) continue;
-    const lw::TextStyle style{static_cast<int>(item.fontSize), item.bold, item.wrap,
-                              item.lineSpacing, item.display};
-    const glm::vec2 need = lw::TextMetrics::Measure(item.text, style, size.x);
-    if (need.x > size.x + kSlack || need.y > size.y + kSlack) {
-      std::ostringstream why;
-      why << what << " at " << item.fontSize << " px is " << need.x << " x " << need.y
-          << " in a box of " << size.x << " x " << size.y;
-      out.emplace("too long " + what, why.str());
+    const std::optional<glm::vec2> textBox = lw::testkit::TextBox(item);
+    if (!textBox) continue;
+    if (auto why = lw::testkit::TextOverflow(item, *textBox, kSlack)) {
+      out.emplace("too long " + what, *why);
     }
   }
   // The buttons a finger can reach (a ray cast at the centre hits them or a child):
@@ -193,29 +152,11 @@ void CollectFaults(std::map<std::string, std::string>& out, int& measured, bool 
 // Plays the shot at its size, checking on the way; `atEnd` runs last, in the run.
 void Walk(const Case& c, bool checkOnTheWay,
           const std::function<void(std::map<std::string, std::string>&)>& atEnd) {
-  const Shot& shot = c.shot;
-  TempFolder data;
-  lw::app::RunOptions options;
-  options.scene = shot.scene;
-  options.dataDir = data.Path().string();
-  options.seed = 7;
-  options.seconds = 240;
-  std::ifstream script(kGallery + shot.script);
-  std::stringstream text;
-  text << script.rdbuf();
-  options.scriptText = text.str();
-  for (const std::string& option : shot.options) {
-    if (option == "vr") options.vr = true;
-    if (option == "autopilot") options.autopilot = true;
-    if (option.rfind("config=", 0) == 0) {
-      ASSERT_TRUE(lw::ProductConfig::LoadFile(kGallery + option.substr(7))) << option;
-      options.product = lw::ProductConfig::Get();
-    }
-  }
+  const GalleryShot& shot = c.shot;
   std::map<std::string, std::string> faults;
   int frame = 0;
   std::vector<float> before;
-  options.afterFrame = [&](lw::Engine&) {
+  const auto onTheWay = [&](lw::Engine&) {
     if (!checkOnTheWay) return;
     ++frame;
     if (frame % 15 == 14) before = Places();
@@ -224,11 +165,10 @@ void Walk(const Case& c, bool checkOnTheWay,
       CollectFaults(faults, measured, Places() == before);
     }
   };
-  options.atEnd = [&](lw::Engine&) { atEnd(faults); };
   lw::Screen::SetSize(c.size.width, c.size.height);
-  const lw::app::RunResult result = lw::app::RunHeadless(options);
+  const lw::app::RunResult result =
+      lw::testkit::PlayGalleryShot(shot, onTheWay, [&](lw::Engine&) { atEnd(faults); });
   lw::Screen::SetSize(1280, 720);
-  lw::ProductConfig::Reset();
   ASSERT_EQ(result.exitCode, lw::app::kExitOk) << result.error;
   for (const auto& [key, why] : faults) {
     ADD_FAILURE() << shot.name << " at " << c.size.width << "x" << c.size.height << ": " << why;
@@ -285,11 +225,7 @@ TEST_P(TallScreen, ShowsTheTurnYourPhoneScreenOverEverything) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-  std::string name = info.param.shot.name;
-  for (char& ch : name) {
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  }
-  return name;
+  return lw::testkit::GalleryTestName(info.param.shot.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(At1280x720, LayoutAtSize, ::testing::ValuesIn(CasesAt({1280, 720})),
