@@ -1,8 +1,6 @@
 // The UI pass: draw list to triangles, sprite textures, the glyph atlas.
 #include "platform/render/gl_ui.h"
 
-#include <stb_truetype.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_resources.h"
 #include "platform/ui/builtin_face.h"
+#include "platform/ui/font_face.h"
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/sprite_registry.h"
 #include "platform/ui/ui_draw.h"
@@ -58,20 +56,6 @@ struct UiVertex {
   glm::vec2 position;
   glm::vec2 uv;
   glm::vec4 color;
-};
-
-struct Font {
-  bool tried = false;
-  bool ok = false;
-  std::vector<unsigned char> data;
-  stbtt_fontinfo info{};
-  bool builtin = false;  // no file could be read: builtin_face.h
-  int ascent = 0, descent = 0, lineGap = 0;
-
-  float Scale(int px) const {
-    return builtin ? builtin_face::ScaleFor(px)
-                   : stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(px));
-  }
 };
 
 struct Glyph {
@@ -130,7 +114,6 @@ struct UiPass::Impl {
   std::uint64_t spriteGeneration = ~0ull;
 
   // Text.
-  Font fonts[3];
   GLuint atlas = 0;
   int shelfX = 0, shelfY = 0, shelfH = 0;
   std::unordered_map<std::uint64_t, Glyph> glyphs;
@@ -356,35 +339,6 @@ struct UiPass::Impl {
 
   // --- Text ---
 
-  // A missing face falls back: display to bold, bold to regular (which alone is told).
-  Font* FontAt(int index) {
-    if (index < 0 || index > 2) return nullptr;
-    Font& font = fonts[index];
-    if (!font.tried) {
-      font.tried = true;
-      std::string bytes;
-      std::string why;
-      if (Assets::Read(kUiFontFiles[index], bytes, why)) {
-        font.data.assign(bytes.begin(), bytes.end());
-        const int offset =
-            font.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(font.data.data(), 0);
-        font.ok = offset >= 0 && stbtt_InitFont(&font.info, font.data.data(), offset) != 0;
-        if (font.ok) stbtt_GetFontVMetrics(&font.info, &font.ascent, &font.descent, &font.lineGap);
-      }
-    }
-    if (font.ok) return &font;
-    if (index == kUiFaceRegular) {
-      // Texts stay readable in the built-in face, as text measuring has them (it logs why).
-      TextMetrics::Available();
-      font.ok = font.builtin = true;
-      font.ascent = builtin_face::kAscent;
-      font.descent = builtin_face::kDescent;
-      font.lineGap = builtin_face::kLineGap;
-      return &font;
-    }
-    return FontAt(UiFaceFallback(index));
-  }
-
   void ResetAtlas() {
     Flush();
     glyphs.clear();
@@ -397,20 +351,17 @@ struct UiPass::Impl {
     glBindTexture(GL_TEXTURE_2D, 0);
   }
 
-  const Glyph& GlyphFor(Font& font, int fontIndex, int px, std::uint32_t cp) {
-    const std::uint64_t key =
-        (static_cast<std::uint64_t>(fontIndex) << 56) | (static_cast<std::uint64_t>(px) << 32) | cp;
+  const Glyph& GlyphFor(const FontFace& font, int px, std::uint32_t cp) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(font.index) << 56) |
+                              (static_cast<std::uint64_t>(px) << 32) | cp;
     if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
     Glyph g;
     const float scale = font.Scale(px);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    g.advance = font.Advance(cp, scale);
     if (font.builtin) {
-      g.advance = builtin_face::Advance(cp) * scale;
       builtin_face::Box(cp, scale, x0, y0, x1, y1);
     } else {
-      int advance = 0, lsb = 0;
-      stbtt_GetCodepointHMetrics(&font.info, static_cast<int>(cp), &advance, &lsb);
-      g.advance = advance * scale;
       stbtt_GetCodepointBitmapBox(&font.info, static_cast<int>(cp), scale, scale, &x0, &y0, &x1,
                                   &y1);
     }
@@ -450,9 +401,9 @@ struct UiPass::Impl {
   }
 
   void DrawText(const UiDrawItem& item) {
-    Font* font = FontAt(item.display ? kUiFaceDisplay : item.bold ? kUiFaceBold : kUiFaceRegular);
+    const FontFace* font =
+        UiFontFace(item.display ? kUiFaceDisplay : item.bold ? kUiFaceBold : kUiFaceRegular);
     if (!font) return;
-    const int fontIndex = static_cast<int>(font - fonts);
     const int px = std::clamp(static_cast<int>(std::lround(item.fontSize)), 1, 256);
     const float scale = font->Scale(px);
     const float ascent = font->ascent * scale, descent = font->descent * scale;
@@ -462,12 +413,7 @@ struct UiPass::Impl {
     const std::vector<std::uint32_t> cps = DecodeUtf8(item.text);
 
     auto advanceOf = [&](std::uint32_t a, std::uint32_t next) {
-      float adv = GlyphFor(*font, fontIndex, px, a).advance;
-      if (next && !font->builtin)
-        adv += stbtt_GetCodepointKernAdvance(&font->info, static_cast<int>(a),
-                                             static_cast<int>(next)) *
-               scale;
-      return adv;
+      return GlyphFor(*font, px, a).advance + font->Kerning(a, next, scale);
     };
     // The same breaking as the shrink-to-fit measured with.
     const std::vector<std::vector<std::uint32_t>> lines =
@@ -489,7 +435,7 @@ struct UiPass::Impl {
       if (item.align == UiDrawItem::Align::Right) pen = f.width - width;
       const float baseline = top - ascent - lineHeight * static_cast<float>(li);
       for (std::size_t i = 0; i < line.size(); ++i) {
-        const Glyph g = GlyphFor(*font, fontIndex, px, line[i]);
+        const Glyph g = GlyphFor(*font, px, line[i]);
         if (boundTexture != atlas || !boundGlyphs) Use(atlas, true, item);  // the atlas was reset
         if (g.ok) {
           const float x0 = std::round(pen) + static_cast<float>(g.x0);

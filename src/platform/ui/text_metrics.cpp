@@ -1,70 +1,15 @@
-// Font metrics for layout: the faces are read once; fitted sizes are cached per text.
+// Font metrics for layout, on the faces of font_face.h; fitted sizes are cached per text.
 #include "platform/ui/text_metrics.h"
-
-#include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <tuple>
 
-#include "platform/core/assets.h"
-#include "platform/ui/builtin_face.h"
-#include "platform/core/log.h"
+#include "platform/ui/font_face.h"
 
 namespace lw {
 namespace {
-
-struct Face {
-  bool tried = false;
-  bool ok = false;
-  std::vector<unsigned char> data;
-  stbtt_fontinfo info{};
-  bool builtin = false;  // no file could be read: builtin_face.h
-  int ascent = 0, descent = 0, lineGap = 0;
-
-  float Scale(int px) const {
-    return builtin ? builtin_face::ScaleFor(px)
-                   : stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(px));
-  }
-};
-
-// A missing face falls back as the UI pass draws it (display to bold, bold to regular).
-Face* FaceAt(int index) {
-  static Face faces[3];
-  if (index < 0 || index > 2) return nullptr;
-  Face& face = faces[index];
-  if (!face.tried) {
-    face.tried = true;
-    std::string bytes;
-    std::string why;
-    if (Assets::Read(kUiFontFiles[index], bytes, why)) {
-      face.data.assign(bytes.begin(), bytes.end());
-      const int offset = face.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face.data.data(), 0);
-      face.ok = offset >= 0 && stbtt_InitFont(&face.info, face.data.data(), offset) != 0;
-      if (face.ok) stbtt_GetFontVMetrics(&face.info, &face.ascent, &face.descent, &face.lineGap);
-    }
-    if (!face.ok && index == kUiFaceDisplay) {
-      Log::Warning("ui: cannot read the display font " + Assets::Describe(kUiFontFiles[index]) +
-                   " (" + why + "); titles and numbers use DejaVu Sans Bold");
-    }
-    if (!face.ok && index == kUiFaceRegular) {
-      // Texts must still be readable: the UI pass draws the same built-in face.
-      Log::Warning("ui: cannot read the font " + Assets::Describe(kUiFontFiles[index]) + " (" +
-                   why + "); texts are drawn in the built-in face");
-      face.ok = face.builtin = true;
-      face.ascent = builtin_face::kAscent;
-      face.descent = builtin_face::kDescent;
-      face.lineGap = builtin_face::kLineGap;
-    }
-  }
-  if (face.ok) return &face;
-  return FaceAt(UiFaceFallback(index));
-}
-
-Face* FaceFor(bool bold) { return FaceAt(bold ? kUiFaceBold : kUiFaceRegular); }
 
 using FitKey = std::tuple<std::string, int, int, bool, float, int, int, int>;
 
@@ -142,16 +87,11 @@ std::vector<std::vector<std::uint32_t>> BreakLines(const std::vector<std::uint32
   return lines;
 }
 
-bool TextMetrics::Available() { return FaceFor(false) != nullptr; }
+bool TextMetrics::Available() { return UiFontFace(kUiFaceRegular) != nullptr; }
 
 int TextMetrics::FaceInUse(int face) {
-  Face* used = FaceAt(face);
-  // The last face of the chain that reads as `used` is the fallback itself.
-  int found = -1;
-  for (int i = face; i >= 0; i = UiFaceFallback(i)) {
-    if (used && FaceAt(i) == used) found = i;
-  }
-  return found;
+  const FontFace* used = UiFontFace(face);
+  return used ? used->index : -1;
 }
 
 float TextMetrics::Advance(bool bold, int px, std::uint32_t cp, std::uint32_t next) {
@@ -159,23 +99,14 @@ float TextMetrics::Advance(bool bold, int px, std::uint32_t cp, std::uint32_t ne
 }
 
 float TextMetrics::AdvanceOn(int faceIndex, int px, std::uint32_t cp, std::uint32_t next) {
-  Face* face = FaceAt(faceIndex);
+  const FontFace* face = UiFontFace(faceIndex);
   if (!face) return 0;
   const float scale = face->Scale(px);
-  if (face->builtin) return builtin_face::Advance(cp) * scale;
-  int advance = 0, lsb = 0;
-  stbtt_GetCodepointHMetrics(&face->info, static_cast<int>(cp), &advance, &lsb);
-  float out = static_cast<float>(advance) * scale;
-  if (next) {
-    out += static_cast<float>(stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(cp),
-                                                            static_cast<int>(next))) *
-           scale;
-  }
-  return out;
+  return face->Advance(cp, scale) + face->Kerning(cp, next, scale);
 }
 
 glm::vec2 TextMetrics::Measure(const std::string& text, const TextStyle& style, float width) {
-  Face* face = FaceAt(style.face());
+  const FontFace* face = UiFontFace(style.face());
   if (!face || text.empty()) return glm::vec2(0.0f);
   const int px = std::clamp(style.px, 1, 256);
   const AdvanceFn advance = [&](std::uint32_t a, std::uint32_t b) {
