@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "physics_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/rect_transform.h"
 
 namespace {
 
-constexpr float kDt = 0.02f;
+using lw::physicstest::kDt;
 
 // Records what it hears as "Enter:<other object>" lines.
 class Listener : public lw::Behaviour {
@@ -46,35 +47,7 @@ class Listener : public lw::Behaviour {
   }
 };
 
-class PhysicsEventsTest : public ::testing::Test {
- protected:
-  PhysicsEventsTest() { engine.AddSystem(&world); }
-
-  lw::GameObject* Object(const std::string& name, const glm::vec3& pos,
-                         lw::Transform* parent = nullptr) {
-    auto* go = lw::NewGameObject(name, parent);
-    go->transform()->SetPosition(pos);
-    return go;
-  }
-  lw::BoxCollider* Box(lw::GameObject* go, const glm::vec3& size, bool trigger = false) {
-    auto* box = go->AddComponent<lw::BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
-    return box;
-  }
-  lw::Rigidbody* Body(lw::GameObject* go, bool kinematic = false, bool gravity = false) {
-    auto* rb = go->AddComponent<lw::Rigidbody>();
-    rb->isKinematic = kinematic;
-    rb->useGravity = gravity;
-    return rb;
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine.Frame(kDt);
-  }
-
-  lw::Engine engine;
-  lw::PhysicsWorld world;
-};
+class PhysicsEventsTest : public lw::physicstest::PhysicsFixture {};
 
 struct TriggerCase {
   const char* name;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "physics_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 
@@ -33,12 +34,7 @@ struct FastCase {
   lw::CollisionDetectionMode mode;
 };
 
-class PhysicsFastTest : public ::testing::Test {
- protected:
-  PhysicsFastTest() { engine.AddSystem(&world); }
-  lw::Engine engine;
-  lw::PhysicsWorld world;
-};
+class PhysicsFastTest : public lw::physicstest::PhysicsFixture {};
 
 TEST_F(PhysicsFastTest, FastBodiesDoNotPassThroughVehiclesOrWalls) {
   using M = lw::CollisionDetectionMode;

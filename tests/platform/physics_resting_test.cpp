@@ -9,12 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "physics_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 
 namespace {
 
-constexpr float kDt = 0.02f;
+using lw::physicstest::kDt;
 
 class Ears : public lw::Behaviour {
  public:
@@ -39,34 +40,14 @@ class Ears : public lw::Behaviour {
   }
 };
 
-class PhysicsRestingTest : public ::testing::Test {
+class PhysicsRestingTest : public lw::physicstest::PhysicsFixture {
  protected:
-  PhysicsRestingTest() { engine.AddSystem(&world); }
-
-  lw::GameObject* Object(const std::string& name, const glm::vec3& pos,
-                         lw::Transform* parent = nullptr) {
-    auto* go = lw::NewGameObject(name, parent);
-    go->transform()->SetPosition(pos);
-    return go;
-  }
-  lw::BoxCollider* Box(lw::GameObject* go, const glm::vec3& size, bool trigger = false) {
-    auto* box = go->AddComponent<lw::BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
-    return box;
-  }
   // What a ray straight down at (x, z) from above lands on (null: nothing).
   lw::GameObject* Below(float x, float z) {
     lw::RaycastHit hit;
     if (!lw::Physics::Raycast({x, 50, z}, {0, -1, 0}, hit, 100)) return nullptr;
     return hit.gameObject.get();
   }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine.Frame(kDt);
-  }
-
-  lw::Engine engine;
-  lw::PhysicsWorld world;
 };
 
 struct MoveCase {
