@@ -28,6 +28,35 @@ Outcome RunLeanway(const std::string& args) {
   return testkit::RunLeanway(args, testkit::WithoutLeakCheck());
 }
 
+// The window and its input wired into a test world as the program wires them, and unwired
+// when it goes, however the test ends (the world's own input put back).
+class Wired {
+ public:
+  Wired(testkit::TestWorld& world, Window& window, SdlInput& input, EngineSystem* extra = nullptr)
+      : world_(world), window_(window), input_(input), extra_(extra) {
+    world.engine().AddSystem(&window);
+    world.engine().AddSystem(&input);
+    if (extra) world.engine().AddSystem(extra);
+    Input::Install(&input);
+    window.SetInput(&input);
+  }
+  ~Wired() {
+    if (extra_) world_.engine().RemoveSystem(extra_);
+    world_.engine().RemoveSystem(&input_);
+    world_.engine().RemoveSystem(&window_);
+    window_.SetInput(nullptr);
+    Input::Install(&world_.input());
+  }
+  Wired(const Wired&) = delete;
+  Wired& operator=(const Wired&) = delete;
+
+ private:
+  testkit::TestWorld& world_;
+  Window& window_;
+  SdlInput& input_;
+  EngineSystem* extra_;
+};
+
 // Everything through SDL's real queue, as the window pumps it each frame.
 struct AppEventProbe : EngineSystem {
   std::vector<AppEvent> heard;
@@ -46,11 +75,7 @@ TEST(RenderWindow, FocusAndAppEventsReachTheEngineAndPressNoKey) {
   testkit::TestWorld world;
   SdlInput input;
   AppEventProbe probe;
-  world.engine().AddSystem(&window);
-  world.engine().AddSystem(&input);
-  world.engine().AddSystem(&probe);
-  Input::Install(&input);
-  window.SetInput(&input);
+  const Wired wired(world, window, input, &probe);
   auto push = [](Uint32 type, Uint8 windowEvent = 0) {
     SDL_Event e{};
     e.type = type;
@@ -97,11 +122,6 @@ TEST(RenderWindow, FocusAndAppEventsReachTheEngineAndPressNoKey) {
   close.type = SDL_QUIT;
   window.HandleEvent(close);
   EXPECT_TRUE(window.closeRequested());
-  world.engine().RemoveSystem(&probe);
-  world.engine().RemoveSystem(&input);
-  world.engine().RemoveSystem(&window);
-  window.SetInput(nullptr);
-  Input::Install(&world.input());
 }
 
 // A phone's window: the back button is trapped and comes as the back key, the display stays
@@ -119,10 +139,7 @@ TEST(RenderWindow, APhoneWindowTrapsTheBackButtonStaysInLandscapeAndFollowsTheDi
   testkit::TestWorld world;
   SdlInput input;
   input.emulateAcceleration = false;
-  world.engine().AddSystem(&window);
-  world.engine().AddSystem(&input);
-  Input::Install(&input);
-  window.SetInput(&input);
+  const Wired wired(world, window, input);
   world.Step(1);
 
   SDL_Event back{};
@@ -148,11 +165,6 @@ TEST(RenderWindow, APhoneWindowTrapsTheBackButtonStaysInLandscapeAndFollowsTheDi
   EXPECT_EQ(input.displayOrientation(), DisplayOrientation::LandscapeFlipped);
   EXPECT_NEAR(Input::acceleration().y, -1, 1e-6) << "upright on the display";
   EXPECT_NEAR(Input::acceleration().x, 0, 1e-6);
-
-  world.engine().RemoveSystem(&input);
-  world.engine().RemoveSystem(&window);
-  window.SetInput(nullptr);
-  Input::Install(&world.input());
 }
 
 TEST(RenderWindow, ATimedWindowedRunSavesItsLastFrameAndSumsUpAsAHeadlessRunDoes) {
