@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/services/config.h"
+#include "platform/ui/rect_transform.h"
 #include "promotion/rate_us_manager.h"
 #include "promotion/talvek_application_version.h"
 #include "promotion/talvek_cross_promotion.h"
@@ -20,6 +21,27 @@ using lw::ui_build::OnClick;
 using lw::ui_build::Placed;
 using style::Caption;
 using style::Tone;
+
+namespace {
+
+constexpr float kCloseBeside = 150;  // LATER's place right of a shown RATE US or FEEDBACK
+
+// LATER stands alone under the stars until one is chosen: in the middle then, and moved
+// aside when RATE US or FEEDBACK shows beside it.
+class CentredWhileAlone final : public lw::Behaviour {
+ public:
+  lw::Ref<lw::GameObject> partners[2];
+
+ protected:
+  void LateUpdate() override {
+    bool alone = true;
+    for (const auto& p : partners) alone = alone && !(p && p->activeSelf());
+    lw::RectTransform* r = lw::RectTransform::Of(gameObject());
+    r->anchoredPosition.x = alone ? 0 : kCloseBeside;
+  }
+};
+
+}  // namespace
 
 lw::GameObject* BuildRatingPanel(lw::Transform* parent) {
   lw::Engine& engine = lw::Engine::Current();
@@ -50,8 +72,11 @@ lw::GameObject* BuildRatingPanel(lw::Transform* parent) {
                                    Caption("RATE US"), Tone::Primary);
   lw::Button* feedback = style::Button("SendFeedback", dialog.box, kBottom, {-140, 60}, {240, 70},
                                        Caption("FEEDBACK"), Tone::Primary);
-  lw::Button* close = style::Button("RateClose", dialog.box, kBottom, {150, 60}, {200, 70},
+  lw::Button* close = style::Button("RateClose", dialog.box, kBottom, {0, 60}, {200, 70},
                                     Caption("LATER"), Tone::Secondary);
+  auto* place = close->gameObject()->AddComponent<CentredWhileAlone>();
+  place->partners[0] = rate->gameObject();
+  place->partners[1] = feedback->gameObject();
   manager->rateUsBtn = rate;
   manager->feedBackBtn = feedback;
   for (lw::Button* b : {rate, feedback}) {

@@ -12,7 +12,9 @@
 #include "platform/input/key_code.h"
 #include "platform/services/analytics.h"
 #include "platform/store/store.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_system.h"
 #include "ride/bike_controller.h"
 #include "ride/collision_controller.h"
 #include "ride/game_play_manager.h"
@@ -64,6 +66,47 @@ TEST(RideRating, TheThirdRunEndAsksAndTheResultFollowsWhenThePanelCloses) {
     EXPECT_TRUE(m->DoubleCoin->activeSelf()) << "the result (the double-coin offer) shows";
     EXPECT_EQ(lw::PlayerPrefs::GetInt(PrefKeys::TotalCurrency, 0), wallet + 40);
     EXPECT_EQ(lw::PlayerPrefs::GetInt(PrefKeys::RateUsDone, 0), c.rateUsDone);
+  }
+}
+
+lw::UiRect ScreenRect(lw::GameObject* go) {
+  return go->GetComponent<lw::RectTransform>()->screenRect();
+}
+
+TEST(RideRating, LaterStandsInTheMiddleAloneAndBesideTheActionAStarShows) {
+  struct Case {
+    const char* star;   // tapped first; none: the panel as it opens
+    const char* shown;  // the action shown beside LATER
+  };
+  for (const Case& c : {Case{nullptr, nullptr}, Case{"Star_5", "RateNow"},
+                        Case{"Star_2", "SendFeedback"}}) {
+    SCOPED_TRACE(c.star ? c.star : "no star");
+    lw::UiSystem ui;  // lays the panel out
+    RideScene ride("Level1", false);
+    ASSERT_TRUE(ride.loaded());
+    GamePlayManager::isRateusShow = 2;
+    ride.world().Step(5);
+    auto* m = lw::FindObjectOfType<GamePlayManager>();
+    ASSERT_NE(m, nullptr);
+    m->EndGame();
+    ride.world().Step();
+    lw::GameObject* panel = m->RateUsDialouge.get();
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    if (c.star) ButtonNamed(panel, c.star)->onClick.Invoke();
+    ride.world().Step(2);
+    ui.Layout();
+    lw::Button* later = ButtonNamed(panel, "RateClose");
+    lw::GameObject* box = later->transform()->parent()->gameObject();  // the dialog's box
+    const lw::UiRect l = ScreenRect(later->gameObject()), b = ScreenRect(box);
+    if (!c.shown) {
+      EXPECT_NEAR(l.center().x, b.center().x, 1) << "LATER alone stands in the middle";
+      continue;
+    }
+    lw::Button* action = ButtonNamed(panel, c.shown);
+    ASSERT_TRUE(action && action->gameObject()->activeInHierarchy());
+    const lw::UiRect a = ScreenRect(action->gameObject());
+    EXPECT_LE(a.max.x, l.min.x) << c.shown << " stands left of LATER, apart";
+    EXPECT_NEAR((a.min.x + l.max.x) / 2, b.center().x, 20) << "the pair is centred";
   }
 }
 
