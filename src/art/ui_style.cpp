@@ -2,6 +2,7 @@
 #include "art/ui_style.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "art/sprites.h"
 #include "platform/core/game_object.h"
@@ -46,6 +47,26 @@ void RegisterLook() {
   skin.titleFace = lw::FontStyle::Display;
   skin.captionFace = lw::FontStyle::Bold;
   ui::SetSkin(skin);
+}
+
+namespace {
+
+float Luminance(glm::vec4 c) {
+  auto linear = [](float v) {
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * linear(c.x) + 0.7152f * linear(c.y) + 0.0722f * linear(c.z);
+}
+
+}  // namespace
+
+float Contrast(glm::vec4 a, glm::vec4 b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+glm::vec4 InkOn(glm::vec4 background) {
+  return Contrast(kInk, background) >= Contrast(kInkDark, background) ? kInk : kInkDark;
 }
 
 TextLook LookOf(Role role) {

@@ -57,6 +57,11 @@ inline constexpr const char* kSwitchOn = "ui_switch_on";
 inline constexpr const char* kSwitchOff = "ui_switch_off";
 inline constexpr const char* kVeilSprite = "ui_lock";
 
+// The contrast ratio of two colours (1 to 21, by their relative luminance; alpha ignored).
+float Contrast(glm::vec4 a, glm::vec4 b);
+// The ink that reads on a background: kInk, or kInkDark on a light one (a snowy card).
+glm::vec4 InkOn(glm::vec4 background);
+
 // Registers the pictures (once per program, as art::RegisterSprites) and gives the
 // engine's own screens the house look.
 void RegisterLook();

@@ -61,9 +61,10 @@ constexpr float kPreviewStageGap = 40;
 // Card and panel texts: stretched over the given anchors; bold ones are headings.
 lw::Text* TextNode(const std::string& name, lw::Transform* parent, vec2 anchorMin, vec2 anchorMax,
                    const std::string& text, int size,
-                   lw::TextAnchor alignment = lw::TextAnchor::MiddleCenter, bool bold = false) {
+                   lw::TextAnchor alignment = lw::TextAnchor::MiddleCenter, bool bold = false,
+                   vec4 colour = style::kInk) {
   return style::Spanned(name, parent, text, bold ? Role::Heading : Role::Body, anchorMin, anchorMax,
-                        size, alignment);
+                        size, alignment, colour);
 }
 
 // The style's tone for the colours these panels name.
@@ -328,15 +329,17 @@ void BuildLocations(GaragePanels& out, lw::Transform* parent, lw::GameObject* co
     MakeButton(card, "", looks[i % 4],
                ui::Bound(places, [i](LevelSelection& l) { l.SelectLocation(i); }));
     lw::Transform* c = card->transform();
+    const vec4 ink = style::InkOn(looks[i % 4]);  // dark on the snowy card
     TextNode("LocationName", c, {0, 0.85f}, {1, 1}, def.locationNames[i], 28,
-             lw::TextAnchor::MiddleCenter, true);
+             lw::TextAnchor::MiddleCenter, true, ink);
     // The place itself: drawn by the renderer where one draws pictures, else painted.
     art::LocationPictures::ShowInGame(i);
     lw::GameObject* picture = ui::Stretched("Picture", c, {0.03f, 0.5f}, {0.97f, 0.85f});
     ui::AddImage(picture, art::LocationPictures::SpriteName(i), kWhite, false)->preserveAspect =
         true;
     if (i < static_cast<int>(def.locationBlurbs.size())) {
-      TextNode("LocationBlurb", c, {0.05f, 0.2f}, {0.95f, 0.48f}, def.locationBlurbs[i], 22);
+      TextNode("LocationBlurb", c, {0.05f, 0.2f}, {0.95f, 0.48f}, def.locationBlurbs[i], 22,
+               lw::TextAnchor::MiddleCenter, false, ink);
     }
     lw::GameObject* lock = LockVeil(c, {0.03f, 0.5f}, {0.97f, 0.85f});
     lw::GameObject* priceLabel =

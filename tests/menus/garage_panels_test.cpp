@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "art/ui_style.h"
 #include "framework/kite_button.h"
 #include "menus/car_selection.h"
 #include "menus/control_selection.h"
@@ -359,3 +360,31 @@ TEST(GarageBikePreviewTest, TheViewportIsTheVisiblePartOfTheWindow) {
 }
 
 }  // namespace
+
+// Each location card wears its location's sky (a snowy pass is pale): its own texts must
+// read on it, at least 4.5 : 1 (the lock and the price tag carry their own dark faces).
+TEST_F(GaragePanelsTest, EveryLocationCardsTextsReadOnTheCard) {
+  MakeMenu();
+  panels.locationPanel->SetActive(true);
+  world.Step(1);
+  int cards = 0;
+  for (int i = 0; i < 4; ++i) {
+    lw::GameObject* card = lw::Engine::Current().Find("Location_" + std::to_string(i));
+    ASSERT_NE(card, nullptr);
+    const glm::vec4 face = card->GetComponent<lw::Image>()->color;
+    int texts = 0;
+    for (lw::Text* text : card->GetComponentsInChildren<lw::Text>(true)) {
+      lw::Transform* t = text->transform();
+      if (t->IsChildOf(card->transform()->Find("Lock")) ||
+          t->IsChildOf(card->transform()->Find("Price"))) {
+        continue;
+      }
+      ++texts;
+      EXPECT_GE(art::style::Contrast(text->color, face), 4.5f)
+          << text->gameObject()->name << " \"" << text->text << "\" on card " << i;
+    }
+    EXPECT_GE(texts, 2) << "the name and the line under the picture";
+    ++cards;
+  }
+  EXPECT_EQ(cards, 4);
+}
