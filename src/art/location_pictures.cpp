@@ -28,7 +28,7 @@ namespace {
 
 // Raised whenever the pictures change without a look or a mesh changing (the camera, the
 // scenery's layout), so old cache files are drawn again.
-constexpr int kPictureScheme = 1;
+constexpr int kPictureScheme = 2;
 
 // FNV-1a over the values that decide a picture.
 struct Hasher {
@@ -112,7 +112,76 @@ lw::SpritePicture CardPicture(const lw::PixelImage& image) {
   return picture;
 }
 
+// A small deterministic random source, so a picture's weather is the same every draw.
+struct Dice {
+  std::uint32_t state;
+  float Next() {  // 0 .. 1
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / 16777216.0f;
+  }
+  float In(float lo, float hi) { return lo + (hi - lo) * Next(); }
+};
+
+void Blend(lw::PixelImage& image, int x, int y, glm::vec3 colour, float alpha) {
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height || alpha <= 0) return;
+  std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+  for (int c = 0; c < 3; ++c) {
+    const float v = p[c] / 255.0f * (1 - alpha) + colour[c] * alpha;
+    p[c] = static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  }
+}
+
+void Haze(lw::PixelImage& image, glm::vec3 colour, float alpha) {
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) Blend(image, x, y, colour, alpha);
+  }
+}
+
 }  // namespace
+
+void PaintWeather(lw::PixelImage& image, Weather weather) {
+  if (weather == Weather::Clear || image.empty()) return;
+  const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+  // Sizes are made for a 480 x 270 card; on a smaller one a flake stays a pixel or more.
+  const float scale = std::max(h / 270.0f, 0.45f);
+  Dice dice{0x5eed1234u + static_cast<std::uint32_t>(weather)};
+  if (weather == Weather::Rain) {
+    Haze(image, {0.55f, 0.6f, 0.7f}, 0.08f);
+    const int streaks = static_cast<int>(w * h / 450);
+    for (int i = 0; i < streaks; ++i) {
+      // Nearer drops are longer and brighter; all slant with the wind of the ride.
+      const float near = dice.Next();
+      const float length = (8 + 18 * near) * scale;
+      const float x0 = dice.In(-0.1f * w, w), y0 = dice.In(-length, h);
+      const float alpha = 0.2f + 0.35f * near;
+      const int steps = static_cast<int>(length);
+      for (int s = 0; s <= steps; ++s) {
+        const float t = static_cast<float>(s) / std::max(1, steps);
+        const float fade = std::sin(t * 3.14159f);  // thin at both ends
+        Blend(image, static_cast<int>(x0 + 0.22f * length * t), static_cast<int>(y0 + length * t),
+              {0.82f, 0.86f, 0.95f}, alpha * fade);
+      }
+    }
+  } else {
+    Haze(image, {0.88f, 0.91f, 0.96f}, 0.1f);
+    const int flakes = static_cast<int>(w * h / 420);
+    for (int i = 0; i < flakes; ++i) {
+      const float near = dice.Next();
+      const float radius = (1.0f + 2.2f * near * near) * scale;
+      const float cx = dice.In(0, w), cy = dice.In(0, h);
+      const float alpha = 0.55f + 0.4f * near;
+      const int r = static_cast<int>(std::ceil(radius + 1));
+      for (int y = -r; y <= r; ++y) {
+        for (int x = -r; x <= r; ++x) {
+          const float d = std::sqrt(static_cast<float>(x * x + y * y));
+          const float cover = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
+          Blend(image, static_cast<int>(cx) + x, static_cast<int>(cy) + y, {1, 1, 1},
+                alpha * cover);
+        }
+      }
+    }
+  }
+}
 
 lw::PixelImage DrawLocationPicture(int index, int width, int height) {
   lw::Renderer* renderer = lw::Renderer::Current();
@@ -123,7 +192,7 @@ lw::PixelImage DrawLocationPicture(int index, int width, int height) {
   ShowcaseOptions options;
   options.location = index + 1;
   options.vehicles = 12;
-  options.weather = false;  // a still would show no more than a few streaks
+  options.weather = false;  // a still would show no more than a few streaks: painted over
   options.sceneryLength = 500;
   BuildShowcaseWorld(options, studio->transform());  // applies the look
   // Low behind the bike and a little to its left, the road running into the distance.
@@ -137,6 +206,7 @@ lw::PixelImage DrawLocationPicture(int index, int width, int height) {
 
   lw::PixelImage image =
       renderer->DrawPicture(lw::SceneSnapshot::GatherTree(studio), width, height);
+  PaintWeather(image, Look(index + 1).weather);
   lw::RenderSettings::current() = kept;
   // Out of every frame at once; removed at the end of this one.
   studio->SetActive(false);

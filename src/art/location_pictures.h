@@ -17,15 +17,22 @@
 #include <map>
 #include <string>
 
+#include "art/looks.h"
 #include "platform/render/screenshot.h"
 
 namespace art {
 
 // Draws location card `index` (0-based: "Level1" is 0) through the current renderer's
 // DrawPicture, at width x height: builds the location's world apart from the running
-// scene, draws it under the location's RenderSettings (restored afterwards) and removes it
-// again. Empty when there is no renderer, it draws no pictures, or drawing failed.
+// scene, draws it under the location's RenderSettings (restored afterwards), lays its
+// weather over it (PaintWeather) and removes the world again. Empty when there is no
+// renderer, it draws no pictures, or drawing failed.
 lw::PixelImage DrawLocationPicture(int index, int width, int height);
+
+// Lays a location's weather over a still of it, as a player sees it falling: slanted
+// streaks and a cool wet haze for rain, flakes of every size (the near ones larger) and a
+// pale haze for snow; clear weather changes nothing. The same image gets the same weather.
+void PaintWeather(lw::PixelImage& image, Weather weather);
 
 // The key a cached picture of location `index` at that size is stored under; it changes
 // when the look of that location, a mesh it shows or the size does.

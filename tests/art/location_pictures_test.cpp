@@ -209,3 +209,63 @@ TEST(LocationPictureVersion, ChangesWithTheLocationTheSizeAndAMeshItShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Share of pixels of `image` at least `level` bright in every channel.
+float ShareAtLeast(const lw::PixelImage& image, int level) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+    if (image.rgba[i] >= level && image.rgba[i + 1] >= level && image.rgba[i + 2] >= level) ++n;
+  }
+  return static_cast<float>(n) / static_cast<float>(image.rgba.size() / 4);
+}
+
+lw::PixelImage Grey(int width, int height, std::uint8_t level) {
+  lw::PixelImage image;
+  image.width = width;
+  image.height = height;
+  image.rgba.assign(static_cast<std::size_t>(width) * height * 4, level);
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
+}
+
+TEST(LocationPictureWeather, RainAndSnowFallOverTheStillAndClearLeavesItAlone) {
+  const struct Case {
+    art::Weather weather;
+    int level;  // what counts as a drop or a flake on the dark still
+    float least, most;
+  } cases[] = {
+      {art::Weather::Clear, 1, 0, 0},        // nothing at all is added
+      {art::Weather::Rain, 75, 0.01f, 0.3f},  // pale streaks, the still still seen
+      {art::Weather::Snow, 200, 0.01f, 0.3f},  // white flakes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.weather));
+    lw::PixelImage image = Grey(480, 270, 30);
+    const lw::PixelImage still = image;
+    art::PaintWeather(image, c.weather);
+    ASSERT_EQ(image.width, still.width);
+    ASSERT_EQ(image.rgba.size(), still.rgba.size());
+    if (c.weather == art::Weather::Clear) {
+      EXPECT_EQ(image.rgba, still.rgba);
+      continue;
+    }
+    const float share = ShareAtLeast(image, c.level);
+    EXPECT_GE(share, c.least) << "the weather is seen";
+    EXPECT_LE(share, c.most) << "the place is still seen through it";
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) ASSERT_EQ(image.rgba[i], 255);
+    lw::PixelImage again = still;
+    art::PaintWeather(again, c.weather);
+    EXPECT_EQ(again.rgba, image.rgba) << "the same still gets the same weather";
+  }
+  // Rain and snow look apart, and a small card gets its weather too.
+  lw::PixelImage rain = Grey(480, 270, 30), snow = rain, small = Grey(96, 54, 30);
+  art::PaintWeather(rain, art::Weather::Rain);
+  art::PaintWeather(snow, art::Weather::Snow);
+  art::PaintWeather(small, art::Weather::Snow);
+  EXPECT_NE(rain.rgba, snow.rgba);
+  EXPECT_GT(ShareAtLeast(small, 100), 0.005f);
+}
+
+}  // namespace
