@@ -93,7 +93,7 @@ class GlFixture : public ::testing::Test {
     window_ = std::make_unique<Window>(options);
     LW_NEED_WINDOW(*window_);
     renderer_ = std::make_unique<GlRenderer>(GlRendererOptions{gles_});
-    ASSERT_TRUE(renderer_->ok()) << "the shaders compile and link";
+    ASSERT_TRUE(renderer_->ok()) << "the renderer starts";
     Renderer::Install(renderer_.get());
     RegisterTestBox();
   }

@@ -10,6 +10,7 @@
 #include "platform/core/data_dir.h"
 #include "platform/core/engine.h"
 #include "platform/render/gl_resources.h"
+#include "platform/render/gl_shaders.h"
 #include "platform/render/image_effect.h"
 #include "platform/render/particle_look.h"
 #include "platform/render/quality.h"
@@ -110,6 +111,67 @@ TEST_F(RenderGl, AWarmUpLeavesNoGlErrorAndTheFramesAsTheyWere) {
     EXPECT_LT(Difference(before, after), 0.01);
     EXPECT_GT(renderer_->stats().meshes, 0);
   }
+}
+
+// A start waits only for the UI's program; every other one is linked when a frame first
+// draws with it, or one a frame after the first: nothing draws with a program that is not
+// linked yet, and the frames are the ones drawn with every program prepared.
+TEST_F(RenderGl, ProgramsAreLinkedWhenFirstDrawnWithOrOneAFrame) {
+  const GlRenderer::ProgramCounts fresh = renderer_->programs();
+  EXPECT_EQ(fresh.linked, 1) << "the UI's alone";
+  EXPECT_GT(fresh.pending, 20);
+  EXPECT_EQ(fresh.failed, 0);
+  const int total = fresh.linked + fresh.pending;
+
+  Start(Street);
+  const PixelImage first = Frame();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_GT(renderer_->stats().meshes, 0);
+  const GlRenderer::ProgramCounts drawn = renderer_->programs();
+  EXPECT_GT(drawn.linked, fresh.linked) << "the street's mesh and sky programs";
+  EXPECT_LT(drawn.linked, total) << "not the ones the street never draws with";
+
+  const PixelImage next = Frame();
+  EXPECT_EQ(renderer_->programs().linked, drawn.linked + 1) << "one more a frame";
+  Frame(total);
+  EXPECT_EQ(renderer_->programs().linked, total);
+  EXPECT_EQ(renderer_->programs().failed, 0);
+  EXPECT_LT(Difference(first, next), 0.01);
+  EXPECT_LT(Difference(first, Frame()), 0.01);
+}
+
+TEST_F(RenderGl, AProgramThatDoesNotCompileIsNeverBoundAndLogsOnce) {
+  testkit::LogCapture log;
+  const gl::Dialect dialect = gles_ ? gl::Dialect::Gles30 : gl::Dialect::Gl33;
+  gl::Program bad;
+  bad.Define(gl::Compose(dialect, gl::kFullscreenVertex),
+             gl::Compose(dialect, "void main() { this is not GLSL }"), "broken");
+  EXPECT_TRUE(bad.pending());
+  EXPECT_EQ(log.Errors(), 0) << "nothing is compiled before it is needed";
+  glUseProgram(0);
+  EXPECT_FALSE(bad.Use());
+  EXPECT_FALSE(bad.Use());
+  EXPECT_EQ(bad.Location("_MainTex"), -1);
+  EXPECT_TRUE(bad.failed());
+  EXPECT_FALSE(bad.linked());
+  GLint current = -1;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  EXPECT_EQ(current, 0);
+  EXPECT_EQ(log.Errors(), 1) << "one line naming it";
+  EXPECT_TRUE(log.Contains("broken", LogLevel::Error));
+
+  gl::Program good;
+  good.Define(gl::Compose(dialect, gl::kFullscreenVertex),
+              gl::Compose(dialect, gl::EffectFragment("Copy")), "copy");
+  good.Start();
+  EXPECT_TRUE(good.pending()) << "started, not yet asked for";
+  EXPECT_TRUE(good.Use());
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  EXPECT_NE(current, 0);
+  EXPECT_TRUE(good.linked());
+  EXPECT_GE(good.Location("_MainTex"), 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(log.Errors(), 1);
 }
 
 TEST_F(RenderGl, TwoHalfWidthCamerasEachDrawTheirHalf) {
@@ -394,6 +456,9 @@ TEST_F(RenderGles, TheSameShadersCompileAsGlslEs3AndDraw) {
   Start(Street);
   const PixelImage image = Frame();
   EXPECT_GT(DistinctColours(image), 100);
+  renderer_->WarmUp();  // links every program
+  EXPECT_EQ(renderer_->programs().pending, 0);
+  EXPECT_EQ(renderer_->programs().failed, 0);
   EXPECT_NE(renderer_->Describe().find("ES"), std::string::npos) << renderer_->Describe();
 }
 

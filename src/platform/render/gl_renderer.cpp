@@ -110,6 +110,9 @@ struct GlRenderer::Impl {
   // lamps reach the object. A software rasteriser compiles a variant when it is first
   // drawn, so only those in use cost anything.
   std::array<std::unique_ptr<gl::Program>, gl::kFaceKinds * 4> meshPrograms;
+  // Every program but the UI's, linked when first drawn with, one a frame after the first
+  // frame, or all by WarmUp: the first frame (a splash) waits only for the UI's.
+  std::vector<gl::Program*> deferred;
   gl::Program particle;
   gl::Sky sky;
   gl::UiPass ui;  // over the cameras, at the output size
@@ -131,6 +134,9 @@ struct GlRenderer::Impl {
   bool holdPasses = false;      // while the eyes of one shared image pass on
   std::vector<HeldPass> held;
   bool warnedBlit = false;
+
+  // Links the next deferred program (or collects one the driver has finished).
+  void LinkNext();
 
   ParticleField particles;
   bool drawParticles = true;  // off for pictures: the field is the frame's
@@ -188,14 +194,17 @@ GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>
     }
     if (v >= 2 * gl::kFaceKinds) defines += "#define POINT_LIGHTS\n";
     auto program = std::make_unique<gl::Program>();
-    built &= program->Build(gl::Compose(m.dialect, gl::kMeshVertex, defines),
-                            gl::Compose(m.dialect, gl::kMeshFragment, defines),
-                            "mesh (variant " + std::to_string(v) + ")");
+    program->Define(gl::Compose(m.dialect, gl::kMeshVertex, defines),
+                    gl::Compose(m.dialect, gl::kMeshFragment, defines),
+                    "mesh (variant " + std::to_string(v) + ")");
+    m.deferred.push_back(program.get());
     m.meshPrograms[v] = std::move(program);
   }
-  built &= m.sky.Build(m.dialect);
-  built &= m.particle.Build(gl::Compose(m.dialect, gl::kParticleVertex),
-                            gl::Compose(m.dialect, gl::kParticleFragment), "particle");
+  m.sky.Build(m.dialect);
+  m.sky.Programs(m.deferred);
+  m.particle.Define(gl::Compose(m.dialect, gl::kParticleVertex),
+                    gl::Compose(m.dialect, gl::kParticleFragment), "particle");
+  m.deferred.push_back(&m.particle);
   for (const std::string& name : Shader::BuiltInNames()) {
     const std::string fragment = gl::EffectFragment(name);
     auto program = std::make_unique<gl::Program>();
@@ -204,8 +213,9 @@ GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>
       built = false;
       continue;
     }
-    built &= program->Build(gl::Compose(m.dialect, gl::kFullscreenVertex),
-                            gl::Compose(m.dialect, fragment), name);
+    program->Define(gl::Compose(m.dialect, gl::kFullscreenVertex),
+                    gl::Compose(m.dialect, fragment), name);
+    m.deferred.push_back(program.get());
     m.effects[name] = std::move(program);
   }
 
@@ -264,6 +274,31 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::ok() const { return impl_->ok; }
+
+GlRenderer::ProgramCounts GlRenderer::programs() const {
+  ProgramCounts counts;
+  const Impl& m = *impl_;
+  for (const gl::Program* p : m.deferred) {
+    counts.linked += p->linked();
+    counts.pending += p->pending();
+    counts.failed += p->failed();
+  }
+  counts.linked += m.ui.linked();
+  return counts;
+}
+
+void GlRenderer::Impl::LinkNext() {
+  // A driver that compiles on threads of its own is handed every program at once and
+  // asked for each only when it is done; any other links one here.
+  for (gl::Program* p : deferred) {
+    if (!p->pending()) continue;
+    p->Start();
+    if (p->Ready()) {
+      p->Link();
+      return;
+    }
+  }
+}
 
 std::string GlRenderer::Describe() const {
   auto text = [](GLenum what) {
@@ -453,7 +488,8 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
     if (draw.variant != current) {
       current = draw.variant;
       program = meshPrograms[current].get();
-      program->Use();
+      if (!program->Use()) program = nullptr;  // logged when its link failed
+      if (!program) continue;
       SetCommon(*program, eye, lights, fog);
       program->Set("uViewProj", viewProj);
       program->Set("uWindowGlow", rs.windowGlow);
@@ -464,6 +500,7 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
       program->Set("uTexture", 0);
       lastItem = nullptr;
     }
+    if (!program) continue;
     const Item* item = draw.item;
     if (item != lastItem) {
       if ((current / gl::kFaceKinds) % 2 == 1 ||
@@ -497,11 +534,10 @@ void GlRenderer::Impl::DrawCamera(RenderStats& stats, const SceneSnapshot& scene
   if (drawParticles)
     particles.BuildQuads(eye, rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0),
                          drawDistance, particleVertices, &frustum);
-  if (!particleVertices.empty()) {
+  if (!particleVertices.empty() && particle.Use()) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    particle.Use();
     particle.Set("uViewProj", viewProj);
     particle.Set("uCameraPos", eye);
     particle.Set("uFog", fog);
@@ -757,6 +793,8 @@ void GlRenderer::WarmUp() {
   const auto started = std::chrono::steady_clock::now();
   Impl& m = *impl_;
   if (!m.ok) return;
+  for (gl::Program* p : m.deferred) p->Start();  // all at once for a parallel compiler
+  for (gl::Program* p : m.deferred) p->Link();
   // The variants the art's meshes draw with, each with the kind of texture it samples (a
   // sampler's wrap and filters are part of what gets compiled): the textures are uploaded
   // as the frames would on first sight. Lamps may reach any mesh.
@@ -821,7 +859,7 @@ void GlRenderer::WarmUp() {
     glBindVertexArray(m.cube.vao);
     for (const auto& [v, texture] : uses) {
       gl::Program& program = *m.meshPrograms[v];
-      program.Use();
+      if (!program.Use()) continue;
       program.Set("uViewProj", viewProj);
       program.Set("uModel", glm::mat4(0.5f));
       program.Set("uNormalMatrix", glm::mat3(1));
@@ -834,18 +872,19 @@ void GlRenderer::WarmUp() {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    m.particle.Use();
-    m.particle.Set("uViewProj", viewProj);
-    m.particle.Set("uFogColor", rs.fogColor);
-    glBindVertexArray(m.particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
-    const auto bytes = static_cast<GLsizeiptr>(quad.size() * sizeof(ParticleVertex));
-    if (bytes > m.particleCapacity) {
-      m.particleCapacity = bytes * 2;
-      glBufferData(GL_ARRAY_BUFFER, m.particleCapacity, nullptr, GL_STREAM_DRAW);
+    if (m.particle.Use()) {
+      m.particle.Set("uViewProj", viewProj);
+      m.particle.Set("uFogColor", rs.fogColor);
+      glBindVertexArray(m.particleVao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
+      const auto bytes = static_cast<GLsizeiptr>(quad.size() * sizeof(ParticleVertex));
+      if (bytes > m.particleCapacity) {
+        m.particleCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, m.particleCapacity, nullptr, GL_STREAM_DRAW);
+      }
+      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, quad.data());
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quad.size()));
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, quad.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quad.size()));
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
@@ -862,8 +901,7 @@ void GlRenderer::WarmUp() {
       glBindFramebuffer(GL_FRAMEBUFFER, fbo);
       glViewport(0, 0, 1, 1);
       for (auto& [name, program] : m.effects) {
-        if (!program->ok()) continue;
-        program->Use();
+        if (!program->Use()) continue;
         glBindTexture(GL_TEXTURE_2D, source);
         program->Set("_MainTex", 0);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -888,6 +926,8 @@ void GlRenderer::WarmUp() {
 void GlRenderer::DrawFrame(const SceneSnapshot& scene) {
   Impl& m = *impl_;
   if (!m.ok) return;
+  // The first frame is on the screen by now: what it did not need comes a piece a frame.
+  if (stats_.frames > 0) m.LinkNext();
   const QualityLevel& quality = QualitySettings::current();
   const float dt = Time::deltaTime();
   m.poses.Update(scene.animations, scene.animators, dt);

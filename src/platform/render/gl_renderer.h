@@ -29,8 +29,15 @@ class GlRenderer : public Renderer {
   explicit GlRenderer(GlRendererOptions options = {});
   ~GlRenderer() override;  // frees its GL objects; the context must still be current
 
-  // Every shader compiled and linked; false (with error lines) leaves frames empty.
+  // The context can draw and the UI's program is linked; false (with error lines) leaves
+  // frames empty. The other programs are linked when a frame first draws with them, one
+  // each frame after the first, or all by WarmUp; one that fails logs an error and what
+  // would draw with it is left out.
   bool ok() const;
+  struct ProgramCounts {
+    int linked = 0, pending = 0, failed = 0;
+  };
+  ProgramCounts programs() const;
   // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (...)".
   std::string Describe() const;
 

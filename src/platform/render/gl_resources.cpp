@@ -12,63 +12,117 @@
 namespace lw::gl {
 namespace {
 
-GLuint CompileStage(GLenum stage, const std::string& source, const std::string& label) {
+// The stage's compile status, with an error line naming the label when it failed.
+bool Compiled(GLuint shader, GLenum stage, const std::string& label) {
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return true;
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+  glGetShaderInfoLog(shader, length, nullptr, log.data());
+  Log::Error("render: the " + label + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+             " shader does not compile: " + log);
+  return false;
+}
+
+GLuint StartStage(GLenum stage, const std::string& source) {
   GLuint shader = glCreateShader(stage);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    Log::Error("render: the " + label + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-               " shader does not compile: " + log);
-    glDeleteShader(shader);
-    return 0;
-  }
   return shader;
 }
 
 }  // namespace
 
 Program::~Program() {
+  Forget();
   if (id_) glDeleteProgram(id_);
+}
+
+void Program::Forget() {
+  if (vs_) glDeleteShader(vs_);
+  if (fs_) glDeleteShader(fs_);
+  if (program_) glDeleteProgram(program_);
+  vs_ = fs_ = program_ = 0;
+}
+
+void Program::Define(std::string vertex, std::string fragment, std::string label) {
+  Forget();
+  if (id_) glDeleteProgram(id_);
+  id_ = 0;
+  locations_.clear();
+  vertex_ = std::move(vertex);
+  fragment_ = std::move(fragment);
+  label_ = std::move(label);
+  state_ = State::Defined;
+}
+
+void Program::Start() {
+  if (state_ != State::Defined) return;
+  // The driver's default is as many compiler threads as it likes.
+  parallel_ = epoxy_has_gl_extension("GL_KHR_parallel_shader_compile");
+  vs_ = StartStage(GL_VERTEX_SHADER, vertex_);
+  fs_ = StartStage(GL_FRAGMENT_SHADER, fragment_);
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs_);
+  glAttachShader(program_, fs_);
+  // Linking two stages that did not compile only fails; the stages' own logs say why.
+  glLinkProgram(program_);
+  state_ = State::Started;
+}
+
+bool Program::Ready() const {
+  if (state_ != State::Started || !parallel_) return true;
+  GLint done = GL_TRUE;
+  glGetProgramiv(program_, GL_COMPLETION_STATUS_KHR, &done);
+  return done == GL_TRUE;
+}
+
+bool Program::Link() {
+  if (state_ == State::Linked) return true;
+  if (state_ == State::Empty || state_ == State::Failed) return false;
+  Start();
+  bool ok = Compiled(vs_, GL_VERTEX_SHADER, label_) && Compiled(fs_, GL_FRAGMENT_SHADER, label_);
+  if (ok) {
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+      GLint length = 0;
+      glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
+      std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+      glGetProgramInfoLog(program_, length, nullptr, log.data());
+      Log::Error("render: the " + label_ + " shaders do not link: " + log);
+      ok = false;
+    }
+  }
+  if (ok) {
+    id_ = program_;
+    program_ = 0;
+  }
+  Forget();
+  locations_.clear();
+  vertex_.clear();
+  fragment_.clear();
+  state_ = ok ? State::Linked : State::Failed;
+  return ok;
 }
 
 bool Program::Build(const std::string& vertex, const std::string& fragment,
                     const std::string& label) {
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, label);
-  GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, fragment, label) : 0;
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    return false;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetProgramInfoLog(program, length, nullptr, log.data());
-    Log::Error("render: the " + label + " shaders do not link: " + log);
-    glDeleteProgram(program);
-    return false;
-  }
-  id_ = program;
-  locations_.clear();
+  Define(vertex, fragment, label);
+  return Link();
+}
+
+bool Program::Use() {
+  if (!Link()) return false;
+  glUseProgram(id_);
   return true;
 }
 
 GLint Program::Location(const std::string& name) {
+  if (!Link()) return -1;
   auto it = locations_.find(name);
   if (it != locations_.end()) return it->second;
   const GLint location = glGetUniformLocation(id_, name.c_str());

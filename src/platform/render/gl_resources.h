@@ -16,6 +16,9 @@
 
 namespace lw::gl {
 
+// A shader program. It may be defined first and linked when it is first needed (or when the
+// renderer has time for it), so a start waits only for the programs its first frame draws
+// with; nothing draws with a program that is not linked: Use and Location link it first.
 class Program {
  public:
   Program() = default;
@@ -23,10 +26,25 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // Compiles and links; false with an error line naming `label` on failure.
+  // Keeps the sources; no GL work yet.
+  void Define(std::string vertex, std::string fragment, std::string label);
+  // Hands a defined program to GL without asking for the result: a driver with parallel
+  // compiling (KHR_parallel_shader_compile) works on it on threads of its own.
+  void Start();
+  // Whether Link would return without waiting for the driver.
+  bool Ready() const;
+  // Compiles (unless started) and links, waiting for the driver when it must; false with
+  // an error line naming the label on failure (once: a failed program stays failed).
+  bool Link();
+  // Define, then Link.
   bool Build(const std::string& vertex, const std::string& fragment, const std::string& label);
-  bool ok() const { return id_ != 0; }
-  void Use() const { glUseProgram(id_); }
+
+  bool ok() { return Link(); }
+  bool linked() const { return id_ != 0; }
+  bool pending() const { return state_ == State::Defined || state_ == State::Started; }
+  bool failed() const { return state_ == State::Failed; }
+  // Binds the program, linking it first; false (nothing bound) when it cannot be linked.
+  bool Use();
   GLint Location(const std::string& name);  // -1 for a uniform the program does not use
 
   void Set(const std::string& name, float v) { glUniform1f(Location(name), v); }
@@ -37,7 +55,13 @@ class Program {
   void Set(const std::string& name, const glm::mat4& m);
 
  private:
-  GLuint id_ = 0;
+  enum class State { Empty, Defined, Started, Linked, Failed };
+  void Forget();  // the GL objects of a start
+  State state_ = State::Empty;
+  std::string vertex_, fragment_, label_;
+  GLuint vs_ = 0, fs_ = 0, program_ = 0;  // while started
+  GLuint id_ = 0;                         // once linked
+  bool parallel_ = false;                 // the driver reports when a start is done
   std::unordered_map<std::string, GLint> locations_;
 };
 

@@ -18,10 +18,12 @@ Sky::~Sky() {
   }
 }
 
-bool Sky::Build(Dialect dialect) {
-  bool built = dome_.Build(Compose(dialect, kSkyVertex), Compose(dialect, kSkyFragment), "sky");
-  built &= sun_.Build(Compose(dialect, kSunVertex), Compose(dialect, kSunFragment), "sun");
-  built &= stars_.Build(Compose(dialect, kStarVertex), Compose(dialect, kStarFragment), "stars");
+void Sky::Programs(std::vector<Program*>& out) { out.insert(out.end(), {&dome_, &sun_, &stars_}); }
+
+void Sky::Build(Dialect dialect) {
+  dome_.Define(Compose(dialect, kSkyVertex), Compose(dialect, kSkyFragment), "sky");
+  sun_.Define(Compose(dialect, kSunVertex), Compose(dialect, kSunFragment), "sun");
+  stars_.Define(Compose(dialect, kStarVertex), Compose(dialect, kStarFragment), "stars");
   glGenVertexArrays(1, &emptyVao_);
 
   // Rings close together near the horizon, where the colours change fastest.
@@ -86,7 +88,6 @@ bool Sky::Build(Dialect dialect) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
   glBindVertexArray(0);
-  return built;
 }
 
 void Sky::Draw(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& sunDirection,
@@ -94,17 +95,17 @@ void Sky::Draw(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3&
   const RenderSettings::Values& rs = RenderSettings::current();
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  dome_.Use();
-  SetLookUniforms(dome_, eye, sunDirection, sunColor, fog);
-  dome_.Set("uViewProj", viewProj);
-  dome_.Set("uRadius", radius);
-  glBindVertexArray(domeVao_);
-  glDrawElements(GL_TRIANGLES, domeCount_, GL_UNSIGNED_SHORT, nullptr);
+  if (dome_.Use()) {
+    SetLookUniforms(dome_, eye, sunDirection, sunColor, fog);
+    dome_.Set("uViewProj", viewProj);
+    dome_.Set("uRadius", radius);
+    glBindVertexArray(domeVao_);
+    glDrawElements(GL_TRIANGLES, domeCount_, GL_UNSIGNED_SHORT, nullptr);
+  }
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  if (rs.stars > 0) {
+  if (rs.stars > 0 && stars_.Use()) {
     if (epoxy_is_desktop_gl()) glEnable(GL_PROGRAM_POINT_SIZE);
-    stars_.Use();
     stars_.Set("uViewProj", viewProj);
     stars_.Set("uCameraPos", eye);
     stars_.Set("uRadius", radius);
@@ -112,13 +113,12 @@ void Sky::Draw(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3&
     glBindVertexArray(starVao_);
     glDrawArrays(GL_POINTS, 0, starCount_);
   }
-  if (rs.sunSize > 0 && sunDirection.y > -0.1f) {
+  if (rs.sunSize > 0 && sunDirection.y > -0.1f && sun_.Use()) {
     const glm::vec3 d = sunDirection;
     const glm::vec3 right = glm::normalize(
         glm::cross(std::abs(d.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0), d));
     const glm::vec3 up = glm::cross(d, right);
     const float half = std::tan(rs.sunSize) * 3 * radius;
-    sun_.Use();
     sun_.Set("uViewProj", viewProj);
     sun_.Set("uCentre", eye + d * radius);
     sun_.Set("uRight", right * half);

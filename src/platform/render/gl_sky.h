@@ -7,6 +7,8 @@
 #include "platform/render/gl_resources.h"
 #include "platform/render/gl_shaders.h"
 
+#include <vector>
+
 namespace lw::gl {
 
 class Sky {
@@ -16,7 +18,9 @@ class Sky {
   Sky(const Sky&) = delete;
   Sky& operator=(const Sky&) = delete;
 
-  bool Build(Dialect dialect);  // false (with error lines) when a shader fails
+  // Makes the dome and the stars; the programs are only defined, linked when first drawn.
+  void Build(Dialect dialect);
+  void Programs(std::vector<Program*>& out);  // appends its programs
   // Draws with depth testing on and depth writes off; `radius` must lie inside the far plane.
   void Draw(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& sunDirection,
             const glm::vec3& sunColor, const glm::vec3& fog, float radius);

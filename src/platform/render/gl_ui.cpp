@@ -542,5 +542,6 @@ void UiPass::Draw(GLuint fbo, int width, int height) {
 }
 
 int UiPass::itemsDrawn() const { return impl_->itemsDrawn; }
+bool UiPass::linked() const { return impl_->program.linked(); }
 
 }  // namespace lw::gl

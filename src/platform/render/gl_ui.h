@@ -25,6 +25,7 @@ class UiPass {
   // Lays out the UI and draws it into `fbo` (width x height pixels).
   void Draw(GLuint fbo, int width, int height);
   int itemsDrawn() const;  // in the last Draw
+  bool linked() const;     // its program
 
  private:
   struct Impl;
