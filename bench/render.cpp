@@ -27,7 +27,9 @@
 // busy stretch, floor_ the bare program, cpus the CPUs it may run on).
 // `--shots DIR` also saves the mono and VR frames and one of each location; `--quality N`
 // and `--location N` measure another quality level or look; `--busy-seed N` and
-// `--busy-from S` another busy stretch; `--only ride|showcase|menu|start|memory` measures one
+// `--busy-from S` another busy stretch; the rides draw at the render scale the game picks for
+// itself (printed; `--scale S` pins it, `--dynamic-scale 0` keeps the quality level's);
+// `--only ride|showcase|menu|start|memory` measures one
 // part (the rest print as -1); with BENCH_PHASES=1 the start-up children print when each
 // phase of their start ended, with BENCH_TRACE=1 the rides print their triangles each
 // second; LEANWAY_GLES=1 times the OpenGL ES 3.0 back-end instead of desktop OpenGL.
@@ -279,6 +281,10 @@ class RideFrontend : public lw::app::RunFrontend {
       window_.Present();
       glFinish();
     }
+    const double frameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    // As the game's loop does: the drawn frames' work steers the render scale.
+    if (gate_.open) renderer_.FrameTook(frameMs / 1000);
     gate_.open = Draws(frames_ + 1);
     if (first_) {
       PhaseMark("first frame");
@@ -293,9 +299,8 @@ class RideFrontend : public lw::app::RunFrontend {
       rusage now{};
       getrusage(RUSAGE_SELF, &now);
       cpuMs = (CpuMs(now) - CpuMs(cpuStart_)) / static_cast<double>(frames_ - warmup_);
-      ms.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
-              .count());
+      ms.push_back(frameMs);
+      scales.push_back(renderer_.renderScale());
       mainMs.push_back(ThreadCpuMs() - mainStart_);
       drawn.push_back(DrawnBy(renderer_));
     }
@@ -309,6 +314,7 @@ class RideFrontend : public lw::app::RunFrontend {
   }
 
   std::vector<double> ms;
+  std::vector<double> scales;  // the render scale each measured frame drew at
   std::vector<double> mainMs;  // CPU time of this thread (game, GL calls, vertex work)
   std::vector<Drawn> drawn;    // of the same frames
   double cpuMs = 0;            // CPU time of all threads a measured frame
@@ -362,13 +368,33 @@ void RainyNextRun(lw::Window& window, lw::GlRenderer& renderer, bool vr, const s
 struct RideFigures {
   double p50 = -1, p99 = -1;
   Drawn mean, least;  // over the measured frames
+  double scaleP50 = -1, scaleLeast = -1;  // the render scale they drew at
 };
+
+// The rides' renderer, as the game makes it: the render scale its own pick (--scale S pins
+// it, --dynamic-scale 0 leaves it at the quality level's).
+bool gDynamicScale = true;
+float gPinnedScale = 0;
+lw::GlRendererOptions RideRendering() {
+  lw::GlRendererOptions options;
+  options.gles = BenchWindow().gles;
+  options.dynamicScale = gDynamicScale;
+  if (gPinnedScale > 0) options.scaleTuning.least = options.scaleTuning.most = gPinnedScale;
+  return options;
+}
 
 // Level1 from its start: `fromSeconds` of riding (at least the warm-up: up to speed, traffic
 // spawning), then kFrames timed.
-RideFigures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr, const std::string& dir,
-                      const std::string& shot, std::uint64_t seed, double fromSeconds) {
+RideFigures RideLevel(lw::Window& window, bool vr, const std::string& dir, const std::string& shot,
+                      std::uint64_t seed, double fromSeconds) {
   const char* what = vr ? "vr" : "mono";
+  // A renderer of its own, as a fresh start of the game would have.
+  lw::Renderer* before = lw::Renderer::Current();
+  lw::GlRenderer renderer(RideRendering());
+  struct Reinstall {
+    lw::Renderer* r;
+    ~Reinstall() { lw::Renderer::Install(r); }
+  } reinstall{before};
   RainyNextRun(window, renderer, vr, dir + "/warm");
   const int warmup = std::max(120, static_cast<int>(fromSeconds * 60 + 0.5));
   RideFrontend frontend(window, renderer, warmup, false);
@@ -381,8 +407,8 @@ RideFigures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr, con
     std::printf("ride %s failed: %s\n", what, result.error.c_str());
     return {};
   }
-  RideFigures f{
-      Percentile(frontend.ms, 0.5), Percentile(frontend.ms, 0.99), {}, {1 << 30, 1 << 30}};
+  RideFigures f{Percentile(frontend.ms, 0.5), Percentile(frontend.ms, 0.99), {}, {1 << 30, 1 << 30},
+                Percentile(frontend.scales, 0.5), Percentile(frontend.scales, 0.0)};
   double draws = 0, triangles = 0;
   for (const Drawn& d : frontend.drawn) {
     draws += d.draws;
@@ -395,10 +421,10 @@ RideFigures RideLevel(lw::Window& window, lw::GlRenderer& renderer, bool vr, con
   std::printf(
       "ride %s from %.0f s (seed %llu): %d draws, %d triangles a frame (least %d); %d particles, "
       "%d effect passes in the last; %.1f ms of CPU a frame (all threads), the main thread's p50 "
-      "%.2f ms\n",
+      "%.2f ms; render scale p50 %.2f (least %.2f)\n",
       what, warmup / 60.0, static_cast<unsigned long long>(seed), f.mean.draws, f.mean.triangles,
       f.least.triangles, renderer.stats().particles, renderer.stats().effectPasses, frontend.cpuMs,
-      Percentile(frontend.mainMs, 0.5));
+      Percentile(frontend.mainMs, 0.5), f.scaleP50, f.scaleLeast);
   return f;
 }
 
@@ -942,6 +968,8 @@ int main(int argc, char** argv) {
       busySeed = std::strtoull(argv[i + 1], nullptr, 10);
     if (std::strcmp(argv[i], "--busy-from") == 0) busyFrom = std::atof(argv[i + 1]);
     if (std::strcmp(argv[i], "--memory-minutes") == 0) memoryMinutes = std::atof(argv[i + 1]);
+    if (std::strcmp(argv[i], "--scale") == 0) gPinnedScale = std::strtof(argv[i + 1], nullptr);
+    if (std::strcmp(argv[i], "--dynamic-scale") == 0) gDynamicScale = std::atoi(argv[i + 1]) != 0;
   }
   if (!shots.empty()) std::filesystem::create_directories(shots);
   if (!display.available()) {
@@ -984,19 +1012,19 @@ int main(int argc, char** argv) {
   const Figures v =
       part("showcase") ? Ride(window, renderer, vr, shots.empty() ? "" : shots + "/vr.png") : none;
   const std::string d = dir;
-  const RideFigures rm = part("ride") ? RideLevel(window, renderer, false, d,
-                                                  shots.empty() ? "" : shots + "/ride.png", 1, 0)
-                                      : RideFigures{};
-  const RideFigures rv = part("ride") ? RideLevel(window, renderer, true, d,
-                                                  shots.empty() ? "" : shots + "/ride_vr.png", 1, 0)
-                                      : RideFigures{};
+  const RideFigures rm =
+      part("ride") ? RideLevel(window, false, d, shots.empty() ? "" : shots + "/ride.png", 1, 0)
+                   : RideFigures{};
+  const RideFigures rv =
+      part("ride") ? RideLevel(window, true, d, shots.empty() ? "" : shots + "/ride_vr.png", 1, 0)
+                   : RideFigures{};
   const RideFigures bm =
-      part("ride") ? RideLevel(window, renderer, false, d, shots.empty() ? "" : shots + "/busy.png",
+      part("ride") ? RideLevel(window, false, d, shots.empty() ? "" : shots + "/busy.png",
                                busySeed, busyFrom)
                    : RideFigures{};
   const RideFigures bv =
-      part("ride") ? RideLevel(window, renderer, true, d,
-                               shots.empty() ? "" : shots + "/busy_vr.png", busySeed, busyFrom)
+      part("ride") ? RideLevel(window, true, d, shots.empty() ? "" : shots + "/busy_vr.png",
+                               busySeed, busyFrom)
                    : RideFigures{};
   const MenuFigures menu = part("menu") ? TimeMenu(window, renderer, d + "/menu",
                                                    shots.empty() ? "" : shots + "/menu.png")
@@ -1070,9 +1098,11 @@ int main(int argc, char** argv) {
   auto busy = [](const char* what, const RideFigures& r, const FloorFigures& f) {
     std::printf(
         "busy road, whole frame, %s: p50 %.2f ms (%.0f%%), p99 %.2f ms (%.0f%%); %d draws, %d "
-        "triangles; floor p50 %.2f ms, p99 %.2f ms: %.2fx, %.2fx the floor\n",
+        "triangles; floor p50 %.2f ms, p99 %.2f ms: %.2fx, %.2fx the floor; render scale %.2f "
+        "(least %.2f)\n",
         what, r.p50, 100 * r.p50 / kBudgetMs, r.p99, 100 * r.p99 / kBudgetMs, r.mean.draws,
-        r.mean.triangles, f.p50, f.p99, Ratio(r.p50, f.p50), Ratio(r.p99, f.p99));
+        r.mean.triangles, f.p50, f.p99, Ratio(r.p50, f.p50), Ratio(r.p99, f.p99), r.scaleP50,
+        r.scaleLeast);
   };
   busy("mono", bm, fm);
   busy("vr  ", bv, fv);
@@ -1122,7 +1152,8 @@ int main(int argc, char** argv) {
       "\"menu_main_p50_ms\":%.3f,\"menu_main_p99_ms\":%.3f,\"menu_garage_p50_ms\":%.3f,"
       "\"menu_garage_p99_ms\":%.3f,\"splash_shown_cold_ms\":%.1f,\"splash_shown_warm_ms\":%.1f,"
       "\"menu_shown_cold_ms\":%.1f,\"menu_shown_warm_ms\":%.1f,"
-      "\"ride_frame_after_warm_up_cold_ms\":%.1f,\"ride_frame_after_warm_up_warm_ms\":%.1f}\n",
+      "\"ride_frame_after_warm_up_cold_ms\":%.1f,\"ride_frame_after_warm_up_warm_ms\":%.1f,"
+      "\"busy_mono_scale\":%.2f,\"busy_vr_scale\":%.2f}\n",
       rm.p50, rm.p99, rv.p50, rv.p99, ride.warm, m.p50, m.p99, v.p50, v.p99, showcase.warm,
       BenchCpus(), static_cast<unsigned long long>(busySeed), busyFrom, kFrames / 60.0, bm.p50,
       bm.p99, bm.mean.draws, bm.mean.triangles, bm.least.triangles, bv.p50, bv.p99, bv.mean.draws,
@@ -1134,6 +1165,6 @@ int main(int argc, char** argv) {
       Ratio(static_cast<double>(memory.peakKb), static_cast<double>(fv.peakKb)), menu.mainP50,
       menu.mainP99, menu.garageP50, menu.garageP99, splash.cold, splash.warm, splash.coldThen,
       splash.warmThen, warmedRide.cold - warmedRide.coldThen,
-      warmedRide.warm - warmedRide.warmThen);
+      warmedRide.warm - warmedRide.warmThen, bm.scaleP50, bv.scaleP50);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/desktop.h"
 
+#include <chrono>
 #include <memory>
 
 #include "app/script.h"
@@ -42,11 +43,18 @@ class DesktopFrontend : public RunFrontend {
 
   double NextFrameTime() override {
     // Hidden, the game neither runs nor draws; the clock stands still meanwhile.
+    const auto now = FramePacer::Clock::now();
+    if (frameStarted_) {
+      renderer_.FrameTook(std::chrono::duration<double>(now - frameStart_).count());
+    }
     if (window_.inBackground()) {
       while (window_.inBackground() && !window_.closeRequested()) window_.WaitEvents(kIdleWait);
       pacer_.Restart();
     }
     pacer_.Wait(window_.refreshRate());
+    // The frame's work starts after the wait: the render scale steers by the work alone.
+    frameStart_ = FramePacer::Clock::now();
+    frameStarted_ = true;
     const double real = pacer_.Tick();
     return options_.timed ? 1.0 / kScriptFrameRate : real;
   }
@@ -72,6 +80,8 @@ class DesktopFrontend : public RunFrontend {
   GlRenderer& renderer_;
   SdlInput input_;
   FramePacer pacer_;
+  FramePacer::Clock::time_point frameStart_;
+  bool frameStarted_ = false;
 };
 
 }  // namespace
@@ -88,7 +98,10 @@ DesktopStage::DesktopStage(const WindowOptions& window, const std::string& first
     why_ = window_->error();
     return;
   }
-  auto renderer = std::make_unique<GlRenderer>(GlRendererOptions{window_->gles()});
+  GlRendererOptions rendering;
+  rendering.gles = window_->gles();
+  rendering.dynamicScale = true;  // the game picks its render scale itself
+  auto renderer = std::make_unique<GlRenderer>(rendering);
   if (!renderer->ok()) {
     why_ = "the OpenGL renderer could not start (see the log)";
     return;

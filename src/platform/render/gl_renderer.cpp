@@ -10,12 +10,14 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/render/dynamic_scale.h"
 #include "platform/render/frustum.h"
 #include "platform/render/gl_resources.h"
 #include "platform/render/gl_shaders.h"
@@ -105,6 +107,7 @@ enum class Clear { Whole, Part, ColourOnly, Nothing };
 struct GlRenderer::Impl {
   gl::Dialect dialect = gl::Dialect::Gl33;
   bool eyesAtLensSize = true;
+  std::optional<DynamicScale> dynamicScale;
   bool ok = false;
   // Mesh programs by variant: face kind, + kFaceKinds when textured, + 2 kFaceKinds when
   // lamps reach the object. A software rasteriser compiles a variant when it is first
@@ -117,6 +120,7 @@ struct GlRenderer::Impl {
   gl::Sky sky;
   gl::UiPass ui;  // over the cameras, at the output size
   std::unordered_map<std::string, std::unique_ptr<gl::Program>> effects;
+  const gl::Program* lensProgram = nullptr;  // draws the lens circles only
   std::unordered_map<std::string, gl::GpuMesh> meshes;
   std::unordered_map<std::string, gl::GpuTexture> textures;
   gl::GpuMesh cube;
@@ -175,6 +179,12 @@ GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>
   Impl& m = *impl_;
   m.dialect = options.gles ? gl::Dialect::Gles30 : gl::Dialect::Gl33;
   m.eyesAtLensSize = options.eyesAtLensSize;
+  if (options.dynamicScale) {
+    const int cpus = DynamicScale::UsableCpus();
+    m.dynamicScale.emplace(cpus, options.scaleTuning);
+    Log::Info("render: dynamic scale from " + std::to_string(cpus) + " CPUs, starting at " +
+              std::to_string(m.dynamicScale->scale()).substr(0, 4));
+  }
   const int version = epoxy_gl_version();
   const bool desktop = epoxy_is_desktop_gl();
   if ((desktop && version < 33) || (!desktop && version < 30)) {
@@ -213,8 +223,10 @@ GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>
       built = false;
       continue;
     }
-    program->Define(gl::Compose(m.dialect, gl::kFullscreenVertex),
+    const bool lens = name == "LensCorrection";
+    program->Define(gl::Compose(m.dialect, lens ? gl::kLensVertex : gl::kFullscreenVertex),
                     gl::Compose(m.dialect, fragment), name);
+    if (lens) m.lensProgram = program.get();
     m.deferred.push_back(program.get());
     m.effects[name] = std::move(program);
   }
@@ -730,7 +742,39 @@ void GlRenderer::Impl::EffectPass(gl::Program& program, const std::map<std::stri
     if (location >= 0) glUniform4f(location, value.x, value.y, value.z, value.w);
   }
   glBindVertexArray(emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (&program == lensProgram) {
+    // Black around the lenses (a clear is next to free), the lens pass inside them only.
+    const bool whole = to.x == 0 && to.y == 0 && width == to.textureWidth &&
+                       to.height == to.textureHeight;
+    if (!whole) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(to.x, to.y, width, to.height);
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    auto value = [&](const char* name, float otherwise) {
+      const auto found = floats.find(name);
+      return found == floats.end() ? otherwise : found->second;
+    };
+    const float k = value("_k", 0.55f), kcube = value("_kcube", 0.55f);
+    // r * f(r) only rises for strengths of 0 or more; otherwise the circle the shorter side
+    // spans holds everything the lens shows.
+    const float visible = k >= 0 && kcube >= 0 ? LensVisibleRadius(k, kcube) : 0.5f;
+    auto circle = [&](const BlitSlot& s) {
+      return glm::vec3(static_cast<float>(s.x) + value("_centerX", 0.5f) * s.width,
+                       static_cast<float>(s.y) + value("_centerY", 0.5f) * s.height,
+                       visible * static_cast<float>(std::min(s.width, s.height)) + 1.5f);
+    };
+    const std::array<glm::vec3, 2> circles{circle(to), circle(nextTo ? *nextTo : to)};
+    glUniform3fv(program.Location("uCircle"), 2, &circles[0].x);
+    glUniform4f(program.Location("uViewport"), static_cast<float>(to.x),
+                static_cast<float>(to.y), static_cast<float>(width),
+                static_cast<float>(to.height));
+    glDrawArrays(GL_TRIANGLES, 0, (nextTo ? 2 : 1) * 3 * gl::kLensSides);
+  } else {
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
   glBindVertexArray(0);
   glEnable(GL_DEPTH_TEST);
 }
@@ -828,9 +872,8 @@ void GlRenderer::WarmUp() {
   // Where this frame draws: the window, or an offscreen image when scaled or multisampled.
   // An eye's own image (VR) is left to its first frame: preparing it here costs as much
   // again on every start, cache or not.
-  const QualityLevel& quality = QualitySettings::current();
   const int samples = m.Samples();
-  const bool direct = quality.renderScale == 1.0f && samples == 0;
+  const bool direct = renderScale() == 1.0f && samples == 0;
   gl::Canvas offscreen;
   gl::Target plain;
   std::vector<GLuint> sceneTargets;
@@ -935,8 +978,9 @@ void GlRenderer::DrawFrame(const SceneSnapshot& scene) {
   m.GatherItems(scene, m.poses);
 
   const int outW = Screen::width(), outH = Screen::height();
-  const int w = std::max(1, static_cast<int>(std::lround(outW * quality.renderScale)));
-  const int h = std::max(1, static_cast<int>(std::lround(outH * quality.renderScale)));
+  const float scale = renderScale();
+  const int w = std::max(1, static_cast<int>(std::lround(outW * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(outH * scale)));
   const int samples = m.Samples();
   // When every camera passes its image through effects, their last passes write the
   // window at its own size, sampling the eyes drawn at the render scale.
@@ -947,7 +991,7 @@ void GlRenderer::DrawFrame(const SceneSnapshot& scene) {
   if (allEffects || (w == outW && h == outH && samples == 0)) {
     // Straight into the window: an offscreen frame would only add a copy.
     m.frame.Release();
-    m.DrawScene(*this, scene, 0, outW, outH, samples, quality.renderScale);
+    m.DrawScene(*this, scene, 0, outW, outH, samples, scale);
     m.ui.Draw(0, outW, outH);
     return;
   }
@@ -971,6 +1015,17 @@ PixelImage GlRenderer::DrawImage(const SceneSnapshot& scene, int width, int heig
 }
 
 bool GlRenderer::drawsPictures() const { return impl_->ok; }
+
+void GlRenderer::FrameTook(double seconds) {
+  if (impl_->dynamicScale) impl_->dynamicScale->Add(seconds);
+}
+
+float GlRenderer::renderScale() const {
+  const float level = QualitySettings::current().renderScale;
+  if (!impl_->dynamicScale) return level;
+  impl_->dynamicScale->SetMost(level);
+  return impl_->dynamicScale->scale();
+}
 
 PixelImage GlRenderer::DrawPicture(const SceneSnapshot& scene, int width, int height) {
   Impl& m = *impl_;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/dynamic_scale.h"
 #include "platform/render/renderer.h"
 
 namespace lw {
@@ -22,6 +23,11 @@ struct GlRendererOptions {
   // draw. Off: each has an image of its own and its passes write the scaled frame, which
   // is then scaled to the window (kept to compare the two).
   bool eyesAtLensSize = true;
+  // The render scale follows the frame times FrameTook reports (DynamicScale: from the
+  // CPUs this process may use, never below 0.5, never above the quality level's scale).
+  // Off, frames draw at the quality level's scale.
+  bool dynamicScale = false;
+  DynamicScaleTuning scaleTuning = {};
 };
 
 class GlRenderer : public Renderer {
@@ -44,6 +50,11 @@ class GlRenderer : public Renderer {
   void Blit(const RenderTexture& source, const RenderTexture& destination,
             const Material* material) override;
   bool drawsPictures() const override;
+  // One whole frame's work (game, drawing, the swap; not the wait for the next frame), for
+  // the dynamic scale; nothing without it.
+  void FrameTook(double seconds);
+  // The share of the window size the frames draw at now.
+  float renderScale() const;
   void WarmUp() override;
   PixelImage DrawPicture(const SceneSnapshot& scene, int width, int height) override;
 

@@ -176,6 +176,27 @@ void main() {
 }
 )";
 
+const char* const kLensVertex = R"(
+// Only the lens circles: a fan of triangles around each view's circle (given in target
+// pixels), the second view's from vertex 3 * kSides on; the rest of the target is cleared.
+uniform vec4 uViewport;   // the pass's viewport in target pixels (x, y, w, h)
+uniform vec3 uCircle[2];  // per view: centre (x, y) and radius, target pixels
+const int kSides = 48;
+void main() {
+  int view = gl_VertexID / (3 * kSides);
+  int corner = gl_VertexID % 3;
+  int side = (gl_VertexID / 3) % kSides;
+  vec3 c = view == 0 ? uCircle[0] : uCircle[1];
+  vec2 p = c.xy;
+  if (corner != 0) {
+    float a = 6.2831853 * float(side + corner - 1) / float(kSides);
+    // Round the polygon's outside: its edges must not cut into the circle.
+    p += c.z / cos(3.14159265 / float(kSides)) * vec2(cos(a), sin(a));
+  }
+  gl_Position = vec4((p - uViewport.xy) / uViewport.zw * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
 const char* const kSkyVertex = R"(
 // The sky dome: its colours are worked out per vertex (the gradient is smooth), so the
 // pixels behind everything cost next to nothing. Drawn at the far plane.

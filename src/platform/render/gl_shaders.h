@@ -19,6 +19,9 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // A full-screen triangle (image effects).
 extern const char* const kFullscreenVertex;
+// The lens correction's: fans over the lens circles only (kLensSides a circle).
+extern const char* const kLensVertex;
+inline constexpr int kLensSides = 48;
 // The sky behind everything at the far plane: the dome, the sun's disc, the stars.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
