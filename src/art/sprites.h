@@ -10,7 +10,7 @@
 //   "tick" ("Tick", "ui_tick"),
 //   "heart", "clock"
 //   "ui_btn", "ui_round", "ui_box", "ui_card", "ui_ring", "ui_screen", "ui_knob",
-//   "ui_switch_on", "ui_switch_off"   the UI style's pictures (art/ui_style.h)
+//   "ui_switch_on", "ui_switch_off", "ui_rim"   the UI style's pictures (art/ui_style.h)
 //   "keys"               a keyboard (the keys choice on the pause panel)
 //   "throttle", "brake", "steer"  the on-screen ride controls' icons
 //   "Control_On", "Control_Off", "SoundOn", "SoundOff", "MusicOn", "MusicOff"  switches

@@ -107,6 +107,17 @@ void RegisterStyleSprites() {
                             return glm::vec4(1, 1, 1, 0.55f * (1 - Smooth(0, 5, d)));
                           },
                           26));
+  // A thin frame with small corners, laid 3 px out over a square window (a camera's
+  // picture) so the window's corners stay under its stroke.
+  Register("ui_rim", Paint(
+                         32,
+                         [](glm::vec2 p) {
+                           const float d = RoundedBox(p, {16, 16}, {14, 14}, 4);
+                           const float outside = std::clamp(d + 0.5f, 0.0f, 1.0f);
+                           const float inside = std::clamp(-d - 2.5f, 0.0f, 1.0f);
+                           return glm::vec4(1, 1, 1, 1 - std::max(outside, inside));
+                         },
+                         12));
   // The screens' backdrop: deep blue at the top to near black, a warm glow low down
   // where a horizon would be.
   Register("ui_screen", PaintRect(16, 256, [](glm::vec2 p) {

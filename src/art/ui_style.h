@@ -40,6 +40,7 @@ inline constexpr glm::vec4 kSelected{1.0f, 0.78f, 0.22f, 1};   // the chosen opt
 inline constexpr glm::vec4 kDim{0.01f, 0.02f, 0.05f, 0.72f};   // behind a dialog
 inline constexpr glm::vec4 kVeil{0.02f, 0.03f, 0.06f, 0.64f};  // a locked card
 inline constexpr glm::vec4 kTrack{0.10f, 0.12f, 0.18f, 1};     // slider and scroll tracks
+inline constexpr glm::vec4 kCardRim{0.42f, 0.48f, 0.62f, 0.9f};  // a card's rim round a window
 inline constexpr glm::vec4 kClear{0, 0, 0, 0};
 inline constexpr glm::vec4 kWhite{1, 1, 1, 1};
 
@@ -50,6 +51,7 @@ inline constexpr const char* kBoxSprite = "ui_box";       // a dialog or bar (ow
 inline constexpr const char* kCardSprite = "ui_card";     // a list card (own colours)
 inline constexpr const char* kShadowSprite = "ui_shadow"; // soft shadow under boxes and cards
 inline constexpr const char* kRingSprite = "ui_ring";     // selection ring (nine-slice)
+inline constexpr const char* kRimSprite = "ui_rim";       // a thin frame round a window (nine-slice)
 inline constexpr const char* kScreenSprite = "ui_screen"; // full-screen backdrop
 inline constexpr const char* kTrackSprite = "ui_bar";     // a capsule at any length
 inline constexpr const char* kKnobSprite = "ui_knob";

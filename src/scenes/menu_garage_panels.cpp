@@ -224,9 +224,16 @@ void BuildGarage(GaragePanels& out, lw::Transform* parent, lw::GameObject* coinS
     // The card is the button: a clear face over the picture window.
     MakeButton(card, "", kClear, ui::Bound(garage, [i](CarSelection& g) { g.SelectCar(i); }));
     lw::Transform* c = card->transform();
+    // The card's face above and below the window (the UI draws over the preview's camera,
+    // so nothing opaque may lie over the window itself), and a rim round the window.
+    style::AddCard(ui::Stretched("FaceTop", c, {0, 0.86f}, {1, 1}));
+    style::AddCard(ui::Stretched("FaceBottom", c, {0, 0}, {1, 0.28f}));
     TextNode("BikeName", c, {0, 0.86f}, {1, 1}, "BIKE " + std::to_string(i + 1), 26,
              lw::TextAnchor::MiddleCenter, true);
-    lw::GameObject* window = ui::Stretched("Picture", c, {0, 0.28f}, {1, 0.86f});
+    // In line with the faces' visible edges (their shadow lies in their margins).
+    lw::GameObject* window = ui::Stretched("Picture", c, {0, 0.28f}, {1, 0.86f}, {6, 3, 6, 3});
+    ui::AddImage(ui::Stretched("Rim", window->transform(), {0, 0}, {1, 1}, vec4(-3)),
+                 style::kRimSprite, style::kCardRim, false);
     TextNode("Specs", c, {0, 0.16f}, {1, 0.28f},
              "TOP " + std::to_string(static_cast<int>(bikes[i].topSpeed)) + " KMH", 20);
 

@@ -388,3 +388,40 @@ TEST_F(GaragePanelsTest, EveryLocationCardsTextsReadOnTheCard) {
   }
   EXPECT_EQ(cards, 4);
 }
+
+// Each bike's card has a face, as the other cards do, above and below its turning bike,
+// and a rim round the bike's window; nothing opaque lies over the window, where the UI
+// would hide the preview's camera picture.
+TEST_F(GaragePanelsTest, EachBikeCardHasAFaceRoundItsPreviewWindow) {
+  MakeMenu();
+  OpenGarage();
+  ui.Layout();
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    lw::GameObject* card = lw::Engine::Current().Find("Bike_" + std::to_string(i));
+    ASSERT_NE(card, nullptr);
+    lw::Transform* window = card->transform()->Find("Picture");
+    ASSERT_NE(window, nullptr);
+    const lw::UiRect w = window->gameObject()->GetComponent<lw::RectTransform>()->screenRect();
+    int faces = 0;
+    for (lw::Image* image : card->GetComponentsInChildren<lw::Image>(true)) {
+      if (!image->gameObject()->activeInHierarchy() || !image->enabled()) continue;
+      const lw::UiRect r = image->gameObject()->GetComponent<lw::RectTransform>()->screenRect();
+      if (image->sprite.name == art::style::kCardSprite) {
+        ++faces;
+        EXPECT_TRUE(r.max.y <= w.min.y + 0.5f || r.min.y >= w.max.y - 0.5f)
+            << image->gameObject()->name << " lies over the window";
+      }
+      const bool over = r.min.x < w.max.x && r.max.x > w.min.x && r.min.y < w.max.y &&
+                        r.max.y > w.min.y;
+      const bool opaque = image->color.w > 0.95f && image->sprite.name != art::style::kRimSprite;
+      const bool underWindow = image->transform()->IsChildOf(window) ||
+                               image->transform() == window || image->gameObject() == card;
+      if (over && opaque && !underWindow) {
+        ADD_FAILURE() << image->gameObject()->name << " hides the preview";
+      }
+    }
+    EXPECT_EQ(faces, 2) << "a face above and below the window";
+    EXPECT_NE(window->Find("Rim"), nullptr);
+  }
+}
