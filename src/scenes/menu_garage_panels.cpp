@@ -262,7 +262,8 @@ void BuildGarage(GaragePanels& out, lw::Transform* parent, lw::GameObject* coinS
 }
 
 void BuildModes(GaragePanels& out, lw::Transform* parent, const GaragePanelsDef& def) {
-  constexpr float kWidth = 270, kGap = 24;
+  // Four cards fit the list on a 16:9 screen, none cut at its edge.
+  constexpr float kWidth = 250, kGap = 24;
   const int count = static_cast<int>(def.modeNames.size());
   lw::GameObject* panel = Panel("ModePanel", parent, "GAME MODE");
   out.modePanel = panel;

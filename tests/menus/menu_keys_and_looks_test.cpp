@@ -173,6 +173,27 @@ TEST_F(MenuKeysAndLooksTest, EveryLocationCardShowsWholeWithItsNameAndPriceOnIt)
   EXPECT_EQ(texts, 2);
 }
 
+TEST_F(MenuKeysAndLooksTest, EveryModeCardShowsWholeWithNothingToScroll) {
+  Open();
+  Press("Btn_Next");
+  Press("Bike_0");
+  ASSERT_EQ(Menus::currentMenu, S::GameModeSelectionPanel);
+  lw::GameObject* list = lw::GameObject::Find("ModeList");
+  ASSERT_NE(list, nullptr);
+  const lw::UiRect view = lw::RectTransform::Of(list)->screenRect();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    lw::GameObject* card = lw::GameObject::Find("Mode_" + std::to_string(i));
+    ASSERT_NE(card, nullptr);
+    const lw::UiRect r = lw::RectTransform::Of(card)->screenRect();
+    EXPECT_GE(r.min.x, view.min.x - 0.5f);
+    EXPECT_LE(r.max.x, view.max.x + 0.5f) << "not cut at the list's edge";
+  }
+  lw::GameObject* bar = lw::GameObject::Find("ModeListScrollbar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->GetComponent<lw::Scrollbar>()->interactable) << "a bar with nothing to scroll";
+}
+
 TEST_F(MenuKeysAndLooksTest, TheQualityLabelNamesTheLevelTheGameRunsAt) {
   Open();
   Press("Btn_Option");
