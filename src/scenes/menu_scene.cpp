@@ -209,7 +209,8 @@ void BuildCore(MenuBuild& b) {
 // with its scroll bar.
 lw::GameObject* StoreCard(const std::string& name, lw::Transform* list, float x,
                           const std::string& title, const std::string& amount) {
-  lw::GameObject* card = lw::ui_build::Placed(name, list, kCentre, {x, 10}, {340, 360});
+  // Low enough to leave the title and the shortage notice a line of their own.
+  lw::GameObject* card = lw::ui_build::Placed(name, list, kCentre, {x, -40}, {340, 360});
   style::AddCard(card);
   lw::Transform* c = card->transform();
   style::Spanned("Title", c, title, Role::Heading, {0.06f, 0.8f}, {0.94f, 0.95f}, 32);
@@ -225,7 +226,7 @@ void BuildCoinStore(MenuBuild& b) {
   auto* purchase = store->AddComponent<CoinPurchase>();
   style::Label("StoreTitle", s, "COIN STORE", Role::Title, kTop, {0, -90}, {600, 80});
   // Why the store opened, when a locked bike or location cost more than the wallet holds.
-  lw::Text* why = style::Label("ShortageNotice", s, "", Role::Caption, kTop, {0, -150}, {900, 44},
+  lw::Text* why = style::Label("ShortageNotice", s, "", Role::Caption, kTop, {0, -172}, {900, 44},
                                28, lw::TextAnchor::MiddleCenter, style::kGold);
   b.shortage = why->gameObject()->AddComponent<ShortageNotice>();
   b.shortage->label = why;

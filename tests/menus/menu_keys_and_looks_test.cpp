@@ -214,6 +214,21 @@ TEST_F(MenuKeysAndLooksTest, ALockedBikeYouCannotAffordSaysWhyInTheCoinStore) {
   ASSERT_TRUE(Shown("ShortageNotice"));
   lw::Text* notice = lw::GameObject::Find("ShortageNotice")->GetComponent<lw::Text>();
   EXPECT_EQ(notice->text, ShortageNotice::Message(2500, "bike"));
+  // The reason reads whole between the title and the offers at every landscape size.
+  for (const glm::ivec2 size : {glm::ivec2{1280, 720}, {1920, 1080}, {2400, 1080}}) {
+    SCOPED_TRACE(size.x);
+    lw::Screen::SetSize(size.x, size.y);
+    ui.Layout();
+    const lw::UiRect why = lw::RectTransform::Of(notice->gameObject())->screenRect();
+    for (const char* other : {"StoreTitle", "StoreVideoCard", "StoreRateCard"}) {
+      const lw::UiRect r = lw::RectTransform::Of(lw::GameObject::Find(other))->screenRect();
+      const bool apart = why.max.y <= r.min.y + 0.5f || why.min.y >= r.max.y - 0.5f ||
+                         why.max.x <= r.min.x + 0.5f || why.min.x >= r.max.x - 0.5f;
+      EXPECT_TRUE(apart) << "the reason lies over " << other << ": " << why.min.y << ".."
+                         << why.max.y << " against " << r.min.y << ".." << r.max.y;
+    }
+  }
+  lw::Screen::SetSize(1280, 720);
   world.StepSeconds(5);
   EXPECT_FALSE(Shown("ShortageNotice")) << "a short message";
 
