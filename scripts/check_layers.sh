@@ -19,8 +19,8 @@ layers=(
   platform/physics    # bodies, colliders, ray casts
   platform/render     # cameras, meshes, particles, the GL and null back-ends
   platform/audio      # clips and sources (the listener follows the main camera)
-  platform/services   # ads, consent, analytics, links, product settings
-  framework           # saved-state keys, tags, event hub, sounds, tweens, buttons
+  platform/services   # ads, consent, analytics, links, the services' settings
+  framework           # saved-state keys, tags, product settings, event hub, sounds, tweens, buttons
   art                 # meshes, textures, sprites and sounds made by code
   menus               # wallet, menu screens, garage, settings
   rewards             # ad service wrapper, rewarded offers

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/core/scene.h"
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 
 namespace lw {
 class Engine;

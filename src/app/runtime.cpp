@@ -29,7 +29,12 @@ Runtime::Runtime(RuntimeDef def) {
   // The new engine starts the class-wide state afresh; what this run sets comes after.
   engine_ = std::make_unique<Engine>();
   Random::InitState(def.seed);
-  if (def.product) ProductConfig::Set(*def.product);
+  // The product's settings, and through them the services' part, before anything runs.
+  if (def.product) {
+    ProductConfig::Set(*def.product);
+  } else {
+    ProductConfig::Get();
+  }
   PlayerPrefs::Install(store_.get());
   Input::Install(input_);
 

@@ -25,7 +25,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/scripted_input.h"
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/store/store.h"
 
 namespace lw {

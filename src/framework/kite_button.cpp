@@ -6,7 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/services/os.h"
 #include "platform/store/store.h"
 
@@ -25,7 +25,7 @@ constinit KiteEvent KiteButton::buttonUp{"buttonUp"};
 
 namespace {
 
-const lw::LinkSettings& Links() { return lw::ProductConfig::Get().links; }
+const LinkSettings& Links() { return ProductConfig::Get().links; }
 
 void OpenLink(const std::string& url, const char* setting) {
   if (url.empty()) {

@@ -6,7 +6,7 @@
 // DelayInAction seconds of game time, with a "Click" first. Keyboard or gamepad submit
 // runs the action without the broadcast.
 //
-// The pages the link types open are product settings (platform/services/config.h).
+// The pages the link types open are product settings (framework/product_config.h).
 // Depends on kite_events.h, platform/core, platform/ui (pointer and submit events),
 // platform/store, platform/services (product links, app id, opening links).
 #pragma once

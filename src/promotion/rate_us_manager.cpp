@@ -9,7 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/services/os.h"
 #include "platform/store/store.h"
 #include "ride/game_play_manager.h"
@@ -65,7 +65,7 @@ void RateUsManager::starBtnClick(float ValueOfStar) {
 }
 
 void RateUsManager::rateNowBtnClick() {
-  lw::OS::OpenURL(lw::ProductConfig::Get().links.storePageUrlPrefix + lw::OS::identifier());
+  lw::OS::OpenURL(ProductConfig::Get().links.storePageUrlPrefix + lw::OS::identifier());
   ratingDone();
 }
 
@@ -93,7 +93,7 @@ std::string RateUsManager::FeedbackLink(const std::string& address, const std::s
 }
 
 void RateUsManager::SendEmail() {
-  const auto& links = lw::ProductConfig::Get().links;
+  const auto& links = ProductConfig::Get().links;
   lw::OS::OpenURL(FeedbackLink(links.feedbackEmailAddress, links.feedbackSubject));
   ratingDone();
 }

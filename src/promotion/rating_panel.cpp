@@ -4,7 +4,7 @@
 #include "art/ui_style.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/ui/rect_transform.h"
 #include "promotion/rate_us_manager.h"
 #include "promotion/talvek_application_version.h"
@@ -98,7 +98,7 @@ TalvekCrossPromotion* BuildPromotionBanner(lw::Transform* parent, glm::vec2 anch
   lw::Image* bannerImage = banner->gameObject()->GetComponent<lw::Image>();
   bannerImage->color = style::kWhite;
   auto* promo = banner->gameObject()->AddComponent<TalvekCrossPromotion>();
-  for (const lw::PromotedGame& game : lw::ProductConfig::Get().links.promotedGames) {
+  for (const PromotedGame& game : ProductConfig::Get().links.promotedGames) {
     promo->GamesPackageName.push_back(game.package);
     promo->MenuPromtionImages.push_back(lw::Sprite{game.picture});
     promo->MenuPopUpPromotionImages.push_back(lw::Sprite{game.picture});

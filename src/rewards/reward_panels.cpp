@@ -4,7 +4,7 @@
 #include "art/ui_style.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "rewards/ad_manager.h"
 #include "rewards/ads_ids_initialize.h"
 #include "rewards/gdpr_script.h"
@@ -28,7 +28,7 @@ lw::GameObject* BuildAdService() {
   lw::GameObject* go = engine.CreateGameObject("AdManager");
   // The id first: the service's start completes later and loads with it.
   go->AddComponent<adsIdsInitialize>()->RewardedAdUnitId =
-      lw::ProductConfig::Get().ads.rewardedAdUnitId;
+      ProductConfig::Get().ads.rewardedAdUnitId;
   go->AddComponent<AdManager>();
   go->AddComponent<GDPRScript>();
   go->AddComponent<InitializeOnlineServices>();
@@ -41,7 +41,7 @@ RewardedVideoTimeManager* BuildRewardTimer(lw::Transform* parent) {
   engine.BeginBuild();
   lw::GameObject* go = engine.CreateGameObject("RewardedVideoTimeManager", parent);
   auto* timer = go->AddComponent<RewardedVideoTimeManager>();
-  timer->RewardDelayValue = lw::ProductConfig::Get().ads.rewardDelaySeconds;
+  timer->RewardDelayValue = ProductConfig::Get().ads.rewardDelaySeconds;
   engine.EndBuild();
   return timer;
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/services/analytics.h"
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/services/os.h"
 #include "rewards/ad_manager.h"
 #include "framework/reward_events.h"
@@ -75,5 +75,5 @@ void WatchVideoManager::WatchVideoAds() {
 
 void WatchVideoManager::RateUsGo() {
   lw::Analytics::LogEvent("RateUsClick");
-  lw::OS::OpenURL(lw::ProductConfig::Get().links.storePageUrlPrefix + lw::OS::identifier());
+  lw::OS::OpenURL(ProductConfig::Get().links.storePageUrlPrefix + lw::OS::identifier());
 }

@@ -29,7 +29,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/services/consent.h"
 #include "platform/services/video_break.h"
 #include "platform/ui/ui_builder.h"
@@ -555,7 +555,7 @@ std::vector<lw::SceneStep> MenuSceneSteps(MenuSceneDef def) {
 }
 
 MenuSceneDef MenuSceneFromProduct() {
-  const lw::ProductSettings& product = lw::ProductConfig::Get();
+  const ProductSettings& product = ProductConfig::Get();
   MenuSceneDef def;
   def.links.storeAppUrlPrefix = product.links.storePageUrlPrefix;
   def.links.developerPageUrl = product.links.developerPageUrl;

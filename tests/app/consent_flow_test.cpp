@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/headless.h"
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/services/consent.h"
 #include "platform/services/local_ad_provider.h"
 #include "rewards/ad_manager.h"
@@ -28,7 +28,7 @@ struct ConsentRun {
 
 // One start of the program, in a region where consent is required.
 ConsentRun StartTheGame(const TempFolder& data, const std::string& script) {
-  lw::ProductSettings settings;
+  ProductSettings settings;
   settings.services.consentStatus = lw::ConsentStatus::Required;
   settings.services.startLatencySeconds = 0.05;
   settings.services.loadLatencySeconds = 0.05;

@@ -14,7 +14,7 @@
 #include "framework/kite_events.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/services/os.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_elements.h"
@@ -65,13 +65,13 @@ class KiteButtonTest : public ::testing::Test {
     world.Load("Menu");
     heard.clear();
     recorder.Listen();
-    lw::ProductSettings product;
+    ProductSettings product;
     product.app.identifier = "org.example.leanway";
     product.links.developerPageUrl = "https://example.org/dev";
     product.links.socialPageUrl = "https://example.org/social";
     product.links.promotedGameStoreUrl = "https://example.org/store/other";
     product.links.storePageUrlPrefix = "https://example.org/store?id=";
-    lw::ProductConfig::Set(product);
+    ProductConfig::Set(product);
   }
 
   KiteButton* Button(const std::string& name, ButtonType type,
@@ -292,9 +292,9 @@ TEST_F(KiteButtonTest, LinkTypesOpenTheirPages) {
   EXPECT_EQ(Count("OpenMoreGames:"), 1);  // only after the developer page
 
   // An address the product does not set is logged, not opened.
-  lw::ProductSettings product = lw::ProductConfig::Get();
+  ProductSettings product = ProductConfig::Get();
   product.links.socialPageUrl.clear();
-  lw::ProductConfig::Set(product);
+  ProductConfig::Set(product);
   Release(Button("Btn_Fb", ButtonType::FbLike));
   EXPECT_EQ(lw::OS::OpenedLinks().size(), 4u);
   EXPECT_TRUE(world.log().Contains("socialPageUrl", lw::LogLevel::Warning));

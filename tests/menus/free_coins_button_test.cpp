@@ -9,7 +9,7 @@
 #include "menus/main_menu.h"
 #include "menu_fixture.h"
 #include "platform/core/dispatcher.h"
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/services/consent.h"
 #include "platform/services/local_ad_provider.h"
 #include "rewards/ad_manager.h"
@@ -28,7 +28,7 @@ TEST(FreeCoinsButton, ShowsNoVideoFromTheFirstMenuFrameUntilAVideoHasLoaded) {
   for (const bool fills : {false, true}) {
     SCOPED_TRACE(fills ? "a video loads after 3 s" : "no video ever loads");
     // The service is still starting when the menu comes up (a slow network).
-    lw::ProductSettings settings;
+    ProductSettings settings;
     settings.services.startLatencySeconds = 2;
     settings.services.loadLatencySeconds = 1;
     settings.services.loadFails = !fills;
@@ -36,7 +36,7 @@ TEST(FreeCoinsButton, ShowsNoVideoFromTheFirstMenuFrameUntilAVideoHasLoaded) {
     lw::AdServices::Install(provider.get());
     {
       lw::testkit::TestWorld world(BuildOrder());
-      lw::ProductConfig::Set(settings);
+      ProductConfig::Set(settings);
       ASSERT_TRUE(world.Load("Splash"));
       ASSERT_TRUE(world.StepUntil([] { return MainMenu::Static.get() != nullptr; }, 600));
       world.Step();

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/ui/text_metrics.h"
 #include "testkit/test_world.h"
 

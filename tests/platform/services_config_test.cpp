@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/services/os.h"
 #include "platform/services/wall_clock.h"
 #include "testkit/test_world.h"
@@ -20,7 +20,7 @@ namespace {
 class ServicesConfigTest : public ::testing::Test {
  protected:
   ~ServicesConfigTest() override {
-    lw::ProductConfig::Reset();
+    ProductConfig::Reset();
     lw::OS::SetInstalledApps(std::nullopt);
     lw::OS::SetInternetReachable(std::nullopt);
   }
@@ -28,11 +28,11 @@ class ServicesConfigTest : public ::testing::Test {
 };
 
 TEST_F(ServicesConfigTest, TheShippedFileHoldsTheBuiltInValuesWithEveryDeveloperSwitchOff) {
-  const auto path = lw::ProductConfig::Locate();
+  const auto path = ProductConfig::Locate();
   ASSERT_TRUE(path) << "config/leanway.json is found from the build";
-  ASSERT_TRUE(lw::ProductConfig::LoadFile(*path));
-  const lw::ProductSettings& file = lw::ProductConfig::Get();
-  const lw::ProductSettings defaults;
+  ASSERT_TRUE(ProductConfig::LoadFile(*path));
+  const ProductSettings& file = ProductConfig::Get();
+  const ProductSettings defaults;
   EXPECT_EQ(file.app.identifier, defaults.app.identifier);
   EXPECT_EQ(file.app.version, defaults.app.version);
   EXPECT_EQ(file.links.storePageUrlPrefix, defaults.links.storePageUrlPrefix);
@@ -67,8 +67,8 @@ TEST_F(ServicesConfigTest, BadValuesKeepTheirDefaultWithAWarningAndGoodOnesAreRe
     "services": {"fillRate": 1.5, "loadLatencySeconds": 2, "consentStatus": "maybe",
                  "network": false, "installedApps": ["com.a.b"]}
   })");
-  const lw::ProductSettings s = lw::ProductConfig::Parse(root);
-  const lw::ProductSettings d;
+  const ProductSettings s = ProductConfig::Parse(root);
+  const ProductSettings d;
   EXPECT_EQ(s.app.version, "2.3.4");
   EXPECT_EQ(s.app.identifier, d.app.identifier);
   EXPECT_EQ(s.links.feedbackSubject, "Ride Feed Back");
@@ -93,17 +93,36 @@ TEST_F(ServicesConfigTest, AnUnreadableFileLeavesTheDefaultsInUse) {
     std::ofstream out(dir / "leanway.json");
     out << "{ not json";
   }
-  EXPECT_FALSE(lw::ProductConfig::LoadFile(dir / "leanway.json"));
-  EXPECT_EQ(lw::ProductConfig::Get().app.identifier, lw::AppIdentity{}.identifier);
+  EXPECT_FALSE(ProductConfig::LoadFile(dir / "leanway.json"));
+  EXPECT_EQ(ProductConfig::Get().app.identifier, ProductSettings::DefaultIdentity().identifier);
   EXPECT_TRUE(log.Contains("cannot read", lw::LogLevel::Warning));
 }
 
+// The engine knows no product: a bare engine's services have no identity and no video
+// cards, and the program's runtime hands in the settings file's at its start.
+TEST_F(ServicesConfigTest, TheServicesHoldTheProductOnlyOnceTheProgramHandsItIn) {
+  {
+    lw::Engine bare;
+    EXPECT_EQ(lw::OS::identifier(), "");
+    EXPECT_EQ(lw::OS::productName(), "");
+    EXPECT_TRUE(lw::ServiceConfig::services().videoCards.empty());
+  }
+  lw::testkit::TestWorld world;
+  EXPECT_FALSE(ProductConfig::Source().empty()) << "the runtime read the settings file";
+  EXPECT_EQ(lw::OS::identifier(), ProductSettings::DefaultIdentity().identifier);
+  EXPECT_EQ(lw::OS::productName(), ProductSettings::DefaultIdentity().productName);
+  ASSERT_EQ(lw::ServiceConfig::services().videoCards.size(),
+            ProductSettings::DefaultServices().videoCards.size());
+  EXPECT_EQ(lw::ServiceConfig::services().videoCards[0].title,
+            ProductSettings::DefaultServices().videoCards[0].title);
+}
+
 TEST_F(ServicesConfigTest, IdentityInstalledAppsAndNetworkComeFromTheSettings) {
-  lw::ProductSettings s;
+  ProductSettings s;
   s.app.version = "9.8.7";
   s.services.installedApps = {"com.leanway.snowtrail"};
   s.services.network = false;
-  lw::ProductConfig::Set(s);
+  ProductConfig::Set(s);
   EXPECT_EQ(lw::OS::version(), "9.8.7");
   EXPECT_TRUE(lw::OS::IsAppInstalled("com.leanway.snowtrail"));
   EXPECT_FALSE(lw::OS::IsAppInstalled("com.leanway.dunerally"));

@@ -12,7 +12,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/services/analytics.h"
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/services/os.h"
 #include "platform/ui/ui_elements.h"
 #include "promotion/rating_panel.h"
@@ -30,14 +30,14 @@ class CrossPromotionTest : public ::testing::Test {
   // A fresh start of the program: a new engine starts the class-wide counters over.
   void NewProgram() {
     world = std::make_unique<lw::testkit::TestWorld>();
-    lw::ProductSettings s;
+    ProductSettings s;
     s.links.promotedGames.clear();
     for (std::size_t i = 0; i < kPackages.size(); ++i) {
       const std::string n = std::to_string(i);
       s.links.promotedGames.push_back({kPackages[i], "https://store.example/banner" + n,
                                        "https://store.example/popup" + n, "Promo" + n});
     }
-    lw::ProductConfig::Set(s);
+    ProductConfig::Set(s);
     world->engine().SetBuildOrder({lw::SceneDef{
         "Menu", [this] {
           return std::vector<lw::SceneStep>{[this] {

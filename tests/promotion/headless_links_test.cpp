@@ -7,7 +7,7 @@
 
 #include "app/headless.h"
 #include "platform/core/game_object.h"
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/services/os.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
@@ -18,7 +18,7 @@
 namespace {
 
 TEST(HeadlessLinks, TheSummaryListsTheLinksTheRunWouldHaveOpened) {
-  lw::ProductSettings s;
+  ProductSettings s;
   s.app.identifier = "com.leanway.test";
   s.links.feedbackEmailAddress = "ride@leanway.example";
   s.links.promotedGames = {{"com.maker.zero", "https://store.example/banner0", "", "P0"}};

@@ -7,7 +7,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/services/analytics.h"
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/services/os.h"
 #include "platform/ui/ui_elements.h"
 #include "promotion/rate_us_manager.h"
@@ -26,7 +26,7 @@ class RatingTest : public ::testing::Test {
     settings.links.storePageUrlPrefix = "https://store.example/details?id=";
     settings.links.feedbackEmailAddress = "ride@leanway.example";
     settings.links.feedbackSubject = "Leanway Feed Back";
-    lw::ProductConfig::Set(settings);
+    ProductConfig::Set(settings);
     world.engine().SetBuildOrder({lw::SceneDef{
         "Level1", [this] { return std::vector<lw::SceneStep>{[this] { Build(); }}; }}});
   }
@@ -63,7 +63,7 @@ class RatingTest : public ::testing::Test {
   bool Visible(const std::string& name) { return lw::GameObject::Find(name) != nullptr; }
   RateUsManager& panel() { return *rating->GetComponent<RateUsManager>(); }
 
-  lw::ProductSettings settings;
+  ProductSettings settings;
   lw::testkit::TestWorld world;
   GamePlayManager* manager = nullptr;
   lw::GameObject* endDialog = nullptr;

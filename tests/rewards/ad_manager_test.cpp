@@ -19,7 +19,7 @@ class AdManagerTest : public RewardTest {
 
 TEST_F(AdManagerTest, StartsTheServiceThenLoadsOneVideoForTheTrimmedId) {
   settings.ads.rewardedAdUnitId = "  unit-test \t";  // the provider refuses untrimmed ids
-  lw::ProductConfig::Set(settings);
+  ProductConfig::Set(settings);
   Load("Menu");
   EXPECT_EQ(AdManager::rewardedAdsId, "  unit-test \t");
   EXPECT_FALSE(AdManager::isAdServiceInitialized);
@@ -124,7 +124,7 @@ TEST_F(AdManagerTest, OnlineServicesStartInProduction) {
 
 TEST_F(AdManagerTest, OnlineServicesThatThrowAtOnceAreLogged) {
   settings.services.onlineServicesError = "no services account";
-  lw::ProductConfig::Set(settings);
+  ProductConfig::Set(settings);
   Load("Menu");
   Step(2);
   EXPECT_FALSE(lw::OnlineServices::initialized());

@@ -17,7 +17,7 @@
 #include "platform/core/dispatcher.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/services/consent.h"
 #include "platform/services/local_ad_provider.h"
 #include "platform/services/online_services.h"
@@ -59,7 +59,7 @@ class RewardTest : public ::testing::Test {
     };
     world = std::make_unique<lw::testkit::TestWorld>(
         std::vector<lw::SceneDef>{scene("Menu"), scene("Level1")});
-    lw::ProductConfig::Set(settings);
+    ProductConfig::Set(settings);
     provider = std::make_unique<lw::LocalRewardedVideoProvider>(settings.services);
     lw::AdServices::Install(provider.get());
   }
@@ -180,7 +180,7 @@ class RewardTest : public ::testing::Test {
   }
 
   Ride ride;
-  lw::ProductSettings settings;
+  ProductSettings settings;
   std::unique_ptr<lw::LocalRewardedVideoProvider> provider;
   std::map<std::string, std::function<void()>> build;
   std::unique_ptr<lw::testkit::TestWorld> world;

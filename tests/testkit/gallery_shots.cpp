@@ -6,7 +6,7 @@
 #include <sstream>
 #include <utility>
 
-#include "platform/services/config.h"
+#include "framework/product_config.h"
 #include "platform/ui/text_metrics.h"
 #include "testkit/test_world.h"
 

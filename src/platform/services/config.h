@@ -1,19 +1,16 @@
-// Product settings: the values that ship with the product rather than with a scene —
-// store and maker links, promoted games, the feedback e-mail, the rewarded ad unit id,
-// developer switches (off by default) and how the local services behave (video fill
-// rate, load latency and failure, consent status, network, installed apps). They live in
-// config/leanway.json; the built-in defaults below hold the same values, so a missing
-// file changes nothing but a log line.
+// Service settings: who the program is (name, package id, version) and how the local
+// services behave (video fill rate, load latency and failure, consent status, network,
+// installed apps, what a video break shows), so every failure path can be produced. The
+// product's settings file holds them beside the product's own sections; the program reads
+// the file and hands these two parts in (ServiceConfig::Set). Until then the services use
+// the neutral values below: no identity, and services that work.
 //
-//   const lw::ProductSettings& s = lw::ProductConfig::Get();
-//   if (s.developer.activateCheats) ...
-//   lw::OS::OpenURL(s.links.storePageUrlPrefix + lw::OS::identifier());
+//   if (lw::ServiceConfig::services().network) ...
 //
-// The file is $LEANWAY_CONFIG, else config/leanway.json among the assets (core/assets.h:
-// the build copies it there; a phone reads it from the APK), read through SDL_RWops. A
-// missing key keeps its default; a key of the wrong type or out of range keeps its default
-// with a warning line. Main thread only (service providers copy what they need when they
-// are made). Depends on core/assets.h, core/log.h and nlohmann_json.
+// The readers below are the file's rules for every section, the product's own included: a
+// missing key keeps its value, a key of the wrong type or out of range keeps it with a
+// warning line naming the key. Main thread only (service providers copy what they need
+// when they are made). Depends on core/assets.h, core/log.h and nlohmann_json.
 #pragma once
 
 #include <filesystem>
@@ -25,58 +22,23 @@
 namespace lw {
 
 struct AppIdentity {
-  std::string productName = "Leanway";
-  std::string identifier = "com.leanway.game";  // the store's package id
-  std::string version = "0.1.0";
-};
-
-// One game of the maker promoted by the main menu's banner and popup.
-struct PromotedGame {
-  std::string package;     // its package id (skipped when installed)
-  std::string bannerLink;  // opened from the banner
-  std::string popupLink;   // opened from the popup
-  std::string picture;     // sprite name of its banner picture
-};
-
-struct LinkSettings {
-  std::string storePageUrlPrefix = "https://play.google.com/store/apps/details?id=";
-  std::string developerPageUrl = "https://play.google.com/store/apps/dev?id=leanway.games";
-  std::string socialPageUrl = "https://leanway.example/social";
-  std::string promotedGameStoreUrl =
-      "https://play.google.com/store/apps/details?id=com.leanway.harbordrift";
-  std::string quitPromoLink1 =
-      "https://play.google.com/store/apps/details?id=com.leanway.harbordrift";
-  std::string quitPromoLink2 =
-      "https://play.google.com/store/apps/details?id=com.leanway.snowtrail";
-  std::string feedbackEmailAddress = "feedback@leanway.example";
-  std::string feedbackSubject = "Leanway Feed Back";
-  std::vector<PromotedGame> promotedGames = DefaultPromotedGames();
-
-  static std::vector<PromotedGame> DefaultPromotedGames();
-};
-
-struct AdSettings {
-  std::string rewardedAdUnitId = "leanway-rewarded-video";
-  int rewardDelaySeconds = 120;  // free-coins wait
-};
-
-// Switches for developers; every one is off in a shipped build.
-struct DeveloperSettings {
-  bool walletDeveloperKeys = false;  // wallet: P adds walletKeyCoins, Q erases the store
-  int walletKeyCoins = 100000;
-  bool activateCheats = false;  // the settings menu's developer codes
+  std::string productName;
+  std::string identifier;  // the store's package id
+  std::string version;
 };
 
 enum class ConsentStatus { Unknown, NotRequired, Required, Obtained };
 
-// What a shown video break advertises: one of the game's own bikes or locations.
+const char* ConsentStatusName(ConsentStatus status);  // "unknown", "notRequired", ...
+
+// What a shown video break advertises.
 struct VideoCard {
   std::string title;
   std::string caption;
   std::string picture;  // sprite name
 };
 
-// How the local (desktop) services behave, so every failure path can be produced.
+// How the local (desktop) services behave.
 struct ServiceSettings {
   double startLatencySeconds = 0.2;  // ad service start
   double loadLatencySeconds = 0.5;   // one rewarded video load
@@ -88,38 +50,47 @@ struct ServiceSettings {
   bool network = true;  // the device reports internet reachability
   std::vector<std::string> installedApps;
   std::string onlineServicesError;  // non-empty: starting online services throws this
-  std::vector<VideoCard> videoCards = DefaultVideoCards();
-
-  static std::vector<VideoCard> DefaultVideoCards();
+  std::vector<VideoCard> videoCards;  // none: a break shows the product's name
 };
 
-struct ProductSettings {
-  AppIdentity app;
-  LinkSettings links;
-  AdSettings ads;
-  DeveloperSettings developer;
-  ServiceSettings services;
-};
-
-class ProductConfig {
+class ServiceConfig {
  public:
-  // The settings in use; the first call loads the file (Locate), or keeps the defaults.
-  static const ProductSettings& Get();
-  // Replaces the settings (tests, tools) and applies the app identity to OS.
-  static void Set(const ProductSettings& settings);
-  // Loads a file over the defaults; false, with a warning line, when it cannot be read or
-  // parsed (the defaults are then in use).
-  static bool LoadFile(const std::filesystem::path& path);
-  // Reads settings from JSON text over the defaults; bad values are logged and skipped.
-  static ProductSettings Parse(const nlohmann::json& root);
-  // Where the settings file is, if one is found (on a phone the asset's name).
-  static std::optional<std::filesystem::path> Locate();
-  // The file the settings came from (empty: built-in defaults).
-  static std::filesystem::path Source();
-  // Back to "not loaded yet": the next Get loads again.
-  static void Reset();
+  static const AppIdentity& app();
+  static const ServiceSettings& services();
+  // Hands in the program's identity (applied to OS too) and the services' settings.
+  static void Set(const AppIdentity& app, const ServiceSettings& services);
+  static void Reset();  // back to the neutral values
 };
 
-const char* ConsentStatusName(ConsentStatus status);  // "unknown", "notRequired", ...
+// Reading a settings file: the rules every section follows.
+namespace settings {
+
+// One warning line: "settings: <key> <why>; keeping the default".
+void Bad(const std::string& key, const std::string& why);
+// obj[key] into out when present and of the right type (and in lo..hi); `path` prefixes the
+// key in warnings ("links.").
+void Read(const nlohmann::json& obj, const char* key, const std::string& path, std::string& out);
+void Read(const nlohmann::json& obj, const char* key, const std::string& path, bool& out);
+void Read(const nlohmann::json& obj, const char* key, const std::string& path, double& out,
+          double lo, double hi);
+void Read(const nlohmann::json& obj, const char* key, const std::string& path, int& out, int lo,
+          int hi);
+void Read(const nlohmann::json& obj, const char* key, const std::string& path,
+          std::vector<std::string>& out);
+// root[key] when it is an object; null when absent, or not an object (with a warning).
+const nlohmann::json* Section(const nlohmann::json& root, const char* key);
+
+// The "app" and "services" sections over `out`.
+void ReadApp(const nlohmann::json& app, AppIdentity& out);
+void ReadServices(const nlohmann::json& services, ServiceSettings& out);
+
+// The file named by the environment variable `envVar` when it names one (a warning when it
+// names none), else `assetName` among the assets (core/assets.h; on a phone the asset's
+// name as it is).
+std::optional<std::filesystem::path> Locate(const char* envVar, const char* assetName);
+// The file's JSON (comments allowed); false with `why` when it cannot be read or parsed.
+bool ReadFile(const std::filesystem::path& path, nlohmann::json& root, std::string& why);
+
+}  // namespace settings
 
 }  // namespace lw

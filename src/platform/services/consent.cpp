@@ -87,7 +87,7 @@ class LocalConsentForm : public ConsentForm {
 
 void ConsentInformation::Update(const ConsentRequestParameters& params, Done done) {
   (void)params;  // the local service asks no server
-  const bool fails = ProductConfig::Get().services.consentUpdateFails;
+  const bool fails = ServiceConfig::services().consentUpdateFails;
   if (!fails) S().updated = true;
   MainThread::Post([done = std::move(done), fails] {
     if (!done) return;
@@ -115,7 +115,7 @@ void ConsentInformation::LoadForm(FormLoaded done) {
 
 ConsentStatus ConsentInformation::Status() {
   if (!S().updated) return ConsentStatus::Unknown;
-  const ConsentStatus status = ProductConfig::Get().services.consentStatus;
+  const ConsentStatus status = ServiceConfig::services().consentStatus;
   if (status == ConsentStatus::Required && Choice() != ConsentChoice::None) {
     return ConsentStatus::Obtained;
   }

@@ -8,6 +8,7 @@
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/services/os.h"
 #include "platform/services/video_break.h"
 
 namespace lw {
@@ -130,7 +131,7 @@ void LocalRewardedVideoProvider::Load(const std::string& adUnitId, const AdReque
   std::shared_ptr<RewardedAd> ad;
   if (!error) {
     const auto& cards = settings_.videoCards;
-    VideoCard card = cards.empty() ? VideoCard{"Leanway", "", ""}
+    VideoCard card = cards.empty() ? VideoCard{OS::productName(), "", ""}
                                    : cards[static_cast<std::size_t>(cardIndex_) % cards.size()];
     ++cardIndex_;
     ad = std::make_shared<LocalRewardedAd>(thread_, std::move(card),
@@ -165,7 +166,7 @@ const ClassState kProviderState{ClassSingleton(
 RewardedVideoProvider& AdServices::Rewarded() {
   if (R().installed) return *R().installed;
   if (!R().local) {
-    R().local = std::make_unique<LocalRewardedVideoProvider>(ProductConfig::Get().services);
+    R().local = std::make_unique<LocalRewardedVideoProvider>(ServiceConfig::services());
   }
   return *R().local;
 }

@@ -28,7 +28,7 @@ const ClassState kOnlineState{ClassSingleton(
 }  // namespace
 
 void OnlineServices::InitializeAsync(const std::string& environment, std::function<void()> done) {
-  const std::string& error = ProductConfig::Get().services.onlineServicesError;
+  const std::string& error = ServiceConfig::services().onlineServicesError;
   if (!error.empty()) throw std::runtime_error(error);
   if (environment.empty()) throw std::invalid_argument("the environment name is empty");
   MainThread::Post([environment, done = std::move(done)] {

@@ -19,9 +19,9 @@ struct OsState {
   std::vector<std::string> links;
   std::function<bool(const std::string&)> opener;
   bool identitySet = false;
-  std::string product = "Leanway";
-  std::string id = "com.leanway.game";
-  std::string version = "0.1.0";
+  std::string product;  // the program hands its identity in (ServiceConfig::Set)
+  std::string id;
+  std::string version;
   std::optional<std::vector<std::string>> installed;
   std::optional<bool> reachable;
 };
@@ -50,11 +50,7 @@ const ClassState kOsState{ClassSingleton(
       S().reachable = false;
     })};
 
-// The identity comes from the settings unless someone set it first.
-OsState& Identity() {
-  if (!S().identitySet) ProductConfig::Get();  // applies the settings' identity
-  return S();
-}
+OsState& Identity() { return S(); }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -118,12 +114,12 @@ void OS::SetIdentity(std::string productName, std::string identifier, std::strin
 bool OS::IsAppInstalled(const std::string& packageId) {
   if (!IsPackageId(packageId)) throw std::invalid_argument("not a package id: '" + packageId + "'");
   const std::vector<std::string>& list =
-      S().installed ? *S().installed : ProductConfig::Get().services.installedApps;
+      S().installed ? *S().installed : ServiceConfig::services().installedApps;
   return std::find(list.begin(), list.end(), packageId) != list.end();
 }
 
 bool OS::InternetReachable() {
-  return S().reachable ? *S().reachable : ProductConfig::Get().services.network;
+  return S().reachable ? *S().reachable : ServiceConfig::services().network;
 }
 
 void OS::SetInstalledApps(std::optional<std::vector<std::string>> packages) {

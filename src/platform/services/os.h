@@ -3,7 +3,8 @@
 // and whether the device reports internet reachability. Links are recorded in order (the
 // headless summary reports them) and, when an opener is set, handed to it; headless runs
 // set none, the desktop sets SystemOpener(). Identity, installed apps and network come
-// from the product settings (config.h) unless a test sets them.
+// from the service settings the program hands in (config.h) unless a test sets them; the
+// identity is empty before that.
 // Main thread only. Depends on core/log.h, services/config.h and SDL2 (the .cpp only).
 #pragma once
 
