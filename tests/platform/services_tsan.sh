@@ -31,7 +31,10 @@ std::unique_ptr<lw::EngineSystem> lw::app::Runtime::MakeAutopilot() {
 }
 EOF_STUB
 
-sources=(tests/platform/services_*.cpp tests/platform/store_writer_test.cpp tests/testkit/*.cpp
+# The kit's gallery player needs the headless runner and the source tree: left out.
+kit=()
+for f in tests/testkit/*.cpp; do [[ $f == */gallery_shots.cpp ]] || kit+=("$f"); done
+sources=(tests/platform/services_*.cpp tests/platform/store_writer_test.cpp "${kit[@]}"
          src/app/runtime.cpp)
 out="$build/services_tsan"
 newest=$(ls -t "${sources[@]}" "$build/libleanway_platform.a" | head -n 1)
