@@ -4,6 +4,7 @@
 #include "art/sprites.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/sprite_registry.h"
 #include "platform/ui/ui_elements.h"
 
 namespace lw::uitest {
@@ -34,6 +35,25 @@ void BuildUiRenderScene() {
   text->fontSize = 40;
   text->fontStyle = FontStyle::Bold;
   text->alignment = TextAnchor::MiddleLeft;
+}
+
+void BuildStripesScene() {
+  SpritePicture stripes;
+  stripes.width = 3;
+  stripes.height = 5;
+  for (int y = 0; y < stripes.height; ++y) {
+    for (std::uint8_t c : {0, 1, 2}) {
+      for (std::uint8_t ch = 0; ch < 4; ++ch) {
+        stripes.rgba.push_back(ch == c || ch == 3 ? 255 : 0);
+      }
+    }
+  }
+  SpriteRegistry::Register("test_stripes", std::move(stripes));
+  GameObject* root = NewGameObject("Canvas");
+  root->AddComponent<Canvas>()->referenceResolution = {320, 180};
+  GameObject* go = NewGameObject("Stripes", root->transform());
+  go->AddComponent<RectTransform>()->Place({0, 0}, {10, 40}, {300, 100});
+  go->AddComponent<Image>()->sprite = Sprite{"test_stripes"};
 }
 
 }  // namespace lw::uitest

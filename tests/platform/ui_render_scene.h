@@ -9,4 +9,8 @@ namespace lw::uitest {
 // 250, 120, size 60), and the white text "LEANWAY" at 40 units in x 10..200, y 100..170.
 void BuildUiRenderScene();
 
+// A 3 x 5 picture of three columns (red, green, blue), sides no power of two, stretched
+// over the 320 x 180 canvas in x 10..310, y 40..140.
+void BuildStripesScene();
+
 }  // namespace lw::uitest

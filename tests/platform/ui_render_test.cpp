@@ -59,6 +59,22 @@ TEST_F(UiRenderGl, ACanvasWithTextAndFilledImagesIsDrawnOverTheScene) {
   EXPECT_EQ(PixelAt(twice, 480, 359 - 80), glm::ivec3(0, 0, 0));
 }
 
+// A picture whose sides are not powers of two is shown whole, to its very edges: its last
+// column is not thinned or tinted by what lies beyond it in its texture.
+TEST_F(UiRenderGl, APictureOfAnySizeShowsAllOfItToItsEdges) {
+  Start(uitest::BuildStripesScene);
+  const PixelImage image = Frame();
+  for (int y : {41, 90, 138}) {
+    SCOPED_TRACE("y " + std::to_string(y));
+    EXPECT_EQ(At(image, 11, y), glm::ivec3(255, 0, 0));
+    const glm::ivec3 middle = At(image, 160, y);
+    EXPECT_TRUE(middle.x < 8 && middle.y > 247 && middle.z < 8)
+        << middle.x << " " << middle.y << " " << middle.z;
+    EXPECT_EQ(At(image, 308, y), glm::ivec3(0, 0, 255));
+  }
+  EXPECT_EQ(At(image, 160, 150), glm::ivec3(0, 0, 0)) << "above it";
+}
+
 class UiRenderGles : public GlFixture {
  protected:
   void SetUp() override {

@@ -27,10 +27,11 @@ layout(location = 0) in vec2 aPosition;  // target pixels, origin bottom left
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uTarget;
+uniform vec2 uUvScale;  // the picture's part of its texture
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  vUv = aUv;
+  vUv = aUv * uUvScale;
   vColor = aColor;
   gl_Position = vec4(aPosition / uTarget * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -40,11 +41,9 @@ const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uGlyphs;  // 1: the texture is a glyph atlas holding coverage in red
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uTex, vUv);
-  if (uGlyphs == 1) t = vec4(1.0, 1.0, 1.0, t.r);
   fragColor = vColor * t;
 }
 )";
@@ -69,6 +68,7 @@ struct SpriteTexture {
   GLuint texture = 0;
   int width = 0, height = 0;
   int border[4] = {0, 0, 0, 0};
+  glm::vec2 uvScale{1.0f};  // the picture's part of its texture (see PaddedToPowerOfTwo)
 };
 
 // The rect of an item as an origin and two axes, so rotated rects work alike.
@@ -91,6 +91,49 @@ Frame FrameOf(const std::array<glm::vec2, 4>& c) {
   return f;
 }
 
+// Every texture the UI samples is RGBA8, filtered linearly and clamped, with sides that
+// are powers of two (the glyph atlas, the white texture, sprites up to kPaddedSide padded
+// out): a software rasteriser compiles a shader variant for each kind of texture on its
+// first draw, so a first frame with text and sprites (the splash's) then compiles one.
+constexpr int kPaddedSide = 512;
+
+int PowerOfTwo(int n) {
+  int p = 1;
+  while (p < n) p *= 2;
+  return p;
+}
+
+struct TextureImage {
+  const std::uint8_t* rgba = nullptr;
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> padded;  // when the picture needed padding
+};
+
+// The picture in a texture with sides that are powers of two, its last column and row
+// repeated into the rest (so filtering at its edges is as clamping), or as it is when its
+// sides are powers of two already or a side is above kPaddedSide.
+TextureImage PaddedToPowerOfTwo(const SpritePicture& picture) {
+  const int w = picture.width, h = picture.height;
+  TextureImage image{picture.rgba.data(), w, h, {}};
+  const int pw = PowerOfTwo(w), ph = PowerOfTwo(h);
+  if ((pw == w && ph == h) || w <= 0 || h <= 0 || pw > kPaddedSide || ph > kPaddedSide) {
+    return image;
+  }
+  const auto row = static_cast<std::size_t>(w) * 4;
+  image.padded.resize(static_cast<std::size_t>(pw) * ph * 4);
+  for (int y = 0; y < ph; ++y) {
+    const std::uint8_t* from =
+        picture.rgba.data() + static_cast<std::size_t>(std::min(y, h - 1)) * row;
+    std::uint8_t* to = image.padded.data() + static_cast<std::size_t>(y) * pw * 4;
+    std::copy(from, from + row, to);
+    for (int x = w; x < pw; ++x) std::copy(from + row - 4, from + row, to + x * 4);
+  }
+  image.rgba = image.padded.data();
+  image.width = pw;
+  image.height = ph;
+  return image;
+}
+
 }  // namespace
 
 struct UiPass::Impl {
@@ -104,6 +147,7 @@ struct UiPass::Impl {
   // Batch state.
   std::vector<UiVertex> vertices;
   GLuint boundTexture = 0;
+  glm::vec2 boundScale{1.0f};
   bool boundGlyphs = false;
   bool scissor = false;
   glm::ivec4 scissorBox{0};
@@ -117,7 +161,8 @@ struct UiPass::Impl {
   GLuint atlas = 0;
   int shelfX = 0, shelfY = 0, shelfH = 0;
   std::unordered_map<std::uint64_t, Glyph> glyphs;
-  std::vector<unsigned char> scratch;
+  std::vector<unsigned char> scratch;  // a glyph's coverage
+  std::vector<unsigned char> texels;   // the same as atlas texels
 
   ~Impl() {
     for (auto& [name, s] : sprites) {
@@ -140,7 +185,7 @@ struct UiPass::Impl {
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, boundTexture ? boundTexture : white);
-    glUniform1i(program.Location("uGlyphs"), boundGlyphs ? 1 : 0);
+    glUniform2f(program.Location("uUvScale"), boundScale.x, boundScale.y);
     if (scissor) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(scissorBox.x, scissorBox.y, std::max(0, scissorBox.z), std::max(0, scissorBox.w));
@@ -151,7 +196,8 @@ struct UiPass::Impl {
     vertices.clear();
   }
 
-  void Use(GLuint texture, bool glyphAtlas, const UiDrawItem& item) {
+  void Use(GLuint texture, bool glyphAtlas, const UiDrawItem& item,
+           glm::vec2 scale = glm::vec2(1.0f)) {
     glm::ivec4 box{0};
     if (item.clipped) {
       box = {static_cast<int>(std::floor(item.clip.x)), static_cast<int>(std::floor(item.clip.y)),
@@ -162,6 +208,7 @@ struct UiPass::Impl {
         (scissor && box != scissorBox)) {
       Flush();
       boundTexture = texture;
+      boundScale = scale;
       boundGlyphs = glyphAtlas;
       scissor = item.clipped;
       scissorBox = box;
@@ -205,8 +252,11 @@ struct UiPass::Impl {
     glGenTextures(1, &s.texture);
     glBindTexture(GL_TEXTURE_2D, s.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 picture->rgba.data());
+    const TextureImage image = PaddedToPowerOfTwo(*picture);
+    s.uvScale = {static_cast<float>(s.width) / static_cast<float>(image.width),
+                 static_cast<float>(s.height) / static_cast<float>(image.height)};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -220,7 +270,8 @@ struct UiPass::Impl {
 
   void DrawQuad(const UiDrawItem& item) {
     const SpriteTexture* sprite = SpriteFor(item.sprite);
-    Use(sprite ? sprite->texture : white, false, item);
+    Use(sprite ? sprite->texture : white, false, item,
+        sprite ? sprite->uvScale : glm::vec2(1.0f));
     Frame f = FrameOf(item.corners);
     if (sprite && item.preserveAspect && f.width > 0 && f.height > 0 && sprite->height > 0) {
       const float pa = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
@@ -343,11 +394,13 @@ struct UiPass::Impl {
     Flush();
     glyphs.clear();
     shelfX = shelfY = shelfH = 0;
-    std::vector<unsigned char> zero(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    // White everywhere, so filtering at a glyph's edge only thins its coverage.
+    std::vector<unsigned char> empty(static_cast<std::size_t>(kAtlasSize) * kAtlasSize * 4, 255);
+    for (std::size_t i = 3; i < empty.size(); i += 4) empty[i] = 0;
     glBindTexture(GL_TEXTURE_2D, atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 zero.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 empty.data());
     glBindTexture(GL_TEXTURE_2D, 0);
   }
 
@@ -387,8 +440,13 @@ struct UiPass::Impl {
       }
       glBindTexture(GL_TEXTURE_2D, atlas);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX, shelfY, g.w, g.h, GL_RED, GL_UNSIGNED_BYTE,
-                      scratch.data());
+      texels.resize(scratch.size() * 4);
+      for (std::size_t i = 0; i < scratch.size(); ++i) {
+        texels[i * 4] = texels[i * 4 + 1] = texels[i * 4 + 2] = 255;
+        texels[i * 4 + 3] = scratch[i];
+      }
+      glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX, shelfY, g.w, g.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                      texels.data());
       glBindTexture(GL_TEXTURE_2D, 0);
       g.uv0 = {static_cast<float>(shelfX) / kAtlasSize, static_cast<float>(shelfY) / kAtlasSize};
       g.uv1 = {static_cast<float>(shelfX + g.w) / kAtlasSize,
@@ -465,8 +523,10 @@ bool UiPass::Build(Dialect dialect) {
   glGenTextures(1, &m.white);
   glBindTexture(GL_TEXTURE_2D, m.white);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenTextures(1, &m.atlas);
   glBindTexture(GL_TEXTURE_2D, m.atlas);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -513,6 +573,7 @@ void UiPass::Draw(GLuint fbo, int width, int height) {
   glBindVertexArray(m.vao);
   m.target = {static_cast<float>(width), static_cast<float>(height)};
   m.boundTexture = m.white;
+  m.boundScale = glm::vec2(1.0f);
   m.boundGlyphs = false;
   m.scissor = false;
   for (const UiDrawItem& item : items) {
