@@ -34,8 +34,9 @@ EOF_STUB
 # The kit's gallery player needs the headless runner and the source tree: left out.
 kit=()
 for f in tests/testkit/*.cpp; do [[ $f == */gallery_shots.cpp ]] || kit+=("$f"); done
+# The services' tests read the game's product settings (framework/product_config).
 sources=(tests/platform/services_*.cpp tests/platform/store_writer_test.cpp "${kit[@]}"
-         src/app/runtime.cpp)
+         src/app/runtime.cpp src/framework/product_config.cpp)
 out="$build/services_tsan"
 newest=$(ls -t "${sources[@]}" "$build/libleanway_platform.a" | head -n 1)
 if [[ ! -x "$out" || "$newest" -nt "$out" ]]; then
