@@ -145,11 +145,18 @@ void BuildPhoneInterface(GamePlayManager* m, InputSystem* input, lw::Transform* 
 
   lw::GameObject* wheelSet = Node("SteeringWheel", c, false);
   input->steeringWheel = wheelSet;
+  // A light wheel on a see-through disc, as the round controls are: a dark wheel was
+  // lost on the dark road.
+  lw::GameObject* disc =
+      Placed("SteeringWheelDisc", wheelSet->transform(), kBottomLeft, {40, 30}, {300, 300});
+  lw::RectTransform::Of(disc)->pivot = kCentre;
+  lw::RectTransform::Of(disc)->anchoredPosition = {190, 180};
+  AddImage(disc, style::kRoundSprite, style::kControl, false);
   lw::GameObject* wheel =
       Placed("SteeringWheelKnob", wheelSet->transform(), kBottomLeft, {40, 30}, {300, 300});
   lw::RectTransform::Of(wheel)->pivot = kCentre;  // turns about its middle
   lw::RectTransform::Of(wheel)->anchoredPosition = {190, 180};
-  AddImage(wheel, "steer", style::kControl * vec4(1, 1, 1, 1.4f));
+  AddImage(wheel, "steer", style::kInk * vec4(1, 1, 1, 0.65f));
   wheel->AddComponent<SteeringWheelControl>();
 
   // Horn and wheelie go with every steering mode, between the thumbs' controls.

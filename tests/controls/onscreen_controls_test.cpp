@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "art/ui_style.h"
 #include "controls/input_system.h"
 #include "controls/vehicle_audio.h"
 #include "framework/pref_keys.h"
@@ -136,6 +137,15 @@ TEST_F(OnScreenControlsTest, EachSteeringModeShowsItsControlSet) {
     StartRide(c.steer, 0, c.vr);
     EXPECT_EQ(Usable(all), c.shown);
     EXPECT_EQ(lw::GameObject::Find("SteeringWheelKnob") != nullptr, c.wheel);
+    if (c.wheel) {
+      // The wheel stands out from its see-through disc (on the dark road) as a control
+      // must, at 3 : 1 or better.
+      const lw::Image* wheel = lw::GameObject::Find("SteeringWheelKnob")->GetComponent<lw::Image>();
+      const lw::Image* disc = lw::GameObject::Find("SteeringWheelDisc")->GetComponent<lw::Image>();
+      ASSERT_TRUE(wheel && disc);
+      const glm::vec4 seen = glm::mix(disc->color * disc->color.w, wheel->color, wheel->color.w);
+      EXPECT_GE(art::style::Contrast(seen, disc->color * disc->color.w), 3.0f);
+    }
     // Every control shown lies on the screen.
     ui.Layout();
     for (const std::string& n : c.shown) {
