@@ -35,11 +35,8 @@ layers=(
 # Includes against the order that are still to go, each "file|header|why". An entry that no
 # longer matches an include fails the check too, so the list only shrinks.
 known=(
-  "ride/bike_engine_volume.cpp|controls/vehicle_audio.h|sets the engine sound's volume"
   "ride/collision_controller.cpp|controls/input_system.h|its inputSystem field"
   "ride/collision_controller.cpp|road/vehicle_spawner.h|its vehicleSpawner field"
-  "ride/game_play_manager.cpp|controls/input_system.h|hides and updates the rider's controls"
-  "ride/wheelie.cpp|controls/input_system.h|reads the steering mode"
 )
 
 check() {

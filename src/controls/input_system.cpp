@@ -23,8 +23,9 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(InputSystem::instance)};
+// RiderControls::live too: the rider input is what publishes it.
+const lw::ClassState kClassState{LW_CLASS_FIELD(InputSystem::instance),
+                                 LW_CLASS_FIELD(RiderControls::live)};
 
 // Tilt inside this band (in g, both ends included) counts as level.
 constexpr float kTiltDeadZone = 0.05f;
@@ -42,6 +43,7 @@ const char* SteerModeName(SteerMode mode) {
 
 void InputSystem::Start() {
   instance = this;
+  live = this;
   StartCoroutine(StartUp(), "StartUp");
 }
 
@@ -83,6 +85,10 @@ void InputSystem::UpdateSettings() {
   }
 
   ShowControls();
+}
+
+void InputSystem::HideControls() {
+  if (controlsParent) controlsParent->SetActive(false);
 }
 
 void InputSystem::ShowControls() {

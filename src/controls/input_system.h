@@ -4,7 +4,8 @@
 // modes come from the saved state; VR mode forces tilt steering with automatic throttle.
 // Also the two on-screen steering controls the control sets are made of: a held steering
 // button and a steering wheel turned by the pointer; both steer through InputSystem.
-// Depends on BikeController, Wheelie, platform/ (input, store, audio, ui).
+// Depends on BikeController, Wheelie, RiderControls (its base), platform/ (input, store,
+// audio, ui).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -14,6 +15,7 @@
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/ui/ui_events.h"
+#include "ride/rider_controls.h"
 
 namespace lw {
 class GameObject;
@@ -24,7 +26,7 @@ class Wheelie;
 enum class SteerMode : int { Accelerometer = 0, Buttons = 1, SteeringWheel = 2 };
 enum class ThrottleMode : int { Auto = 0, Manual = 1 };
 
-class InputSystem : public lw::Behaviour {
+class InputSystem : public RiderControls {
  public:
   static inline lw::Ref<InputSystem> instance;  // the live instance, published at Start
 
@@ -42,7 +44,7 @@ class InputSystem : public lw::Behaviour {
   lw::Ref<lw::AudioSource> hornSource;
 
   // Reloads the modes from the saved state and shows the matching control set.
-  void UpdateSettings();
+  void UpdateSettings() override;
   // Shows the on-screen controls of the current modes (none with the keyboard); crash
   // handling brings them back with this after the rider was down.
   void ShowControls();
@@ -55,6 +57,9 @@ class InputSystem : public lw::Behaviour {
   void Horn(bool state);  // starts (true) or stops the horn; holding does not restart it
   // Reads the devices and writes the bike's control fields (every frame).
   void GetInput();
+
+  void HideControls() override;  // controlsParent off
+  bool SteersByTilt() const override { return steerMode == SteerMode::Accelerometer; }
 
  protected:
   void Start() override;

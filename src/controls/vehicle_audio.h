@@ -4,17 +4,19 @@
 // them while the throttle is held (idle pitch when released). It also holds the horn clip
 // the rider input plays. Its volume is "FXVolume" - 0.25 times the ENGINE slider's share;
 // the run manager and crash handling set it later (through SetBikeEngineVolume). Depends
-// on BikeController (same object), menus/settings_loader.h, platform/ (audio, store).
+// on BikeController (same object), BikeEngineSound (its base), menus/settings_loader.h,
+// platform/ (audio, store).
 #pragma once
 
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "ride/bike_engine_volume.h"
 
 class BikeController;
 
-class VehicleAudio : public lw::Behaviour {
+class VehicleAudio : public BikeEngineSound {
  public:
   lw::AudioClip EngineSound;              // looping engine clip
   lw::Ref<lw::AudioSource> engineSource;  // created at Start
@@ -37,6 +39,8 @@ class VehicleAudio : public lw::Behaviour {
   void CalculateRevs();
   static float ULerp(float from, float to, float value);  // (1 - value) * from + value * to
   static float CurveFactor(float factor);                 // 1 - (1 - factor)^2
+
+  lw::AudioSource* EngineSource() const override { return engineSource.get(); }
 
  protected:
   void Start() override;

@@ -3,15 +3,16 @@
 
 #include <algorithm>
 
-#include "controls/vehicle_audio.h"
 #include "menus/settings_loader.h"
+#include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 
 void SetBikeEngineVolume(lw::GameObject* bike, float volume) {
   if (!bike) return;
-  auto* audio = bike->GetComponent<VehicleAudio>();
-  if (!audio || !audio->engineSource) return;
+  auto* sound = bike->GetComponent<BikeEngineSound>();
+  lw::AudioSource* source = sound ? sound->EngineSource() : nullptr;
+  if (!source) return;
   // Callers pass "FXVolume" - 0.25, which goes below zero for quiet settings; the ENGINE
   // slider scales the rest.
-  audio->engineSource->volume = std::max(0.0f, volume) * StoredEngineVolume();
+  source->volume = std::max(0.0f, volume) * StoredEngineVolume();
 }

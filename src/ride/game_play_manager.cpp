@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "controls/input_system.h"
 #include "framework/pref_keys.h"
 #include "framework/pref_values.h"
 #include "framework/rain_sound_play.h"
@@ -24,6 +23,7 @@
 #include "ride/bike_controller.h"
 #include "ride/bike_engine_volume.h"
 #include "ride/collision_controller.h"
+#include "ride/rider_controls.h"
 
 namespace {
 
@@ -60,9 +60,9 @@ void SetSprite(const lw::Ref<lw::Image>& image, const lw::Sprite& sprite) {
 bool ShowsClock(int driveType) { return driveType == 0 || driveType == 2; }
 bool SkipsClock(int driveType) { return driveType == 1 || driveType == 3; }
 
-InputSystem* RiderInput(const lw::Behaviour* owner) {
-  if (auto* own = owner->GetComponent<InputSystem>()) return own;
-  return InputSystem::instance.get();
+RiderControls* RiderInput(const lw::Behaviour* owner) {
+  if (auto* own = owner->GetComponent<RiderControls>()) return own;
+  return RiderControls::live.get();
 }
 
 // The rewarded offers' way to the run: the class-wide coins, and the live run manager.
@@ -128,7 +128,7 @@ lw::Routine GamePlayManager::RunStart() {
   } else {
     SetActive(timeTrialMenu, false);
   }
-  if (auto* input = GetComponent<InputSystem>()) input->UpdateSettings();
+  if (auto* input = GetComponent<RiderControls>()) input->UpdateSettings();
   co_await lw::EndOfFrame();
 
   const float fxVolume = PrefKeys::ReadFloat(PrefKeys::FXVolume);
@@ -327,7 +327,7 @@ void GamePlayManager::NonVrGameEndShow() {
   SetText(score1Text, std::to_string(lw::PlayerPrefs::GetInt(PrefKeys::TotalCurrency, 0)));
   SetText(score2Text, "YOU EARNED : " + std::to_string(CurrentScore));
   SetActive(healthImage, false);
-  if (InputSystem* input = RiderInput(this)) SetActive(input->controlsParent, false);
+  if (RiderControls* input = RiderInput(this)) input->HideControls();
   SetActive(pauseMenu, false);
   SetActive(pauseBTn, false);
   SetActive(timeTrialMenu, false);
@@ -396,7 +396,7 @@ void GamePlayManager::ControllerTypeSet(int typeValue) {
 }
 
 void GamePlayManager::SelectSteerMode() {
-  if (InputSystem* input = RiderInput(this)) input->UpdateSettings();
+  if (RiderControls* input = RiderInput(this)) input->UpdateSettings();
 }
 
 void GamePlayManager::SetUseKeyboard() {
@@ -405,7 +405,7 @@ void GamePlayManager::SetUseKeyboard() {
 
 lw::Routine GamePlayManager::UseKeyboardAtEndOfFrame() {
   co_await lw::EndOfFrame();
-  if (InputSystem* input = RiderInput(this)) input->UpdateSettings();
+  if (RiderControls* input = RiderInput(this)) input->UpdateSettings();
 }
 
 void GamePlayManager::CheckpointTime(int timeAdd) {

@@ -3,7 +3,7 @@
 // interface for VR or phone, ride clock, weather effect), pauses and resumes it, restarts
 // it or leaves to the menu, runs the revive countdown and ends the run with the result
 // panels, paying the run's coins into the wallet. Sits on the same object as InputSystem.
-// Depends on platform/core, ui, audio, store, services; BikeController and InputSystem
+// Depends on platform/core, ui, audio, store, services; BikeController and RiderControls
 // (the bike and the rider input), CollisionController (revive).
 #pragma once
 

@@ -4,23 +4,23 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/input_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/scene_visuals.h"
 #include "ride/bike_controller.h"
+#include "ride/rider_controls.h"
 
 void Wheelie::Start() {
-  input_ = InputSystem::instance.get();
-  if (!input_) input_ = lw::FindObjectOfType<InputSystem>();
+  input_ = RiderControls::live.get();
+  if (!input_) input_ = lw::FindObjectOfType<RiderControls>();
   TakeSteerMode();
   controller = GetComponentInParent<BikeController>();
 }
 
 void Wheelie::TakeSteerMode() {
-  if (!input_ || input_->steerMode != SteerMode::Accelerometer) {
+  if (!input_ || !input_->SteersByTilt()) {
     isAccel = false;
     accelInput = 1;
   } else {
@@ -32,7 +32,7 @@ void Wheelie::Update() {
   // The rider input applies the stored steering mode only after this has started, and
   // again when the rider changes it during the ride; the tilt must not scale the lean of
   // button or wheel steering.
-  if (input_ && (input_->steerMode == SteerMode::Accelerometer) != isAccel) TakeSteerMode();
+  if (input_ && input_->SteersByTilt() != isAccel) TakeSteerMode();
   if (isAccel) accelInput = lw::Input::acceleration().x;
   if (!controller) return;
   steerInput = controller->steerInput;

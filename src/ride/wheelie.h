@@ -1,7 +1,7 @@
 // Wheelie: lets the rider lift the front wheel above a minimum speed. While a wheelie is
 // in progress it leans the visible body itself (the bike's own lean is suspended) and
 // sets the "Wheelie" boolean of the animator on its object. Depends on BikeController,
-// the rider input (steering mode) and platform/.
+// the rider input (RiderControls: the steering mode) and platform/.
 #pragma once
 
 #include "platform/core/component.h"
@@ -9,7 +9,7 @@
 #include "platform/core/transform.h"
 
 class BikeController;
-class InputSystem;
+class RiderControls;
 
 class Wheelie : public lw::Behaviour {
  public:
@@ -35,5 +35,5 @@ class Wheelie : public lw::Behaviour {
  private:
   void TakeSteerMode();  // isAccel (and accelInput 1 without tilt) from the rider input
 
-  lw::Ref<InputSystem> input_;
+  lw::Ref<RiderControls> input_;
 };
