@@ -14,8 +14,9 @@
 //  - start-up: from spawning a child to its first presented frame (the Level1 ride, the
 //    showcase, the floor program), cold (an empty Mesa shader cache: a fresh
 //    MESA_SHADER_CACHE_DIR per child) and warm (the same child again on the cache it
-//    filled); medians of three; also the game's own start (spawn to the splash shown, and
-//    to the menu shown with the shaders prepared behind the splash), and the Level1 ride
+//    filled); medians of three; also the game's own start (spawn to the splash shown, with
+//    the main thread's CPU time up to it, which a loaded machine does not inflate, and to
+//    the menu shown with the shaders prepared behind the splash), and the Level1 ride
 //    started after that warm-up;
 //  - memory: the peak RSS (VmHWM) of a child riding Level1 in VR in a window, and its RSS at
 //    each minute, against the floor program's peak. It rides one minute; --memory-minutes M
@@ -736,8 +737,17 @@ int FirstRideFrameChild(const char* dataDir, bool warmed) {
   return 0;
 }
 
+// CPU time of the calling thread, in ns.
+long long ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
 // The game's own start (Splash, Start, Menu) up to the menu's first frame on the screen;
-// prints when the splash's first frame was shown, then when the menu's was.
+// prints when the splash's first frame was shown, then when the menu's was, then the main
+// thread's CPU time up to the splash's as a time after the spawn (so it reads as ms like
+// the others): on a loaded machine the wall times wait for other processes, this does not.
 int SplashChild(const char* dataDir) {
   PhaseMark("main");
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
@@ -756,6 +766,7 @@ int SplashChild(const char* dataDir) {
       glFinish();
       if (splashNs == 0) {
         splashNs = MonotonicNs();
+        splashCpuNs = ThreadCpuNs();
         PhaseMark("splash shown");
       }
       if (lw::SceneManager::GetActiveScene().name() == "Menu") {
@@ -767,7 +778,7 @@ int SplashChild(const char* dataDir) {
     }
     lw::Window& window;
     lw::GlRenderer& renderer;
-    long long splashNs = 0, menuNs = 0;
+    long long splashNs = 0, menuNs = 0, splashCpuNs = 0;
   } frontend(stage.window(), stage.renderer());
   lw::app::RunOptions options;
   options.scene = "Splash";
@@ -776,7 +787,9 @@ int SplashChild(const char* dataDir) {
   options.frontend = &frontend;
   lw::app::RunHeadless(options);
   if (frontend.menuNs == 0) return 1;
-  std::printf("%lld %lld\n", frontend.splashNs, frontend.menuNs);
+  const char* spawn = std::getenv("BENCH_SPAWN_NS");
+  std::printf("%lld %lld %lld\n", frontend.splashNs, frontend.menuNs,
+              (spawn ? std::atoll(spawn) : 0) + frontend.splashCpuNs);
   return 0;
 }
 
@@ -862,6 +875,7 @@ std::vector<double> ChildMs(const char* self, const std::vector<std::string>& ar
 struct StartFigures {
   double cold = -1, warm = -1;  // ms, medians
   double coldThen = -1, warmThen = -1;  // the child's second time, when it prints one
+  double coldThird = -1, warmThird = -1;  // and its third
 };
 
 // A start-up timed cold, on a fresh empty shader cache, then warm, the same child again on
@@ -870,18 +884,20 @@ StartFigures TimeStart(const char* self, const std::function<std::vector<std::st
   constexpr int kStarts = 3;
   const char* before = std::getenv("MESA_SHADER_CACHE_DIR");
   const std::string saved = before ? before : "";
-  std::vector<double> cold, warm, coldThen, warmThen;
-  auto run = [&](int i, std::vector<double>& first, std::vector<double>& then) {
+  std::vector<double> cold, warm, coldThen, warmThen, coldThird, warmThird;
+  auto run = [&](int i, std::vector<double>& first, std::vector<double>& then,
+                 std::vector<double>& third) {
     const std::vector<double> ms = ChildMs(self, args(i));
     first.push_back(ms.empty() ? -1 : ms[0]);
     then.push_back(ms.size() < 2 ? -1 : ms[1]);
+    third.push_back(ms.size() < 3 ? -1 : ms[2]);
   };
   for (int i = 0; i < kStarts; ++i) {
     char cache[] = "/tmp/leanway-bench-shaders-XXXXXX";
     if (!mkdtemp(cache)) return {};
     setenv("MESA_SHADER_CACHE_DIR", cache, 1);
-    run(2 * i, cold, coldThen);
-    run(2 * i + 1, warm, warmThen);
+    run(2 * i, cold, coldThen, coldThird);
+    run(2 * i + 1, warm, warmThen, warmThird);
     std::filesystem::remove_all(cache);
   }
   if (before) {
@@ -893,7 +909,8 @@ StartFigures TimeStart(const char* self, const std::function<std::vector<std::st
     return std::any_of(v.begin(), v.end(), [](double x) { return x < 0; }) ? -1
                                                                            : Percentile(v, 0.5);
   };
-  return {median(cold), median(warm), median(coldThen), median(warmThen)};
+  return {median(cold),     median(warm),      median(coldThen),
+          median(warmThen), median(coldThird), median(warmThird)};
 }
 
 struct FloorFigures {
@@ -1112,9 +1129,11 @@ int main(int argc, char** argv) {
       ride.cold, ride.warm, floorStart.cold, floorStart.warm, Ratio(ride.cold, floorStart.cold),
       Ratio(ride.warm, floorStart.warm));
   std::printf(
-      "the game's own start: spawn to the splash shown cold %.1f ms, warm %.1f ms; to the "
-      "menu shown (the shaders prepared behind the splash) cold %.1f ms, warm %.1f ms\n",
-      splash.cold, splash.warm, splash.coldThen, splash.warmThen);
+      "the game's own start: spawn to the splash shown cold %.1f ms, warm %.1f ms (aim: 150 ms "
+      "cold; the main thread's CPU time up to it: cold %.1f ms, warm %.1f ms); to the menu "
+      "shown (the shaders prepared behind the splash) cold %.1f ms, warm %.1f ms\n",
+      splash.cold, splash.warm, splash.coldThird, splash.warmThird, splash.coldThen,
+      splash.warmThen);
   std::printf(
       "spawn to the first Level1 frame after the splash's shader warm-up: cold %.1f ms, warm "
       "%.1f ms, of which the ride's own first frame after it: cold %.1f ms, warm %.1f ms\n",
@@ -1153,7 +1172,8 @@ int main(int argc, char** argv) {
       "\"menu_garage_p99_ms\":%.3f,\"splash_shown_cold_ms\":%.1f,\"splash_shown_warm_ms\":%.1f,"
       "\"menu_shown_cold_ms\":%.1f,\"menu_shown_warm_ms\":%.1f,"
       "\"ride_frame_after_warm_up_cold_ms\":%.1f,\"ride_frame_after_warm_up_warm_ms\":%.1f,"
-      "\"busy_mono_scale\":%.2f,\"busy_vr_scale\":%.2f}\n",
+      "\"busy_mono_scale\":%.2f,\"busy_vr_scale\":%.2f,\"splash_shown_cold_cpu_ms\":%.1f,"
+      "\"splash_shown_warm_cpu_ms\":%.1f}\n",
       rm.p50, rm.p99, rv.p50, rv.p99, ride.warm, m.p50, m.p99, v.p50, v.p99, showcase.warm,
       BenchCpus(), static_cast<unsigned long long>(busySeed), busyFrom, kFrames / 60.0, bm.p50,
       bm.p99, bm.mean.draws, bm.mean.triangles, bm.least.triangles, bv.p50, bv.p99, bv.mean.draws,
@@ -1165,6 +1185,7 @@ int main(int argc, char** argv) {
       Ratio(static_cast<double>(memory.peakKb), static_cast<double>(fv.peakKb)), menu.mainP50,
       menu.mainP99, menu.garageP50, menu.garageP99, splash.cold, splash.warm, splash.coldThen,
       splash.warmThen, warmedRide.cold - warmedRide.coldThen,
-      warmedRide.warm - warmedRide.warmThen, bm.scaleP50, bv.scaleP50);
+      warmedRide.warm - warmedRide.warmThen, bm.scaleP50, bv.scaleP50, splash.coldThird,
+      splash.warmThird);
   return 0;
 }
