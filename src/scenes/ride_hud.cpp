@@ -2,6 +2,7 @@
 // bindings of every button to the run manager and the rider input.
 #include "scenes/ride_hud.h"
 
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <string>
 #include <utility>
@@ -18,6 +19,8 @@
 #include "platform/input/input.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_builder.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/ui/ui_elements.h"
 #include "promotion/rating_panel.h"
 #include "rewards/reward_panels.h"
@@ -310,11 +313,34 @@ void ResultButtons(GamePlayManager* m, lw::Transform* box) {
           run, [](GamePlayManager& g) { g.MenuMethod(); });
 }
 
-// The wallet line of a result box: a coin and the total.
+constexpr float kCoinSide = 44, kCoinGap = 12, kTotalWidth = 170;
+
+// Keeps a coin and the number beside it centred as a pair, however long the number is.
+class CoinPairCentred final : public lw::Behaviour {
+ public:
+  lw::Ref<lw::RectTransform> coin;
+
+ protected:
+  void LateUpdate() override {
+    auto* label = GetComponent<lw::Text>();
+    if (!label || !coin) return;
+    const lw::TextStyle look{.px = label->fontSize, .wrap = false, .display = true};
+    const float number = std::min(lw::TextMetrics::Measure(label->text, look, 1e4f).x, kTotalWidth);
+    const float left = -(kCoinSide + kCoinGap + number) / 2;
+    coin->anchoredPosition.x = left + kCoinSide / 2;
+    lw::RectTransform::Of(gameObject())->anchoredPosition.x =
+        left + kCoinSide + kCoinGap + kTotalWidth / 2;
+  }
+};
+
+// The wallet line of a result box: a coin and the total, centred together.
 lw::Text* WalletLine(lw::Transform* box, float y) {
-  Picture("WalletCoin", box, "coin", kCentre, {-60, y}, {44, 44});
-  return Text("Total", box, "0", Role::Number, 42, kCentre, {56, y}, {170, 50},
-              TextAnchor::MiddleLeft, kGold);
+  lw::Image* coin = Picture("WalletCoin", box, "coin", kCentre, {-60, y}, {kCoinSide, kCoinSide});
+  lw::Text* total = Text("Total", box, "0", Role::Number, 42, kCentre, {56, y}, {kTotalWidth, 50},
+                         TextAnchor::MiddleLeft, kGold);
+  total->gameObject()->AddComponent<CoinPairCentred>()->coin =
+      lw::RectTransform::Of(coin->gameObject());
+  return total;
 }
 
 // A message panel with a close button (no video ready, no network).
