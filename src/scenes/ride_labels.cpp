@@ -49,9 +49,12 @@ glm::vec2 FloatingLabel::ThroughLens(glm::vec2 uv, glm::vec2 centre, float k, fl
   return centre + d * (r / want) / unit;
 }
 
-lw::Text* FloatingLabel::LabelOn(std::size_t index, lw::Transform* parent) {
+lw::Text* FloatingLabel::LabelOn(std::size_t index, const char* root, const char* child) {
   if (labels_.size() <= index) labels_.resize(index + 1);
-  if (!labels_[index] && parent) {
+  // The screen is searched only while the label is still to be made: a search walks every
+  // object of the scene, twice a frame on a busy road otherwise.
+  lw::Transform* parent = labels_[index] ? nullptr : Find(root, child);
+  if (parent) {
     lw::GameObject* go = lw::NewGameObject("FloatingLabel", parent);
     go->transform()->SetSiblingIndex(0);  // under the display and the panels
     auto* rect = lw::RectTransform::Of(go);
@@ -103,7 +106,7 @@ void FloatingLabel::LateUpdate() {
     eyes = {{left, "GameController", nullptr}};
   }
   for (std::size_t i = 0; i < eyes.size(); ++i) {
-    lw::Text* text = LabelOn(i, Find(eyes[i].root, eyes[i].child));
+    lw::Text* text = LabelOn(i, eyes[i].root, eyes[i].child);
     if (!text) continue;
     const glm::vec3 at = Clamped(*eyes[i].camera, world, minAhead);
     glm::vec3 view = eyes[i].camera->WorldToViewportPoint(at);

@@ -44,7 +44,8 @@ class FloatingLabel : public lw::Behaviour {
   void OnDestroy() override;
 
  private:
-  lw::Text* LabelOn(std::size_t index, lw::Transform* parent);
+  // The label of that index, made under the ride screen's `root` (or its `child`) if none.
+  lw::Text* LabelOn(std::size_t index, const char* root, const char* child);
   void Show(std::size_t index, bool shown);
   std::vector<lw::Ref<lw::GameObject>> labels_;
   glm::vec3 shownAt_{0};
