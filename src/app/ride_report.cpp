@@ -1,6 +1,7 @@
 #include "app/ride_report.h"
 
 #include "framework/tags.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/services/analytics.h"
 #include "platform/store/store.h"
@@ -51,9 +52,8 @@ void RideReport::EndFrame() {
     if (e == "ReviveOptionOffer") reviveOffered_ = true;
     if (e == "GamePlayEnd-NonVR" || e == "GamePlay-VR") ended_ = e;
   }
-  maxLiveTraffic_ =
-      std::max(maxLiveTraffic_,
-               static_cast<int>(GameObject::FindGameObjectsWithTag(Tags::kTrafficCar).size()));
+  maxLiveTraffic_ = std::max(
+      maxLiveTraffic_, static_cast<int>(Engine::Current().TaggedCount(Tags::kTrafficCar)));
 }
 
 nlohmann::ordered_json RideReport::ToJson() const {

@@ -93,6 +93,15 @@ class Engine {
   GameObject* Find(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // What FindGameObjectsWithTag finds (in the order the objects were made), from a list kept
+  // for that tag instead of a walk over every object: for a tag looked up every frame (the
+  // traffic on a busy road). The first look at a tag fills its list; from then on an
+  // object joins it at the first look after it was made and whenever it becomes active,
+  // with the tag it has then (a prefab's or builder's tag is set by both), and leaves it
+  // when removed. Up to kTagLists tags; more fall back to the walk.
+  std::vector<GameObject*> TaggedObjects(std::string_view tag);
+  std::size_t TaggedCount(std::string_view tag);
+  static constexpr std::size_t kTagLists = 8;
   // Active objects of the running scenes (active scene, then those kept across loads).
   void ForEachActiveObject(const std::function<bool(GameObject*)>& visit) const;
   template <class T>
@@ -167,6 +176,13 @@ class Engine {
     std::unique_ptr<Scene> staging;
   };
 
+  struct TagList {
+    std::string tag;
+    std::vector<std::pair<std::uint64_t, Ref<GameObject>>> objects;  // by instance id
+  };
+  TagList* KeptTagList(std::string_view tag);  // brought up to date; null: none free
+  void ListByTag(GameObject* go);
+
   // Lifecycle.
   void Attached(GameObject* go, Component* c);
   void RefreshActivation(GameObject* go, bool parentActive);
@@ -236,6 +252,8 @@ class Engine {
   std::vector<DelayedCall> delayed_;
   std::vector<TimedRemoval> timedRemovals_;
   std::vector<Object*> removals_;
+  std::vector<TagList> tagLists_;
+  std::vector<Ref<GameObject>> madeSinceLook_;  // while tags are kept: objects made since
   bool quitRequested_ = false;
   std::vector<AppEvent> appEvents_;
   bool inBackground_ = false;

@@ -22,6 +22,18 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
   go->transform_ = transform.get();
   go->components_.push_back(std::move(transform));
   scene->objects_.push_back(std::move(owned));
+  if (!tagLists_.empty()) {
+    // Its tag is not set yet: seen at the next look. With no look for long (a menu), the
+    // older ones are seen now, the last few kept back for their tags to be set.
+    constexpr std::size_t kBatch = 4096, kKeptBack = 64;
+    if (madeSinceLook_.size() >= kBatch) {
+      for (std::size_t i = 0; i + kKeptBack < madeSinceLook_.size(); ++i) {
+        if (GameObject* made = madeSinceLook_[i].get()) ListByTag(made);
+      }
+      madeSinceLook_.erase(madeSinceLook_.begin(), madeSinceLook_.end() - kKeptBack);
+    }
+    madeSinceLook_.emplace_back(go);
+  }
   if (parent) {
     go->transform_->parent_ = parent;
     parent->children_.push_back(go->transform_);
@@ -101,6 +113,7 @@ void Engine::RefreshActivation(GameObject* go, bool parentActive) {
       stack.emplace_back((*it)->gameObject(), g->activeInHierarchy_);
   }
   for (auto [g, was] : changed) {
+    if (!was && g->activeInHierarchy_ && !tagLists_.empty()) ListByTag(g);
     const std::vector<Behaviour*> list = g->behaviours_;  // a callback may add more
     for (Behaviour* b : list) {
       UpdateBehaviourState(b);

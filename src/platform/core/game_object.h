@@ -4,6 +4,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,6 +120,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool awaitingBuild_ = false;  // made inside a build; its callbacks wait for the build's end
+  std::uint8_t tagLists_ = 0;   // the engine's kept tag lists that hold it, one bit each
 };
 
 // Shows or hides the object behind a handle; one that is already gone is left alone.
