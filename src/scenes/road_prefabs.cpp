@@ -8,7 +8,6 @@
 
 #include "art/looks.h"
 #include "framework/light_flasher.h"
-#include "framework/object_rotate.h"
 #include "framework/tags.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -109,8 +108,9 @@ lw::GameObject* MakeCoin(const RoadTuning& t, lw::Transform* parent, const glm::
   lw::GameObject* v =
       Visual(coin, "coin", glm::vec3(t.coinRadius * 2, t.coinRadius * 2, t.coinRadius * 0.3f),
              glm::vec3(0), kCoinGold);
-  // Only the visual turns: the trigger sphere is the same any way round.
-  v->AddComponent<ObjectRotate>()->speedVector = {0, t.coinSpin, 0};
+  // Only the drawn coin turns (the trigger sphere is the same any way round, and nothing
+  // reads the visual's turn): the renderer spins it, the frame turns no transform.
+  v->GetComponent<lw::MeshRenderer>()->spin = {0, t.coinSpin, 0};
   return coin;
 }
 

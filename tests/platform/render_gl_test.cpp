@@ -9,6 +9,7 @@
 #include "art/particle_looks.h"
 #include "platform/core/data_dir.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/render/gl_resources.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/image_effect.h"
@@ -460,6 +461,59 @@ TEST_F(RenderGles, TheSameShadersCompileAsGlslEs3AndDraw) {
   EXPECT_EQ(renderer_->programs().pending, 0);
   EXPECT_EQ(renderer_->programs().failed, 0);
   EXPECT_NE(renderer_->Describe().find("ES"), std::string::npos) << renderer_->Describe();
+}
+
+// A mesh renderer's spin: drawn exactly as if its transform had been turned by spin x game
+// time about its own axes (between its turn and its scale, so a flat coin stays a coin),
+// while the transform itself never turns.
+constexpr glm::vec3 kSpin{0, 90, 0};
+const glm::vec3 kTilt{20, 10, 0};  // the box's own turn, under the spin
+
+// Turns its transform the way the spin draws it: own turn, then the spin of the game time.
+class TurnsWithTime : public Behaviour {
+ protected:
+  void LateUpdate() override {
+    const glm::vec3 degrees(glm::mod(glm::dvec3(kSpin) * Time::time(), 360.0));
+    transform()->SetLocalRotation(QuatFromEuler(kTilt) * QuatFromEuler(degrees));
+  }
+};
+
+enum class Turn { None, Spin, Transform };
+
+void FlatBox(Turn turn) {
+  GameObject* sun = NewGameObject("Sun");
+  sun->transform()->SetEulerAngles({50, 30, 0});
+  sun->AddComponent<Light>()->type = LightType::Directional;
+  GameObject* box = NewGameObject("Coin");
+  box->transform()->SetPosition({0, 1, 4});
+  box->transform()->SetLocalEulerAngles(kTilt);
+  box->transform()->SetLocalScale({2.4f, 1.6f, 0.2f});  // flat: a wrong order shows
+  auto* r = box->AddComponent<MeshRenderer>();
+  r->mesh = "test_box";
+  r->color = {0.9f, 0.7f, 0.2f, 1};
+  if (turn == Turn::Spin) r->spin = kSpin;
+  if (turn == Turn::Transform) box->AddComponent<TurnsWithTime>();
+  GameObject* camera = NewGameObject("Camera");
+  camera->transform()->SetPosition({0, 1, 0});
+  camera->AddComponent<Camera>();
+}
+
+TEST_F(RenderGl, ASpunMeshIsDrawnAsItsTurnedTransformWouldBe) {
+  Start([] { FlatBox(Turn::None); });
+  const PixelImage still = Frame(40);
+  Start([] { FlatBox(Turn::Transform); });
+  const PixelImage turned = Frame(40);
+  Start([] { FlatBox(Turn::Spin); });
+  const PixelImage spun = Frame(40);
+  const glm::quat rest = GameObject::Find("Coin")->transform()->localRotation();
+
+  EXPECT_GT(Difference(still, turned), 1.0) << "two thirds of a second turn it a good way";
+  EXPECT_LT(Difference(spun, turned), 0.2) << "the spin draws what the turned transform shows";
+  EXPECT_LT(glm::length(glm::vec4(rest.x, rest.y, rest.z, rest.w) -
+                        glm::vec4(QuatFromEuler(kTilt).x, QuatFromEuler(kTilt).y,
+                                  QuatFromEuler(kTilt).z, QuatFromEuler(kTilt).w)),
+            1e-5f)
+      << "the transform itself is left as it was";
 }
 
 }  // namespace

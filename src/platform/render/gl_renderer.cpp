@@ -350,6 +350,21 @@ GLuint GlRenderer::Impl::TextureFor(const std::string& name) {
   return gpu.id;
 }
 
+namespace {
+
+// The world matrix (... * R * S of the object) turned by the spin between its own turn
+// and its scale, as turning the transform itself would: ... * R * spin * S.
+glm::mat4 Spun(const glm::mat4& model, const MeshRenderer& r) {
+  const glm::vec3 s = r.transform()->localScale();
+  if (s.x == 0 || s.y == 0 || s.z == 0) return model;  // drawn flat either way
+  const glm::vec3 degrees(glm::mod(glm::dvec3(r.spin) * Time::time(), 360.0));
+  const glm::quat turn = QuatFromEuler(degrees);
+  return model * glm::scale(glm::mat4(1), 1.0f / s) * glm::mat4_cast(turn) *
+         glm::scale(glm::mat4(1), s);
+}
+
+}  // namespace
+
 void GlRenderer::Impl::GatherItems(const SceneSnapshot& scene, const PoseEvaluator& pose) {
   items.clear();
   items.reserve(scene.meshes.size());
@@ -359,6 +374,7 @@ void GlRenderer::Impl::GatherItems(const SceneSnapshot& scene, const PoseEvaluat
     item.mesh = MeshFor(r->mesh);
     if (!item.mesh->count) continue;
     item.model = pose.WorldMatrix(r->transform());
+    if (r->spin != glm::vec3(0.0f)) item.model = Spun(item.model, *r);
     item.normal = glm::inverseTranspose(glm::mat3(item.model));
     item.tint = r->color;
     const glm::vec3 half = (item.mesh->max - item.mesh->min) * 0.5f;

@@ -50,6 +50,10 @@ class MeshRenderer : public Behaviour {
   std::string mesh;
   glm::vec4 color{1, 1, 1, 1};
   bool castShadows = true;
+  // Euler degrees per second of game time about the object's own axes, turned only where
+  // it is drawn: for a prop that spins for show (a coin) while nothing reads its turn, so
+  // the game's frame need not turn its transform.
+  glm::vec3 spin{0.0f};
 };
 
 enum class LightType { Directional, Point, Spot };
