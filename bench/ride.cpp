@@ -7,7 +7,9 @@
 // is the soak run (live objects and memory each minute). --traffic N rides the scene with N
 // traffic managers instead of one (each a little further ahead than the last): N times the
 // spawners, a road N times as busy at a given speed (the ride is the same from run to run).
-//   bench_ride [--minutes M] [--scene NAME] [--traffic N]
+// --repeat R rides it R times and takes each frame's least time over the rides (they must
+// ride alike): on a loaded machine that leaves out what other programs cost the frames.
+//   bench_ride [--minutes M] [--scene NAME] [--traffic N] [--repeat R]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -182,7 +184,9 @@ int main(int argc, char** argv) {
   double minutes = 10;
   std::string scene = "Level1";
   int traffic = 1;
+  int repeat = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--repeat")) repeat = std::max(1, std::atoi(argv[i + 1]));
     if (!std::strcmp(argv[i], "--minutes")) minutes = std::atof(argv[i + 1]);
     if (!std::strcmp(argv[i], "--scene")) scene = argv[i + 1];
     if (!std::strcmp(argv[i], "--traffic")) traffic = std::max(1, std::atoi(argv[i + 1]));
@@ -211,6 +215,30 @@ int main(int argc, char** argv) {
   if (r.exitCode != 0) {
     std::fprintf(stderr, "ride failed: %s\n", r.error.c_str());
     return 1;
+  }
+  int runs = 1;
+  for (int k = 1; k < repeat; ++k) {
+    char again[] = "/tmp/leanway-bench-XXXXXX";
+    if (!mkdtemp(again)) return 1;
+    lw::app::RunOptions more = options;
+    more.dataDir = again;
+    Timing next;
+    more.frontend = &next;
+    more.beforePhysics = {next.open()};
+    more.afterPhysics = {next.close()};
+    const lw::app::RunResult r2 = lw::app::RunHeadless(more);
+    std::filesystem::remove_all(again);
+    if (r2.exitCode != 0 || r2.summary["ride"] != r.summary["ride"] ||
+        next.us.size() != timing.us.size()) {
+      std::fprintf(stderr, "ride %d rode differently from the first; its frames are left out\n",
+                   k + 1);
+      continue;
+    }
+    ++runs;
+    for (std::size_t i = 0; i < timing.us.size(); ++i) {
+      timing.us[i] = std::min(timing.us[i], next.us[i]);
+      timing.physicsUs[i] = std::min(timing.physicsUs[i], next.physicsUs[i]);
+    }
   }
   const double p50 = Percentile(timing.us, 0.50);
   const double p99 = Percentile(timing.us, 0.99);
@@ -253,10 +281,10 @@ int main(int argc, char** argv) {
       "\"physics_p99_us\":%.1f,\"budget_share\":%.4f,\"realtime_factor\":%.1f,\"cpus\":%d,"
       "\"game_s\":%.1f,\"ridden_s\":%.1f,\"panel_s\":%.1f,\"stopped_s\":%.1f,"
       "\"ridden_share\":%.3f,\"peak_rss_kb\":%ld,\"traffic_sets\":%d,"
-      "\"max_live_traffic\":%d,\"mean_live_traffic\":%.1f}\n",
+      "\"max_live_traffic\":%d,\"mean_live_traffic\":%.1f,\"runs\":%d}\n",
       p50, p99, phys50, phys99, p99 / (1e6 / 60.0), simulated / wall, BenchCpus(), simulated,
       riddenS, panelS, stoppedS, share, peak, traffic,
       r.summary["ride"].is_object() ? r.summary["ride"].value("max_live_traffic", 0) : 0,
-      meanTraffic);
+      meanTraffic, runs);
   return 0;
 }
