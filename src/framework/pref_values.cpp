@@ -21,8 +21,8 @@ struct FloatSetting {
 
 constexpr FloatSetting kFloats[] = {
     {SteerSpeed, kSteerSpeedMin, kSteerSpeedMax, kSteerSpeedFirstRun},
-    {MusicVolume, 0, 1, kFirstRunMusicVolume},
-    {FXVolume, 0, 1, kFirstRunFxVolume},
+    {MusicVolume, 0, 1, kFirstRunVolume},
+    {FXVolume, 0, 1, kFirstRunVolume},
     {EngineVolume, 0, 1, 1},  // untouched: the engine plays at its full share
     {SafeAreaMargin, 0, kSafeAreaMarginMax, 0},
 };

@@ -12,11 +12,7 @@ namespace PrefKeys {
 inline constexpr float kSteerSpeedMin = 5;
 inline constexpr float kSteerSpeedMax = 30;
 inline constexpr float kSteerSpeedFirstRun = 14;
-inline constexpr float kFirstRunMusicVolume = 0.3f;  // "MusicVolume"
-// "FXVolume": the engine plays at this less 0.25, so a first ride's engine is clearly
-// heard (at 0.3 it played at 0.05, some 14 dB under the effects); the effects' levels in
-// the ride's mix are set so a first ride hears them as loud as before.
-inline constexpr float kFirstRunFxVolume = 0.5f;
+inline constexpr float kFirstRunVolume = 0.3f;  // "MusicVolume" and "FXVolume"
 inline constexpr float kSafeAreaMarginMax = 0.1f;  // "SafeAreaMargin", of the screen's width
 
 // The stored value of a float key ("SteerSpeed", "MusicVolume", "FXVolume",

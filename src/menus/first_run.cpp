@@ -1,7 +1,6 @@
 #include "menus/first_run.h"
 
 #include "framework/pref_keys.h"
-#include "framework/pref_values.h"
 #include "platform/store/store.h"
 
 bool WriteFirstRunDefaults() {
@@ -18,8 +17,8 @@ bool WriteFirstRunDefaults() {
   PlayerPrefs::SetInt(K::DriveType0, K::kOn);
   PlayerPrefs::SetInt(K::ThrottleMode, 1);  // manual
   PlayerPrefs::SetInt(K::Vibrate, K::kOn);
-  PlayerPrefs::SetFloat(K::MusicVolume, K::kFirstRunMusicVolume);
-  PlayerPrefs::SetFloat(K::FXVolume, K::kFirstRunFxVolume);
+  PlayerPrefs::SetFloat(K::MusicVolume, 0.3f);
+  PlayerPrefs::SetFloat(K::FXVolume, 0.3f);
   PlayerPrefs::SetFloat(K::SteerSpeed, 14.0f);
   PlayerPrefs::SetInt(K::Bike0, K::kOn);
   return true;

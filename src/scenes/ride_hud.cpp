@@ -368,7 +368,7 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   m->ChanceTime = tuning.ChanceTime;
   m->GameplayUTMLink = tuning.GameplayUTMLink;
   m->timeDownSound = SceneSound("TimeDown", "ClockTick");
-  m->windSound = SceneSound("Wind", "Wind", tuning.windClipSeconds, tuning.windLevel);
+  m->windSound = SceneSound("Wind", "Wind", tuning.windClipSeconds);
   m->coinCollect = SceneSound("CoinCollect", "Coin", 0, tuning.coinLevel);
   m->rainGo = Weather(tuning.rainPrefab);
   m->snowGo = Weather(tuning.snowPrefab);

@@ -44,17 +44,14 @@ struct RideHudTuning {
   // Weather templates by prefab name; empty or unregistered names make no effect.
   std::string rainPrefab{};
   std::string snowPrefab{};
-  // The close-pass whoosh: this long a stretch of the riding-wind loop, at this level in
-  // its clip (it plays at "FXVolume", 0.5 on a first run, and comes many times a second
-  // in dense traffic).
+  // The close-pass whoosh: this long a stretch of the riding-wind loop.
   float windClipSeconds = 0.8f;
-  float windLevel = 0.6f;
   // The ride music's level in its clip, under the stored music volume: the engine plays
-  // at "FXVolume" - 0.25 (0.25 on a first run), and must stand above music at 0.3.
+  // at "FXVolume" - 0.25 (0.05 on a first run), and must stand above music at 0.3.
   float musicLevel = 0.1f;
   // The coin pickup's level in its clip: a magnet brings many coins at once, whose sounds
   // are laid over each other.
-  float coinLevel = 0.18f;
+  float coinLevel = 0.3f;
   // The canvas: a landscape phone screen, scaled to the real one.
   float referenceWidth = 1280;
   float referenceHeight = 720;

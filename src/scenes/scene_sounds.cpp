@@ -60,7 +60,7 @@ namespace {
 // The same names and lengths as the ride scenes ask for, the music last (the longest).
 void (*const kRideSoundSteps[])() = {
     [] { SceneSound("TimeDown", "ClockTick"); },
-    [] { SceneSound("Wind", "Wind", RideHudTuning{}.windClipSeconds, RideHudTuning{}.windLevel); },
+    [] { SceneSound("Wind", "Wind", RideHudTuning{}.windClipSeconds); },
     [] { SceneSound("CoinCollect", "Coin", 0, RideHudTuning{}.coinLevel); },
     [] { SceneSound("collision", "Crash"); },
     [] { art::Sound("Engine"); },

@@ -119,8 +119,8 @@ TEST(SoundSettingsFlow, TheVolumeSlidersOfTheMenuReachTheRide) {
   const auto& store = run.summary["store"];
   EXPECT_FLOAT_EQ(store["EngineVolume"].get<float>(), hand.engineSlider);
   EXPECT_FLOAT_EQ(store["MusicVolume"].get<float>(), hand.musicSlider);
-  // First-run effects volume 0.5: the engine rule leaves 0.25, scaled by the slider.
-  EXPECT_NEAR(hand.engineVolume, (0.5f - 0.25f) * hand.engineSlider, 1e-4f);
+  // First-run effects volume 0.3: the engine rule leaves 0.05, scaled by the slider.
+  EXPECT_NEAR(hand.engineVolume, (0.3f - 0.25f) * hand.engineSlider, 1e-4f);
   EXPECT_TRUE(hand.musicEnabled);
   EXPECT_FLOAT_EQ(hand.musicVolume, hand.musicSlider);
 }

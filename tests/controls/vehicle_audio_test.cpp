@@ -238,8 +238,7 @@ TEST_F(VehicleAudioTest, StartVolumeMuteSettingAndEngineShare) {
     float volume;
   };
   const std::vector<Case> cases = {
-      {0, true, 0.5f, -1, true, 0.25f},  // the first-launch effects volume
-      {0, true, 0.3f, -1, true, 0.05f},  // an older first launch's, kept as saved
+      {0, true, 0.3f, -1, true, 0.05f},  // the first-launch effects volume
       {0, true, 1.0f, -1, true, 0.75f},
       {0, true, 0.1f, -1, true, 0.0f},  // below the engine's offset: silent, not negative
       {0, false, 0, -1, true, 0.0f},    // nothing stored

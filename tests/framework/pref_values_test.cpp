@@ -25,7 +25,7 @@ struct Key {
 const Key kKeys[] = {
     {PrefKeys::SteerSpeed, 14, 22.5f},
     {PrefKeys::MusicVolume, 0.3f, 0.75f},
-    {PrefKeys::FXVolume, 0.5f, 1},
+    {PrefKeys::FXVolume, 0.3f, 1},
     {PrefKeys::EngineVolume, 1, 0.5f},
 };
 

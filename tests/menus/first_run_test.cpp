@@ -62,7 +62,7 @@ TEST_F(FirstRunTest, AFreshInstallationGetsTheThirteenDefaultsInOrder) {
       {"Music", V::MakeInt(3)},         {"Level0", V::MakeInt(3)},
       {"DriveType0", V::MakeInt(3)},    {"ThrottleMode", V::MakeInt(1)},
       {"Vibrate", V::MakeInt(3)},       {"MusicVolume", V::MakeFloat(0.3f)},
-      {"FXVolume", V::MakeFloat(0.5f)}, {"SteerSpeed", V::MakeFloat(14.0f)},
+      {"FXVolume", V::MakeFloat(0.3f)}, {"SteerSpeed", V::MakeFloat(14.0f)},
       {"Bike0", V::MakeInt(3)}};
   EXPECT_EQ(recorder->Data(), expected);
 }
