@@ -5,8 +5,10 @@
 
 #include "app/script.h"
 #include "art/art.h"
+#include "framework/product_config.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/renderer.h"
@@ -36,6 +38,7 @@ class DesktopFrontend : public RunFrontend {
   ScriptedInput* input() override { return &input_; }
 
   void Attach(Engine& engine) override {
+    contextLossKey_ = ::ProductConfig::Get().developer.contextLossKey;
     engine.AddSystem(&window_);  // pumps events before the input reads them
     Renderer::Install(&renderer_);
     engine.AddSystem(&renderer_);
@@ -62,6 +65,8 @@ class DesktopFrontend : public RunFrontend {
 
   bool FrameDone(Engine&) override {
     window_.Present();
+    // The next frame starts in a new context, as on a phone back from the background.
+    if (contextLossKey_ && Input::GetKeyDown(KeyCode::F9)) window_.RenewContext();
     return !window_.closeRequested();
   }
 
@@ -82,6 +87,7 @@ class DesktopFrontend : public RunFrontend {
   FramePacer pacer_;
   FramePacer::Clock::time_point frameStart_;
   bool frameStarted_ = false;
+  bool contextLossKey_ = false;
 };
 
 }  // namespace
@@ -101,6 +107,8 @@ DesktopStage::DesktopStage(const WindowOptions& window, const std::string& first
   GlRendererOptions rendering;
   rendering.gles = window_->gles();
   rendering.dynamicScale = true;  // the game picks its render scale itself
+  Window* w = window_.get();
+  rendering.context = [w] { return w->contextGeneration(); };
   auto renderer = std::make_unique<GlRenderer>(rendering);
   if (!renderer->ok()) {
     why_ = "the OpenGL renderer could not start (see the log)";

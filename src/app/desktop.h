@@ -12,7 +12,8 @@
 //   --vr                                   "VrMode" reads 1 for this run
 //
 // Keyboard: W/S throttle and brake, A/D or the arrows steer, Escape is the back key, F11
-// or Alt+Enter toggle fullscreen. Depends on app/headless.h, platform/window,
+// or Alt+Enter toggle fullscreen; with the developer switch "contextLossKey", F9 loses the
+// GL context (the renderer goes on in a new one). Depends on app/headless.h, platform/window,
 // platform/input/sdl_input.h, platform/render, art, scenes/scene_sounds.h.
 #pragma once
 

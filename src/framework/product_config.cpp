@@ -99,6 +99,7 @@ ProductSettings ProductConfig::Parse(const nlohmann::json& root) {
     Read(*dev, "walletDeveloperKeys", "developer.", s.developer.walletDeveloperKeys);
     Read(*dev, "walletKeyCoins", "developer.", s.developer.walletKeyCoins, 0, 100000000);
     Read(*dev, "activateCheats", "developer.", s.developer.activateCheats);
+    Read(*dev, "contextLossKey", "developer.", s.developer.contextLossKey);
   }
   if (const auto* svc = lw::settings::Section(root, "services")) {
     lw::settings::ReadServices(*svc, s.services);

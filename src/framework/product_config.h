@@ -58,6 +58,9 @@ struct DeveloperSettings {
   bool walletDeveloperKeys = false;  // wallet: P adds walletKeyCoins, Q erases the store
   int walletKeyCoins = 100000;
   bool activateCheats = false;  // the settings menu's developer codes
+  // In a window, F9 loses the GL context and draws on in a new one (what a phone may do
+  // while the game is in the background).
+  bool contextLossKey = false;
 };
 
 struct ProductSettings {

@@ -92,7 +92,11 @@ class GlFixture : public ::testing::Test {
     options.gles = gles_;
     window_ = std::make_unique<Window>(options);
     LW_NEED_WINDOW(*window_);
-    renderer_ = std::make_unique<GlRenderer>(GlRendererOptions{gles_});
+    GlRendererOptions rendering;
+    rendering.gles = gles_;
+    Window* window = window_.get();
+    rendering.context = [window] { return window->contextGeneration(); };
+    renderer_ = std::make_unique<GlRenderer>(rendering);
     ASSERT_TRUE(renderer_->ok()) << "the renderer starts";
     Renderer::Install(renderer_.get());
     RegisterTestBox();

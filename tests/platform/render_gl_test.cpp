@@ -1,6 +1,7 @@
 // The OpenGL renderer under a real GL context (Xvfb and Mesa where there is no display):
-// what reaches the screen, the split view, the lens correction, captures and the ES
-// shader dialect.
+// what reaches the screen, the split view, the lens correction, captures, a lost context
+// and the ES shader dialect.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -351,12 +352,8 @@ TEST_F(RenderGl, ParticlesShowABurstAndTheWeather) {
   EXPECT_GT(renderer_->stats().particles, 0);
 }
 
-// A 64x64 checker of one-texel cells on two quads that glow by themselves: a near one
-// where the texture is magnified and a far one where it is shrunk about four times.
-void CheckerQuads() {
-  RenderSettings::Reset();
-  RenderSettings::current().skybox = false;
-  RenderSettings::current().fog = false;
+// "test_checker_quad": a unit quad showing "test_checker", 64x64 one-texel cells.
+void RegisterCheckerQuad() {
   TextureData checker;
   checker.width = checker.height = 64;
   for (int y = 0; y < 64; ++y) {
@@ -380,6 +377,15 @@ void CheckerQuads() {
     quad.vertices.push_back(v);
   }
   MeshLibrary::Register("test_checker_quad", std::move(quad));
+}
+
+// A 64x64 checker of one-texel cells on two quads that glow by themselves: a near one
+// where the texture is magnified and a far one where it is shrunk about four times.
+void CheckerQuads() {
+  RenderSettings::Reset();
+  RenderSettings::current().skybox = false;
+  RenderSettings::current().fog = false;
+  RegisterCheckerQuad();
   for (const auto& [at, size] :
        {std::pair{glm::vec3(-1.5f, 0, 3), 2.0f}, std::pair{glm::vec3(8, 0, 60), 6.0f}}) {
     GameObject* go = NewGameObject("Checker");
@@ -442,6 +448,59 @@ TEST(MipLevels, EachPixelIsTheRoundedMeanOfItsBlock) {
     for (std::size_t i = 0; i < c.want.size(); ++i) {
       for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(out[i * 4 + ch], c.want[i]) << i;
     }
+  }
+}
+
+// The street with a texture up close and snow falling: programs, meshes, a texture,
+// particles and the sky, all in GL objects of the context.
+void StreetWithCheckerAndSnow() {
+  Street();
+  RegisterCheckerQuad();
+  GameObject* quad = NewGameObject("Checker");
+  quad->transform()->SetPosition({-1.5f, 1.5f, 3});
+  quad->transform()->SetLocalScale(glm::vec3(2));
+  quad->AddComponent<MeshRenderer>()->mesh = "test_checker_quad";
+  GameObject* snow = NewGameObject("Snow");
+  snow->transform()->SetPosition({2, 2, 10});
+  snow->AddComponent<ParticleSystem>()->emissionRate = 400;
+  auto* look = snow->AddComponent<ParticleLook>();
+  ::art::UseSnow(*look);
+  look->area = {4, 8, 4};
+}
+
+// A phone may lose the GL context while the game is in the background; SDL then makes a
+// new one on return and posts SDL_RENDER_DEVICE_RESET. Done here as SDL does it, through
+// its queue, at each quality (frames into the window, scaled and multisampled): the next
+// picture is the one before, with no error.
+TEST_F(RenderGl, AfterTheContextIsLostTheNextPictureIsTheOneBefore) {
+  for (int level : {0, QualitySettings::kDefaultLevel, 5}) {
+    SCOPED_TRACE("quality level " + std::to_string(level));
+    QualitySettings::SetQualityLevel(level);
+    Start(StreetWithCheckerAndSnow);
+    const PixelImage before = Frame(3);
+    ASSERT_GT(DistinctColours(before), 200);
+
+    testkit::LogCapture log;
+    const std::uint64_t generation = window_->contextGeneration();
+    SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(sdlWindow, nullptr);
+    SDL_GL_DeleteContext(SDL_GL_GetCurrentContext());
+    ASSERT_NE(SDL_GL_CreateContext(sdlWindow), nullptr) << SDL_GetError();
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    ASSERT_EQ(SDL_PushEvent(&reset), 1) << SDL_GetError();
+    window_->BeginFrame();  // the pump of the next frame
+    EXPECT_EQ(window_->contextGeneration(), generation + 1);
+
+    const PixelImage after = Frame(0);
+    EXPECT_LT(Difference(before, after), 0.1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(log.Errors(), 0);
+    EXPECT_TRUE(log.Contains("made again in a new context"));
+    // And the frames go on in it.
+    EXPECT_GT(Difference(after, Frame(20)), 0.05) << "the snow falls on";
+    EXPECT_GT(renderer_->stats().particles, 0);
+    EXPECT_GT(renderer_->stats().meshes, 0);
   }
 }
 

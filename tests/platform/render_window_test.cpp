@@ -1,9 +1,11 @@
 // The window back-end and the windowed program: focus changes and SDL's app events
-// reach the engine through SDL's queue (and press no key), and `leanway --seconds S --screenshot FILE` rides in a window, saves its last frame and
+// reach the engine through SDL's queue (and press no key), a ride goes on through a lost
+// GL context, and `leanway --seconds S --screenshot FILE` rides in a window, saves its last frame and
 // sums up the run exactly as the headless runner does.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -186,6 +188,40 @@ TEST(RenderWindow, ATimedWindowedRunSavesItsLastFrameAndSumsUpAsAHeadlessRunDoes
   const PixelImage image = ReadPng(shot);
   EXPECT_EQ(image.width, 1280);
   EXPECT_EQ(image.height, 720);
+}
+
+// A phone back from the background may find its GL context gone. With the developer
+// switch on, F9 loses it on purpose in the middle of a ride: the last frame (the world,
+// the HUD's texts and pictures) is the one the same ride without the loss ends on, the
+// run is the same, and nothing logs an error.
+TEST(RenderWindow, ARideWhoseGlContextIsLostEndsOnTheSameFrame) {
+  if (!Display().available()) GTEST_SKIP() << "no display: " << Display().why();
+  TempFolder folder;
+  const auto config = folder / "loss.json";
+  std::ofstream(config) << R"({"developer": {"contextLossKey": true}})";
+  const auto script = folder / "ride.txt";
+  std::ofstream(script) << "wait 0.5\nkey down F9\nwait 0.1\nkey up F9\nwait 0.5\nquit\n";
+  const std::string gles = rendertest::GlesWanted() ? " --gles" : "";
+  auto ride = [&](const std::string& name, const std::string& env) {
+    return testkit::RunLeanway("--scene Level1 --seconds 5 --seed 3" + gles + " --script '" +
+                          script.string() + "' --screenshot '" + (folder / name).string() +
+                          ".png' --data-dir '" + (folder / name).string() + "'",
+                      env + " " + testkit::WithoutLeakCheck());
+  };
+  const Outcome kept = ride("kept", "");
+  if (kept.code == 1 && kept.err.find("no window") != std::string::npos) GTEST_SKIP() << kept.err;
+  ASSERT_EQ(kept.code, 0) << kept.err;
+  const Outcome lost = ride("lost", "LEANWAY_CONFIG='" + config.string() + "'");
+  ASSERT_EQ(lost.code, 0) << lost.err;
+  EXPECT_NE(lost.err.find("made again in a new context"), std::string::npos) << lost.err;
+  EXPECT_EQ(kept.err.find("made again in a new context"), std::string::npos);
+
+  const nlohmann::json summary = nlohmann::json::parse(lost.out);
+  EXPECT_EQ(summary, nlohmann::json::parse(kept.out));
+  EXPECT_EQ(summary["log_errors"], 0);
+  const PixelImage before = ReadPng(folder / "kept.png"), after = ReadPng(folder / "lost.png");
+  ASSERT_FALSE(before.empty());
+  EXPECT_LT(rendertest::Difference(before, after), 0.5);
 }
 
 TEST(RenderWindow, VrModeHoldsForTheRunAndTheSavedChoiceComesBack) {

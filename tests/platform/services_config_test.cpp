@@ -52,6 +52,7 @@ TEST_F(ServicesConfigTest, TheShippedFileHoldsTheBuiltInValuesWithEveryDeveloper
   EXPECT_EQ(file.developer.walletKeyCoins, 100000);
   EXPECT_FALSE(file.developer.walletDeveloperKeys);
   EXPECT_FALSE(file.developer.activateCheats);
+  EXPECT_FALSE(file.developer.contextLossKey);
   EXPECT_EQ(file.services.consentStatus, lw::ConsentStatus::NotRequired);
   EXPECT_TRUE(file.services.network);
   EXPECT_TRUE(file.links.storePageUrlPrefix.ends_with("?id="));

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
@@ -102,6 +103,15 @@ struct HeldPass {
 // How a camera starts its part of the target.
 enum class Clear { Whole, Part, ColourOnly, Nothing };
 
+std::string DescribeContext() {
+  auto text = [](GLenum what) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(what));
+    return std::string(s ? s : "?");
+  };
+  return std::string(epoxy_is_desktop_gl() ? "OpenGL " : "") + text(GL_VERSION) + " on " +
+         text(GL_RENDERER);
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -109,6 +119,8 @@ struct GlRenderer::Impl {
   bool eyesAtLensSize = true;
   std::optional<DynamicScale> dynamicScale;
   bool ok = false;
+  std::function<std::uint64_t()> context;  // GlRendererOptions::context
+  std::uint64_t builtFor = 0;              // the context the GL objects are in
   // Mesh programs by variant: face kind, + kFaceKinds when textured, + 2 kFaceKinds when
   // lamps reach the object. A software rasteriser compiles a variant when it is first
   // drawn, so only those in use cost anything.
@@ -141,6 +153,14 @@ struct GlRenderer::Impl {
 
   // Links the next deferred program (or collects one the driver has finished).
   void LinkNext();
+  // Makes every GL object the frames start from in the current context (the programs
+  // defined, linked later); false (with error lines) when the context is not good enough.
+  bool Build();
+  // Drops every GL name without deleting it (the context they were in is gone).
+  void Abandon();
+  // Makes everything again when the context changed since it was made; whether frames
+  // can be drawn.
+  bool FollowContext();
 
   ParticleField particles;
   bool drawParticles = true;  // off for pictures: the field is the frame's
@@ -185,14 +205,23 @@ GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>
     Log::Info("render: dynamic scale from " + std::to_string(cpus) + " CPUs, starting at " +
               std::to_string(m.dynamicScale->scale()).substr(0, 4));
   }
+  m.context = std::move(options.context);
+  m.builtFor = m.context ? m.context() : 0;
+  m.ok = m.Build();
+  if (m.ok) Log::Info("render: " + Describe());
+}
+
+bool GlRenderer::Impl::Build() {
   const int version = epoxy_gl_version();
   const bool desktop = epoxy_is_desktop_gl();
   if ((desktop && version < 33) || (!desktop && version < 30)) {
-    Log::Error("render: OpenGL 3.3 or OpenGL ES 3.0 is needed; this context offers " + Describe());
-    return;
+    Log::Error("render: OpenGL 3.3 or OpenGL ES 3.0 is needed; this context offers " +
+               DescribeContext());
+    return false;
   }
   bool built = true;
-  for (std::size_t v = 0; v < m.meshPrograms.size(); ++v) {
+  deferred.clear();
+  for (std::size_t v = 0; v < meshPrograms.size(); ++v) {
     const auto kind = static_cast<gl::FaceKind>(v % gl::kFaceKinds);
     std::string defines;
     if (kind == gl::FaceKind::Glass) defines += "#define GLASS\n";
@@ -203,46 +232,47 @@ GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>
       defines += "#define TEXTURED\n";
     }
     if (v >= 2 * gl::kFaceKinds) defines += "#define POINT_LIGHTS\n";
-    auto program = std::make_unique<gl::Program>();
-    program->Define(gl::Compose(m.dialect, gl::kMeshVertex, defines),
-                    gl::Compose(m.dialect, gl::kMeshFragment, defines),
+    // Defined again in place after a lost context, so what points at a program stays good.
+    std::unique_ptr<gl::Program>& program = meshPrograms[v];
+    if (!program) program = std::make_unique<gl::Program>();
+    program->Define(gl::Compose(dialect, gl::kMeshVertex, defines),
+                    gl::Compose(dialect, gl::kMeshFragment, defines),
                     "mesh (variant " + std::to_string(v) + ")");
-    m.deferred.push_back(program.get());
-    m.meshPrograms[v] = std::move(program);
+    deferred.push_back(program.get());
   }
-  m.sky.Build(m.dialect);
-  m.sky.Programs(m.deferred);
-  m.particle.Define(gl::Compose(m.dialect, gl::kParticleVertex),
-                    gl::Compose(m.dialect, gl::kParticleFragment), "particle");
-  m.deferred.push_back(&m.particle);
+  sky.Build(dialect);
+  sky.Programs(deferred);
+  particle.Define(gl::Compose(dialect, gl::kParticleVertex),
+                  gl::Compose(dialect, gl::kParticleFragment), "particle");
+  deferred.push_back(&particle);
   for (const std::string& name : Shader::BuiltInNames()) {
     const std::string fragment = gl::EffectFragment(name);
-    auto program = std::make_unique<gl::Program>();
     if (fragment.empty()) {
       Log::Error("render: no GL source for the shader '" + name + "'");
       built = false;
       continue;
     }
+    std::unique_ptr<gl::Program>& program = effects[name];
+    if (!program) program = std::make_unique<gl::Program>();
     const bool lens = name == "LensCorrection";
-    program->Define(gl::Compose(m.dialect, lens ? gl::kLensVertex : gl::kFullscreenVertex),
-                    gl::Compose(m.dialect, fragment), name);
-    if (lens) m.lensProgram = program.get();
-    m.deferred.push_back(program.get());
-    m.effects[name] = std::move(program);
+    program->Define(gl::Compose(dialect, lens ? gl::kLensVertex : gl::kFullscreenVertex),
+                    gl::Compose(dialect, fragment), name);
+    if (lens) lensProgram = program.get();
+    deferred.push_back(program.get());
   }
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &m.whiteTexture);
-  glBindTexture(GL_TEXTURE_2D, m.whiteTexture);
+  glGenTextures(1, &whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
-  glGenVertexArrays(1, &m.emptyVao);
-  glGenVertexArrays(1, &m.particleVao);
-  glGenBuffers(1, &m.particleVbo);
-  glBindVertexArray(m.particleVao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
+  glGenVertexArrays(1, &emptyVao);
+  glGenVertexArrays(1, &particleVao);
+  glGenBuffers(1, &particleVbo);
+  glBindVertexArray(particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
   const auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
   auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
   glEnableVertexAttribArray(0);
@@ -255,21 +285,69 @@ GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(ParticleVertex, style)));
   glBindVertexArray(0);
-  m.cube.Upload(UnitCube(), 0);
-  glGetIntegerv(GL_MAX_SAMPLES, &m.maxSamples);
+  cube.Upload(UnitCube(), 0);
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
 
-  if (!m.ui.Build(m.dialect)) Log::Error("render: the UI pass is off");
+  if (!ui.Build(dialect)) Log::Error("render: the UI pass is off");
   const GLenum error = glGetError();
   if (error != GL_NO_ERROR) {
     Log::Error("render: GL error " + std::to_string(error) + " while setting up");
     built = false;
   }
-  m.ok = built;
-  if (built) Log::Info("render: " + Describe());
+  return built;
+}
+
+
+void GlRenderer::Impl::Abandon() {
+  for (auto& p : meshPrograms) {
+    if (p) p->Abandon();
+  }
+  particle.Abandon();
+  sky.Abandon();
+  ui.Abandon();
+  for (auto& [name, program] : effects) program->Abandon();
+  meshes.clear();  // uploaded again from the libraries as they are drawn
+  textures.clear();
+  cube = {};
+  whiteTexture = emptyVao = particleVao = particleVbo = 0;
+  particleCapacity = 0;
+  frame = {};
+  capture = {};
+  eyes = {};
+  cameraSurfaces.clear();
+  ping = {};
+  pong = {};
+  slots.clear();
+  held.clear();
+  holdPasses = false;
+}
+
+bool GlRenderer::Impl::FollowContext() {
+  if (!context) return ok;
+  const std::uint64_t now = context();
+  if (now == builtFor) return ok;
+  // The old names went with their context: everything is made again in the new one. What
+  // the frames show (particles, poses) is the game's, not GL's, and carries on.
+  Abandon();
+  builtFor = now;
+  if (now == 0) {
+    Log::Error("render: there is no GL context to draw in");
+    ok = false;
+    return ok;
+  }
+  ok = Build();
+  if (ok) {
+    Log::Info("render: GL objects made again in a new context");
+  } else {
+    Log::Error("render: the GL objects could not be made again; frames stay empty");
+  }
+  return ok;
 }
 
 GlRenderer::~GlRenderer() {
   Impl& m = *impl_;
+  // Names of a context that is gone are not deleted in the current one.
+  if (m.context && m.context() != m.builtFor) m.Abandon();
   for (auto& [name, mesh] : m.meshes) mesh.Release();
   for (auto& [name, texture] : m.textures) texture.Release();
   m.cube.Release();
@@ -312,14 +390,7 @@ void GlRenderer::Impl::LinkNext() {
   }
 }
 
-std::string GlRenderer::Describe() const {
-  auto text = [](GLenum what) {
-    const auto* s = reinterpret_cast<const char*>(glGetString(what));
-    return std::string(s ? s : "?");
-  };
-  return std::string(epoxy_is_desktop_gl() ? "OpenGL " : "") + text(GL_VERSION) + " on " +
-         text(GL_RENDERER);
-}
+std::string GlRenderer::Describe() const { return DescribeContext(); }
 
 const gl::GpuMesh* GlRenderer::Impl::MeshFor(const std::string& name) {
   const MeshData* data = MeshLibrary::Find(name);
@@ -852,7 +923,7 @@ void GlRenderer::Blit(const RenderTexture& source, const RenderTexture& destinat
 void GlRenderer::WarmUp() {
   const auto started = std::chrono::steady_clock::now();
   Impl& m = *impl_;
-  if (!m.ok) return;
+  if (!m.FollowContext()) return;
   for (gl::Program* p : m.deferred) p->Start();  // all at once for a parallel compiler
   for (gl::Program* p : m.deferred) p->Link();
   // The variants the art's meshes draw with, each with the kind of texture it samples (a
@@ -984,7 +1055,7 @@ void GlRenderer::WarmUp() {
 
 void GlRenderer::DrawFrame(const SceneSnapshot& scene) {
   Impl& m = *impl_;
-  if (!m.ok) return;
+  if (!m.FollowContext()) return;
   // The first frame is on the screen by now: what it did not need comes a piece a frame.
   if (stats_.frames > 0) m.LinkNext();
   const QualityLevel& quality = QualitySettings::current();
@@ -1024,7 +1095,7 @@ void GlRenderer::DrawFrame(const SceneSnapshot& scene) {
 
 PixelImage GlRenderer::DrawImage(const SceneSnapshot& scene, int width, int height) {
   Impl& m = *impl_;
-  if (!m.ok) return {};
+  if (!m.FollowContext()) return {};
   // Outside a frame the meshes may not be gathered yet (or may have moved since).
   m.GatherItems(scene, m.poses);
   return m.Capture(*this, scene, width, height, true);
@@ -1045,7 +1116,7 @@ float GlRenderer::renderScale() const {
 
 PixelImage GlRenderer::DrawPicture(const SceneSnapshot& scene, int width, int height) {
   Impl& m = *impl_;
-  if (!m.ok) return {};
+  if (!m.FollowContext()) return {};
   // Poses of the picture's own clips only: the frame's are keyed by transforms that may
   // have been freed since (and their memory reused by the picture's).
   PoseEvaluator pose;

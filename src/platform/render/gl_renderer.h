@@ -8,6 +8,8 @@
 // headers stay inside its .cpp. Depends on renderer.h, the render data headers, libepoxy.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,12 @@ struct GlRendererOptions {
   // Off, frames draw at the quality level's scale.
   bool dynamicScale = false;
   DynamicScaleTuning scaleTuning = {};
+  // Which GL context is current, as a number that changes with it (Window::
+  // contextGeneration; 0: none). A phone may lose the context in the background; before
+  // each draw the renderer compares the number and, when it changed, makes its programs,
+  // meshes, textures, targets, the glyph atlas and the sprites' pictures again in the new
+  // context. Null: the context it was made in, for good.
+  std::function<std::uint64_t()> context = nullptr;
 };
 
 class GlRenderer : public Renderer {

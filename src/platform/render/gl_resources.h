@@ -1,5 +1,8 @@
 // GL objects of the OpenGL renderer: shader programs with their uniform locations,
-// uploaded meshes and textures, and offscreen targets (multisampled or not). Private to
+// uploaded meshes and textures, and offscreen targets (multisampled or not). Their names
+// belong to one GL context: when it is lost (a phone in the background), the owner
+// abandons them (Abandon, or a reset to {} for the plain structs) and makes them again in
+// the new one, never deleting the old numbers there. Private to
 // the render module: include only from its .cpp files. Depends on libepoxy and
 // mesh_registry.h.
 #pragma once
@@ -43,6 +46,13 @@ class Program {
   bool linked() const { return id_ != 0; }
   bool pending() const { return state_ == State::Defined || state_ == State::Started; }
   bool failed() const { return state_ == State::Failed; }
+  // Drops the program's GL names without deleting them: their context is gone, and the
+  // same numbers may already name something of the new one. Define it again to use it.
+  void Abandon() {
+    vs_ = fs_ = program_ = id_ = 0;
+    locations_.clear();
+    state_ = State::Empty;
+  }
   // Binds the program, linking it first; false (nothing bound) when it cannot be linked.
   bool Use();
   GLint Location(const std::string& name);  // -1 for a uniform the program does not use

@@ -18,6 +18,14 @@ Sky::~Sky() {
   }
 }
 
+void Sky::Abandon() {
+  dome_.Abandon();
+  sun_.Abandon();
+  stars_.Abandon();
+  domeVao_ = domeVbo_ = domeEbo_ = starVao_ = starVbo_ = emptyVao_ = 0;
+  domeCount_ = starCount_ = 0;
+}
+
 void Sky::Programs(std::vector<Program*>& out) { out.insert(out.end(), {&dome_, &sun_, &stars_}); }
 
 void Sky::Build(Dialect dialect) {

@@ -602,6 +602,19 @@ void UiPass::Draw(GLuint fbo, int width, int height) {
   }
 }
 
+void UiPass::Abandon() {
+  Impl& m = *impl_;
+  m.ok = false;
+  m.program.Abandon();
+  m.vao = m.vbo = m.white = m.atlas = 0;
+  m.capacity = 0;
+  m.vertices.clear();
+  m.boundTexture = 0;
+  m.sprites.clear();
+  m.glyphs.clear();
+  m.shelfX = m.shelfY = m.shelfH = 0;
+}
+
 int UiPass::itemsDrawn() const { return impl_->itemsDrawn; }
 bool UiPass::linked() const { return impl_->program.linked(); }
 

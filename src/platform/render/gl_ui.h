@@ -22,6 +22,9 @@ class UiPass {
   UiPass& operator=(const UiPass&) = delete;
 
   bool Build(Dialect dialect);  // false (with an error line) leaves the UI undrawn
+  // Drops the GL names of a lost context (gl_resources.h); the fonts stay read. Build
+  // again in the new one: sprites and glyphs are uploaded again as they are drawn.
+  void Abandon();
   // Lays out the UI and draws it into `fbo` (width x height pixels).
   void Draw(GLuint fbo, int width, int height);
   int itemsDrawn() const;  // in the last Draw

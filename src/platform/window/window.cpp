@@ -89,6 +89,27 @@ void Window::SetFullscreen(bool fullscreen) {
   UpdateSize();
 }
 
+bool Window::RenewContext() {
+  if (!window_) return false;
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error_ = std::string("no new GL context: ") + SDL_GetError();
+    Log::Error("window: " + error_);
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  TakeCurrentContext();
+  return true;
+}
+
+void Window::TakeCurrentContext() {
+  if (SDL_GLContext current = SDL_GL_GetCurrentContext()) context_ = current;
+  ++contextGeneration_;
+  swapInterval_ = -1;  // the swap interval was the old context's
+  Log::Info("window: the GL context is a new one; the renderer makes its objects again");
+}
+
 double Window::refreshRate() const {
   SDL_DisplayMode mode;
   if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
@@ -108,6 +129,10 @@ void Window::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
       closeRequested_ = true;
+      return;
+    case SDL_RENDER_DEVICE_RESET:
+      // On a phone SDL lost our context in the background and made the current one.
+      TakeCurrentContext();
       return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {

@@ -10,10 +10,17 @@
 // a ride through the game's own OnApplicationPause / OnApplicationFocus; no key is pressed
 // for them (a back press in a menu would open its quit panel).
 //
+// The GL context can be lost too: a phone may take it while the app is in the
+// background, and SDL then makes a new one on return and posts SDL_RENDER_DEVICE_RESET.
+// The window takes that one as its own and raises contextGeneration(), which the renderer
+// compares before it draws (GlRendererOptions::context). RenewContext loses the context
+// on purpose (the developer key F9, tests), so the path runs on a desktop too.
+//
 // Main thread only. Depends on core/, window/screen.h,
 // window/app_events.h, SDL2.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/engine_system.h"
@@ -56,6 +63,13 @@ class Window : public EngineSystem {
   bool ok() const { return window_ != nullptr && context_ != nullptr; }
   const std::string& error() const { return error_; }
   bool gles() const { return options_.gles; }
+  // Raised each time the window's GL context is a new one (1 for the first; 0 while it
+  // has none).
+  std::uint64_t contextGeneration() const { return context_ ? contextGeneration_ : 0; }
+  // Deletes the GL context, with every object in it, and makes a new one, as a phone
+  // does behind the game's back; contextGeneration() goes up at once. False (with a log
+  // line, and no context: ok() is false) when no new one can be made.
+  bool RenewContext();
 
   void SetInput(WindowEventSink* input) { input_ = input; }  // not owned; may be null
   void BeginFrame() override;                                // pumps the events
@@ -81,6 +95,7 @@ class Window : public EngineSystem {
 
  private:
   void UpdateSize();
+  void TakeCurrentContext();  // the current context is the window's, a new one
 
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
@@ -88,6 +103,7 @@ class Window : public EngineSystem {
   WindowEventSink* input_ = nullptr;
   std::string error_;
   int width_ = 0, height_ = 0;
+  std::uint64_t contextGeneration_ = 1;
   int swapInterval_ = -1;
   bool fullscreen_ = false;
   bool closeRequested_ = false;
