@@ -18,6 +18,10 @@
 //    the main thread's CPU time up to it, which a loaded machine does not inflate, and to
 //    the menu shown with the shaders prepared behind the splash), and the Level1 ride
 //    started after that warm-up;
+//  - the back-ends: the Level1 ride's start (mono and VR) and the busy stretch (mono) on
+//    desktop OpenGL and on OpenGL ES 3.0 (as `leanway --gles`, through EGL), each in a child
+//    of its own with the same code at the quality level's render scale, one after the
+//    other, so the two compare in one run;
 //  - memory: the peak RSS (VmHWM) of a child riding Level1 in VR in a window, and its RSS at
 //    each minute, against the floor program's peak. It rides one minute; --memory-minutes M
 //    (or BENCH_MEMORY_MINUTES=M) rides M minutes on the script clock, e.g. 20 to see that
@@ -30,10 +34,11 @@
 // and `--location N` measure another quality level or look; `--busy-seed N` and
 // `--busy-from S` another busy stretch; the rides draw at the render scale the game picks for
 // itself (printed; `--scale S` pins it, `--dynamic-scale 0` keeps the quality level's);
-// `--only ride|showcase|menu|start|memory` measures one
+// `--only ride|showcase|menu|start|backends|memory` measures one
 // part (the rest print as -1); with BENCH_PHASES=1 the start-up children print when each
 // phase of their start ended, with BENCH_TRACE=1 the rides print their triangles each
-// second; LEANWAY_GLES=1 times the OpenGL ES 3.0 back-end instead of desktop OpenGL.
+// second; LEANWAY_GLES=1 times the OpenGL ES 3.0 back-end instead of desktop OpenGL (all
+// but the back-ends' comparison, which times both).
 #include <epoxy/gl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -828,6 +833,34 @@ int FirstFrameChild() {
   return 0;
 }
 
+// --backend-child gl|gles DIR SEED FROM: the Level1 ride's start, mono and VR, and the busy
+// stretch (SEED, FROM seconds), mono, on that back-end in a window of its own, at the
+// quality level's render scale (the same for both back-ends: the scale the game picks
+// itself would follow each one's frame times). Prints the renderer, then "figures" and
+// p50 p99 of each (ms).
+int BackendChild(bool gles, const std::string& dir, std::uint64_t busySeed, double busyFrom) {
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  setenv("LEANWAY_GLES", gles ? "1" : "0", 1);  // the rides' renderers follow the window
+  gDynamicScale = false;
+  lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
+  lw::Window window(BenchWindow());
+  if (!window.ok()) return 1;
+  art::RegisterArt();
+  std::string describe;
+  {
+    lw::GlRenderer renderer(RideRendering());
+    if (!renderer.ok()) return 1;
+    describe = renderer.Describe();
+  }
+  lw::Time::SetVSyncCount(0);
+  const RideFigures mono = RideLevel(window, false, dir, "", 1, 0);
+  const RideFigures vr = RideLevel(window, true, dir, "", 1, 0);
+  const RideFigures busy = RideLevel(window, false, dir, "", busySeed, busyFrom);
+  std::printf("renderer %s\nfigures %.3f %.3f %.3f %.3f %.3f %.3f\n", describe.c_str(), mono.p50,
+              mono.p99, vr.p50, vr.p99, busy.p50, busy.p99);
+  return 0;
+}
+
 // Runs this program with `args`; its standard output, or empty when it failed. `spawnNs`:
 // when it was spawned, on the monotonic clock (BENCH_SPAWN_NS tells the child).
 std::string RunChild(const char* self, std::vector<std::string> args, long long* spawnNs) {
@@ -949,6 +982,32 @@ MemoryFigures TimeMemory(const char* self, const std::string& dataDir, double mi
 
 double Ratio(double a, double b) { return a > 0 && b > 0 ? a / b : -1; }
 
+struct BackendFigures {
+  std::string renderer = "?";
+  RideFigures mono, vr, busy;
+};
+
+BackendFigures TimeBackend(const char* self, bool gles, const std::string& dir,
+                           std::uint64_t busySeed, double busyFrom) {
+  const std::string out = RunChild(self,
+                                   {"--backend-child", gles ? "gles" : "gl", dir,
+                                    std::to_string(busySeed), std::to_string(busyFrom)},
+                                   nullptr);
+  BackendFigures f;
+  if (const auto at = out.find("renderer "); at != std::string::npos) {
+    f.renderer = out.substr(at + 9, out.find('\n', at) - at - 9);
+  }
+  const auto at = out.find("figures ");
+  if (at == std::string::npos) return f;
+  std::istringstream in(out.substr(at + 8));
+  BackendFigures read = f;
+  if (in >> read.mono.p50 >> read.mono.p99 >> read.vr.p50 >> read.vr.p99 >> read.busy.p50 >>
+      read.busy.p99) {
+    return read;
+  }
+  return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -960,6 +1019,10 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::strcmp(argv[1], "--splash-child") == 0) return SplashChild(argv[2]);
   if (argc > 4 && std::strcmp(argv[1], "--floor-child") == 0) {
     return FloorChild({std::atoi(argv[2]), std::atoi(argv[3])}, std::atoi(argv[4]));
+  }
+  if (argc > 5 && std::strcmp(argv[1], "--backend-child") == 0) {
+    return BackendChild(std::strcmp(argv[2], "gles") == 0, argv[3],
+                        std::strtoull(argv[4], nullptr, 10), std::atof(argv[5]));
   }
   if (argc > 3 && std::strcmp(argv[1], "--vr-ride-child") == 0) {
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -1001,15 +1064,14 @@ int main(int argc, char** argv) {
   setenv("ALSOFT_DRIVERS", "null", 0);
 
   lw::Log::SetConsoleLevel(lw::LogLevel::Warning);
-  lw::WindowOptions wo;
-  lw::Window window(wo);
+  lw::Window window(BenchWindow());
   if (!window.ok()) {
     std::printf("no window: %s\n", window.error().c_str());
     std::printf("{\"bench\":\"render\",\"skipped\":\"no window\"}\n");
     return 0;
   }
   art::RegisterArt();
-  lw::GlRenderer renderer;
+  lw::GlRenderer renderer(lw::GlRendererOptions{.gles = window.gles()});
   lw::Renderer::Install(&renderer);
   lw::Time::SetVSyncCount(0);  // measure the work, not the display
   std::printf("%s, %dx%d, quality %s, %d CPUs\n", renderer.Describe().c_str(), window.width(),
@@ -1081,6 +1143,11 @@ int main(int argc, char** argv) {
                                       std::to_string(monoCounts.triangles), "0"};
     });
   }
+  // The two back-ends, each in a child of its own: the same code, one after the other.
+  const BackendFigures onGl =
+      part("backends") ? TimeBackend(argv[0], false, d + "/gl", busySeed, busyFrom) : BackendFigures{};
+  const BackendFigures onGles =
+      part("backends") ? TimeBackend(argv[0], true, d + "/gles", busySeed, busyFrom) : BackendFigures{};
   const MemoryFigures memory =
       part("memory") ? TimeMemory(argv[0], d + "/memory", memoryMinutes, memoryDrawEvery)
                      : MemoryFigures{};
@@ -1141,6 +1208,16 @@ int main(int argc, char** argv) {
       warmedRide.warm - warmedRide.warmThen);
   std::printf("spawn to the first showcase frame: cold %.1f ms, warm %.1f ms\n", showcase.cold,
               showcase.warm);
+  std::printf("back-ends: desktop %s; ES %s\n", onGl.renderer.c_str(), onGles.renderer.c_str());
+  auto versus = [](const char* what, const RideFigures& gl, const RideFigures& gles) {
+    std::printf(
+        "  %s: OpenGL ES p50 %.2f ms, p99 %.2f ms; desktop OpenGL p50 %.2f ms, p99 %.2f ms: ES "
+        "%.2fx, %.2fx desktop\n",
+        what, gles.p50, gles.p99, gl.p50, gl.p99, Ratio(gles.p50, gl.p50), Ratio(gles.p99, gl.p99));
+  };
+  versus("Level1 ride's start, mono", onGl.mono, onGles.mono);
+  versus("Level1 ride's start, vr  ", onGl.vr, onGles.vr);
+  versus("busy road, mono          ", onGl.busy, onGles.busy);
   const long rssFirst = memory.rssKb.empty() ? -1 : memory.rssKb.front();
   const long rssLast = memory.rssKb.empty() ? -1 : memory.rssKb.back();
   std::printf(
@@ -1173,7 +1250,11 @@ int main(int argc, char** argv) {
       "\"menu_shown_cold_ms\":%.1f,\"menu_shown_warm_ms\":%.1f,"
       "\"ride_frame_after_warm_up_cold_ms\":%.1f,\"ride_frame_after_warm_up_warm_ms\":%.1f,"
       "\"busy_mono_scale\":%.2f,\"busy_vr_scale\":%.2f,\"splash_shown_cold_cpu_ms\":%.1f,"
-      "\"splash_shown_warm_cpu_ms\":%.1f}\n",
+      "\"splash_shown_warm_cpu_ms\":%.1f,"
+      "\"gl_mono_p50_ms\":%.3f,\"gl_mono_p99_ms\":%.3f,\"gl_vr_p50_ms\":%.3f,"
+      "\"gl_vr_p99_ms\":%.3f,\"gl_busy_mono_p50_ms\":%.3f,\"gl_busy_mono_p99_ms\":%.3f,"
+      "\"gles_mono_p50_ms\":%.3f,\"gles_mono_p99_ms\":%.3f,\"gles_vr_p50_ms\":%.3f,"
+      "\"gles_vr_p99_ms\":%.3f,\"gles_busy_mono_p50_ms\":%.3f,\"gles_busy_mono_p99_ms\":%.3f}\n",
       rm.p50, rm.p99, rv.p50, rv.p99, ride.warm, m.p50, m.p99, v.p50, v.p99, showcase.warm,
       BenchCpus(), static_cast<unsigned long long>(busySeed), busyFrom, kFrames / 60.0, bm.p50,
       bm.p99, bm.mean.draws, bm.mean.triangles, bm.least.triangles, bv.p50, bv.p99, bv.mean.draws,
@@ -1186,6 +1267,8 @@ int main(int argc, char** argv) {
       menu.mainP99, menu.garageP50, menu.garageP99, splash.cold, splash.warm, splash.coldThen,
       splash.warmThen, warmedRide.cold - warmedRide.coldThen,
       warmedRide.warm - warmedRide.warmThen, bm.scaleP50, bv.scaleP50, splash.coldThird,
-      splash.warmThird);
+      splash.warmThird, onGl.mono.p50, onGl.mono.p99, onGl.vr.p50, onGl.vr.p99, onGl.busy.p50,
+      onGl.busy.p99, onGles.mono.p50, onGles.mono.p99, onGles.vr.p50, onGles.vr.p99,
+      onGles.busy.p50, onGles.busy.p99);
   return 0;
 }
