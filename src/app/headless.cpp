@@ -18,8 +18,8 @@
 #include "app/save_move.h"
 #include "app/script.h"
 #include "menus/first_run.h"
+#include "menus/settings_menu.h"
 #include "framework/pref_keys.h"
-#include "framework/pref_values.h"
 #include "platform/core/data_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -29,7 +29,6 @@
 #include "platform/services/os.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
-#include "platform/window/screen.h"
 #include "rewards/ad_manager.h"
 #include "rewards/reward_panels.h"
 #include "scenes/build_order.h"
@@ -140,12 +139,6 @@ void ApplySavedQuality() {
   QualitySettings::SetQualityLevel(PlayerPrefs::GetInt(PrefKeys::Quality, 0));
 }
 
-// The margin the player keeps clear of a display cutout, for the HUD and the panels.
-void ApplySafeArea() {
-  const float margin = PrefKeys::ReadFloat(PrefKeys::SafeAreaMargin);
-  Screen::SetSafeMargins({margin, 0, margin, 0});
-}
-
 }  // namespace
 
 double RunFrontend::NextFrameTime() { return kFrameTime; }
@@ -235,7 +228,7 @@ RunResult RunHeadless(const RunOptions& options) {
   if (options.vr) store->SetInt(PrefKeys::VrMode, 1);
   StartRideDefaults(scene, options.vr);
   ApplySavedQuality();
-  ApplySafeArea();
+  ApplySafeAreaMargin();  // the margin the player keeps clear of a display cutout
   if (options.atStart) options.atStart(*engine);
   engine->LoadSceneImmediate(scene);
   StartServicesPastTheSplash(*engine, scene);

@@ -9,6 +9,7 @@
 #include "menus/total_currency.h"
 #include "platform/render/quality.h"
 #include "platform/store/store.h"
+#include "platform/window/screen.h"
 
 namespace K = PrefKeys;
 using lw::PlayerPrefs;
@@ -63,6 +64,18 @@ void SettingsMenu::Start() {
   // The engine slider shows the share the engine really plays at (full until first moved).
   if (engineVolume) engineVolume->SetValueWithoutNotify(StoredEngineVolume());
   if (musicVolume) musicVolume->SetValueWithoutNotify(PrefKeys::ReadFloat(K::MusicVolume));
+  if (safeAreaMargin) safeAreaMargin->SetValueWithoutNotify(PrefKeys::ReadFloat(K::SafeAreaMargin));
+}
+
+void ApplySafeAreaMargin() {
+  const float margin = PrefKeys::ReadFloat(K::SafeAreaMargin);
+  lw::Screen::SetSafeMargins({margin, 0, margin, 0});
+}
+
+void SettingsMenu::SetSafeAreaMargin() {
+  if (!safeAreaMargin) return;
+  PlayerPrefs::SetFloat(K::SafeAreaMargin, safeAreaMargin->value());
+  ApplySafeAreaMargin();  // the next layout, this screen's too, keeps clear of the cutout
 }
 
 void SettingsMenu::SetEngineVolume() {

@@ -1,6 +1,8 @@
 // A second settings panel: engine and music volume sliders, show-distance and coin-audio
 // toggles (written at the end of the frame they change in), resolution and quality
-// choices, and a field for developer codes that works only when activateCheats is set.
+// choices, a field for developer codes that works only when activateCheats is set, and
+// the margin kept clear of a display cutout at both sides of the screen, which the HUD,
+// the dialogs and the menu screens keep inside (applied at once and at every start).
 // Depends on framework/pref_keys.h, the wallet (coin_sum.h, total_currency.h) and platform
 // (UI, store, quality).
 #pragma once
@@ -21,6 +23,7 @@ class SettingsMenu : public lw::Behaviour {
   lw::Ref<lw::InputField> cheatBox;
   lw::Ref<lw::Text> currentResolution;
   lw::Ref<lw::Text> currentQuality;
+  lw::Ref<lw::Slider> safeAreaMargin;  // "SafeAreaMargin", 0 .. kSafeAreaMarginMax
   bool activateCheats = false;  // off unless a developer setting turns it on
 
   void SetEngineVolume();
@@ -29,6 +32,7 @@ class SettingsMenu : public lw::Behaviour {
   void SetCoinAudio();     // written at the end of this frame
   void SetResolution(int val);
   void SetQualityLevel(int val);
+  void SetSafeAreaMargin();  // writes the slider's value and moves the screens in
   // Applies the code in cheatBox when activateCheats is set, and empties the box: a code
   // is applied once per entry.
   void EnterCheat();
@@ -44,3 +48,6 @@ class SettingsMenu : public lw::Behaviour {
   lw::Routine WriteToggleAtEndOfFrame(const char* key, lw::Ref<lw::Toggle> toggle);
   void ApplyCheat(const std::string& code);
 };
+
+// The stored "SafeAreaMargin" (checked) as the screen's left and right margins.
+void ApplySafeAreaMargin();

@@ -25,6 +25,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/scene_visuals.h"
 #include "platform/store/store.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
 #include "ride/game_mode.h"
@@ -99,6 +100,7 @@ lw::Button* CornerButton(const std::string& name, lw::Transform* parent, vec2 an
 lw::GameObject* Panel(const std::string& name, lw::Transform* parent, const std::string& title,
                       bool opaque = true) {
   lw::GameObject* panel = ui::Stretched(name, parent, {0, 0}, {1, 1});
+  lw::RectTransform::Of(panel)->childrenInsideSafeArea = true;  // the backdrop reaches the edges
   if (opaque) style::AddScreen(panel);
   // Left-aligned: the wallet bar sits at the top right.
   style::Spanned(name + "Title", panel->transform(), title, Role::Title, {0.03f, 0.86f},

@@ -8,6 +8,7 @@
 #include "framework/kite_button.h"
 #include "framework/kite_tweener.h"
 #include "framework/menus_tween_holder.h"
+#include "framework/pref_values.h"
 #include "framework/sound_manager.h"
 #include "menus/coin_purchase.h"
 #include "menus/coins_ui_punch.h"
@@ -32,6 +33,7 @@
 #include "framework/product_config.h"
 #include "platform/services/consent.h"
 #include "platform/services/video_break.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
 #include "promotion/rating_panel.h"
@@ -170,8 +172,9 @@ void BuildCore(MenuBuild& b) {
   // See-through, over the stage's turning bike; the shade keeps the buttons readable.
   lw::GameObject* mainPanel = ui::Panel("MainMenu_Panel", b.canvas, true, false);
   lw::Transform* p = mainPanel->transform();
-  lw::ui_build::AddImage(lw::ui_build::Stretched("MenuShade", p, {0, 0}, {0.62f, 1}),
-                         "menu_shade", {1, 1, 1, 1}, false);
+  lw::GameObject* shade = lw::ui_build::Stretched("MenuShade", p, {0, 0}, {0.62f, 1});
+  lw::ui_build::AddImage(shade, "menu_shade", {1, 1, 1, 1}, false);
+  lw::RectTransform::Of(shade)->reachesCutout = true;
   BuildLogo(p);
   lw::Button* ride = ui::MenuButton("Btn_Next", p, "RIDE", kLeft, {80, 50}, {340, 88});
   // The first arrow key or d-pad press lands here, again each time the menu comes back.
@@ -336,6 +339,11 @@ void BuildSettings(MenuBuild& b) {
 
   auto* more = panel->AddComponent<SettingsMenu>();
   more->activateCheats = b.def.activateCheats;
+  // Under the steering: how far the screens keep clear of a display cutout at each side.
+  style::Row edge = style::MakeRow("SafeAreaRow", s, kTopLeft, {60, -346}, {550, 64}, "EDGE MARGIN");
+  more->safeAreaMargin = style::Slider("SafeAreaSlider", edge.value, {0.04f, 0.3f}, {0.96f, 0.7f}, 0,
+                                       PrefKeys::kSafeAreaMarginMax);
+  more->safeAreaMargin->onValueChanged.AddListener([more](float) { more->SetSafeAreaMargin(); });
   constexpr glm::vec2 kRow{540, 64};
   style::Row engine = style::MakeRow("EngineRow", s, kTopRight, {-60, -130}, kRow, "ENGINE", "throttle");
   more->engineVolume = style::Slider("EngineVolumeSlider", engine.value, {0.04f, 0.3f}, {0.96f, 0.7f});
@@ -463,6 +471,7 @@ void BuildWalletBar(MenuBuild& b) {
       style::MakeWalletBar("WalletBar", b.canvas, kTopRight, {-24, -20}, {300, 64}, "Btn_CoinBg",
                            kCoinLabel);
   lw::GameObject* bar = w.bar;
+  lw::RectTransform::Of(bar)->insideSafeArea = true;  // clear of a display cutout
   // Over every screen, under the popups and their dim (they hold the pointer).
   if (lw::GameObject* first = b.mainMenu->FirstTime_VR_Mode.get()) {
     bar->transform()->SetSiblingIndex(first->transform()->GetSiblingIndex());

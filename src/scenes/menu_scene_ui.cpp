@@ -7,6 +7,7 @@
 #include "framework/kite_tweener.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
 
@@ -44,6 +45,7 @@ lw::GameObject* Group(const std::string& name, lw::Transform* parent) {
 
 lw::GameObject* Panel(const std::string& name, lw::Transform* parent, bool active, bool backdrop) {
   lw::GameObject* go = Group(name, parent);
+  lw::RectTransform::Of(go)->childrenInsideSafeArea = true;  // the backdrop reaches the edges
   if (backdrop) {
     style::AddScreen(go);
   } else {

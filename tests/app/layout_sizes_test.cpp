@@ -3,7 +3,11 @@
 // panel) is played at 1280 x 720, 1920 x 1080 and 2400 x 1080, and every few frames on
 // the way every box the UI draws must lie inside the screen (inside the drawn part of a
 // scroll list), no two buttons a finger can reach may overlap unless one holds the other,
-// and every text must fit its box at its drawn size. Tall screens (720 x 1280) show the
+// and every text must fit its box at its drawn size. At 2400 x 1080 with a margin kept
+// clear of a display cutout at both sides ("SafeAreaMargin", stored and applied from the
+// first frame on, as the settings screen does), every box but a backdrop reaching into
+// both margins must lie inside the safe area instead, on every screen and in the ride.
+// Tall screens (720 x 1280) show the
 // turn-your-phone screen over whatever is up: it covers the screen, its text fits and no
 // button under it can be reached; turning back lets the screen under it take input again.
 #include <gtest/gtest.h>
@@ -19,8 +23,11 @@
 #include <vector>
 
 #include "app/headless.h"
+#include "framework/pref_keys.h"
+#include "menus/settings_menu.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/store/store.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/ui_draw.h"
@@ -43,15 +50,19 @@ struct Size {
 struct Case {
   Size size;
   GalleryShot shot;
+  float margin = 0;  // "SafeAreaMargin": a share of the width kept clear at each side
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
   *os << c.shot.name << " at " << c.size.width << "x" << c.size.height;
+  if (c.margin > 0) *os << " with a margin of " << c.margin;
 }
 
-std::vector<Case> CasesAt(Size size) {
+std::vector<Case> CasesAt(Size size, float margin = 0) {
   std::vector<Case> cases;
-  for (GalleryShot& shot : lw::testkit::ReadGalleryShots()) cases.push_back({size, std::move(shot)});
+  for (GalleryShot& shot : lw::testkit::ReadGalleryShots()) {
+    cases.push_back({size, std::move(shot), margin});
+  }
   return cases;
 }
 
@@ -83,9 +94,14 @@ std::vector<float> Places() {
 // What is wrong with the UI laid out now at the screen's size, by what it is, with why.
 // `atRest`: nothing moved since the last frame, so boxes must be in place too (a screen
 // sliding in is part outside on the way, and a parked one wholly outside is not drawn).
+// With safe margins a box must keep inside the safe area, unless it reaches into both
+// margins or spans the screen's height: a backdrop or a shade, made to reach the edges.
 void CollectFaults(std::map<std::string, std::string>& out, int& measured, bool atRest = true) {
   const int w = lw::Screen::width(), h = lw::Screen::height();
   const lw::UiRect screen{{0, 0}, {static_cast<float>(w), static_cast<float>(h)}};
+  const glm::vec4 inset = lw::Screen::safeInsets();
+  const lw::UiRect safe{{inset.x, inset.y}, {w - inset.z, h - inset.w}};
+  const bool margins = inset != glm::vec4(0.0f);
   const std::vector<lw::UiDrawItem> items = lw::CollectUiDrawList(w, h);
   // What lies under an opaque picture over the whole screen is not seen.
   std::size_t first = 0;
@@ -108,10 +124,16 @@ void CollectFaults(std::map<std::string, std::string>& out, int& measured, bool 
     const std::string what = item.kind == lw::UiDrawItem::Kind::Text ? "'" + item.text + "'"
                                                                       : "picture " + item.sprite;
     const lw::UiRect seen = box.Intersect(screen);
+    const bool backdrop = margins && ((box.min.x < safe.min.x - kSlack && box.max.x > safe.max.x + kSlack) ||
+                                      (box.min.y <= kSlack && box.max.y >= h - kSlack));
+    const lw::UiRect area = margins && !backdrop ? safe : screen;
     if (atRest && seen.width() > 0 && seen.height() > 0 &&
-        (box.min.x < -kSlack || box.min.y < -kSlack || box.max.x > w + kSlack ||
-         box.max.y > h + kSlack)) {
-      out.emplace("outside " + what, what + " at " + Describe(box) + " leaves the screen");
+        (box.min.x < area.min.x - kSlack || box.min.y < area.min.y - kSlack ||
+         box.max.x > area.max.x + kSlack || box.max.y > area.max.y + kSlack)) {
+      out.emplace("outside " + what,
+                  what + " at " + Describe(box) +
+                      (margins && !backdrop ? " leaves the safe area " + Describe(safe)
+                                            : " leaves the screen"));
     }
     const std::optional<glm::vec2> textBox = lw::testkit::TextBox(item);
     if (!textBox) continue;
@@ -157,6 +179,10 @@ void Walk(const Case& c, bool checkOnTheWay,
   int frame = 0;
   std::vector<float> before;
   const auto onTheWay = [&](lw::Engine&) {
+    if (frame == 0 && c.margin > 0) {
+      lw::PlayerPrefs::SetFloat(PrefKeys::SafeAreaMargin, c.margin);
+      ApplySafeAreaMargin();
+    }
     if (!checkOnTheWay) return;
     ++frame;
     if (frame % 15 == 14) before = Places();
@@ -168,8 +194,12 @@ void Walk(const Case& c, bool checkOnTheWay,
   lw::Screen::SetSize(c.size.width, c.size.height);
   const lw::app::RunResult result =
       lw::testkit::PlayGalleryShot(shot, onTheWay, [&](lw::Engine&) { atEnd(faults); });
+  const glm::vec4 insets = lw::Screen::safeInsets();
   lw::Screen::SetSize(1280, 720);
+  lw::Screen::SetSafeMargins(glm::vec4(0.0f));
   ASSERT_EQ(result.exitCode, lw::app::kExitOk) << result.error;
+  const float side = c.margin * static_cast<float>(c.size.width);
+  EXPECT_EQ(insets, glm::vec4(side, 0, side, 0)) << "the margin held to the end";
   for (const auto& [key, why] : faults) {
     ADD_FAILURE() << shot.name << " at " << c.size.width << "x" << c.size.height << ": " << why;
   }
@@ -234,6 +264,8 @@ INSTANTIATE_TEST_SUITE_P(At1920x1080, LayoutAtSize, ::testing::ValuesIn(CasesAt(
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(At2400x1080, LayoutAtSize, ::testing::ValuesIn(CasesAt({2400, 1080})),
                          CaseName);
+INSTANTIATE_TEST_SUITE_P(At2400x1080WithACutout, LayoutAtSize,
+                         ::testing::ValuesIn(CasesAt({2400, 1080}, 0.05f)), CaseName);
 INSTANTIATE_TEST_SUITE_P(At720x1280, TallScreen, ::testing::ValuesIn(CasesAt({720, 1280})),
                          CaseName);
 

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_builder.h"
 
 namespace lw {
@@ -54,6 +55,9 @@ VideoBreak* VideoBreak::Show(const VideoCard& card, float seconds,
   ui_build::Label("VideoBreakCloseLabel", close->transform(), "X", 28, {0.5f, 0.5f}, {0, 0},
                   {56, 56}, {.fontStyle = skin.captionFace});
   ui_build::OnClick(button, self, [](VideoBreak& b) { b.Close(); });
+  // The corners' countdown and close button keep clear of a display cutout.
+  RectTransform::Of(close)->insideSafeArea = true;
+  RectTransform::Of(self->countdown->gameObject())->insideSafeArea = true;
 
   self->WriteCountdown();
   engine.DontDestroyOnLoad(root);

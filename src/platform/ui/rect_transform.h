@@ -56,6 +56,12 @@ class RectTransform final : public Component {
   // Laid out in the parent's rect less the screen's safe insets (window/screen.h): for the
   // boxes of a parent that covers the screen (a HUD, a dialog over its dimmed backdrop).
   bool insideSafeArea = false;
+  // Every child is laid out so: for a screen whose backdrop covers the whole screen,
+  // cutout and all, while everything on it keeps clear.
+  bool childrenInsideSafeArea = false;
+  // A backdrop among such children (a shade behind the buttons): laid out in the whole
+  // parent, cutout and all.
+  bool reachesCutout = false;
 
   // Shortcuts for builders.
   void SetAnchors(glm::vec2 min, glm::vec2 max) {

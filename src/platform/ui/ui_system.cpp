@@ -80,7 +80,7 @@ class UiLayout {
       if (std::abs(moved.x) > 1e-4f || std::abs(moved.y) > 1e-4f) rt->anchoredPosition += moved;
     }
     UiRect p = parent->localRect_;
-    if (rt->insideSafeArea) {
+    if (rt->insideSafeArea || (parent->childrenInsideSafeArea && !rt->reachesCutout)) {
       const glm::vec4 inset = Screen::safeInsets() / std::max(canvas->scaleFactor_, 1e-6f);
       p.min += glm::vec2(inset.x, inset.y);
       p.max = glm::max(p.min, p.max - glm::vec2(inset.z, inset.w));
