@@ -96,8 +96,8 @@ struct LensCase {
 
 TEST_F(RenderLens, TheEyesLensedStraightIntoTheWindowShowWhatTheScaledFrameShowed) {
   for (const LensCase& c : {LensCase{0, true, 2.0}, LensCase{1, true, 2.0},
-                            LensCase{3, true, 0.2}, LensCase{5, true, 0.2},
-                            LensCase{0, false, 2.0}, LensCase{3, false, 0.2}}) {
+                            LensCase{3, true, 0.5}, LensCase{5, true, 0.5},
+                            LensCase{0, false, 2.0}, LensCase{3, false, 0.5}}) {
     SCOPED_TRACE(testing::Message() << "quality " << c.quality << (c.oneLens ? " one lens" : ""));
     const PixelImage before = Drawn(false, c.oneLens, c.quality);
     const PixelImage now = Drawn(true, c.oneLens, c.quality);

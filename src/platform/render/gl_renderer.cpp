@@ -132,7 +132,9 @@ struct GlRenderer::Impl {
   gl::Sky sky;
   gl::UiPass ui;  // over the cameras, at the output size
   std::unordered_map<std::string, std::unique_ptr<gl::Program>> effects;
-  const gl::Program* lensProgram = nullptr;  // draws the lens circles only
+  // Draws the lens circles only: on a fine mesh with eyesAtLensSize, else each pixel
+  // worked out over a fan around each circle.
+  const gl::Program* lensProgram = nullptr;
   std::unordered_map<std::string, gl::GpuMesh> meshes;
   std::unordered_map<std::string, gl::GpuTexture> textures;
   gl::GpuMesh cube;
@@ -255,8 +257,13 @@ bool GlRenderer::Impl::Build() {
     std::unique_ptr<gl::Program>& program = effects[name];
     if (!program) program = std::make_unique<gl::Program>();
     const bool lens = name == "LensCorrection";
-    program->Define(gl::Compose(dialect, lens ? gl::kLensVertex : gl::kFullscreenVertex),
-                    gl::Compose(dialect, fragment), name);
+    if (lens && eyesAtLensSize) {
+      program->Define(gl::Compose(dialect, gl::kLensMeshVertex),
+                      gl::Compose(dialect, gl::kLensMeshFragment), name);
+    } else {
+      program->Define(gl::Compose(dialect, lens ? gl::kLensVertex : gl::kFullscreenVertex),
+                      gl::Compose(dialect, fragment), name);
+    }
     if (lens) lensProgram = program.get();
     deferred.push_back(program.get());
   }
@@ -855,10 +862,12 @@ void GlRenderer::Impl::EffectPass(gl::Program& program, const std::map<std::stri
     };
     const std::array<glm::vec3, 2> circles{circle(to), circle(nextTo ? *nextTo : to)};
     glUniform3fv(program.Location("uCircle"), 2, &circles[0].x);
+    program.Set("uRadius", visible);
     glUniform4f(program.Location("uViewport"), static_cast<float>(to.x),
                 static_cast<float>(to.y), static_cast<float>(width),
                 static_cast<float>(to.height));
-    glDrawArrays(GL_TRIANGLES, 0, (nextTo ? 2 : 1) * 3 * gl::kLensSides);
+    const int perView = eyesAtLensSize ? gl::kLensMeshVertices : 3 * gl::kLensSides;
+    glDrawArrays(GL_TRIANGLES, 0, (nextTo ? 2 : 1) * perView);
   } else {
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }

@@ -197,6 +197,78 @@ void main() {
 }
 )";
 
+const char* const kLensMeshVertex = R"(
+// The lens correction worked out at the corners of a fine polar mesh over each view's lens
+// circle (kRings rings of kSectors cells; the second view's from vertex kPerView on): each
+// vertex samples the view's image at c + (p - c) * f, f = 1 + r^2 (_k + _kcube r), r the
+// distance from the lens centre c in the view's own proportions (its shorter side is 1),
+// and the pixels between only interpolate. The rings are close enough that the curve
+// between two is straight to a fraction of a pixel.
+uniform sampler2D _MainTex;
+uniform vec4 uTarget[2];  // per view: its pixels in the target (x, y, w, h)
+uniform vec4 uSource[2];  // per view: its part of _MainTex (uv offset, uv size)
+uniform vec4 uViewport;   // the pass's viewport in target pixels
+uniform float uRadius;    // the lens circle's radius (the view's shorter side is 1)
+uniform float _k;
+uniform float _kcube;
+uniform float _centerX;
+uniform float _centerY;
+out vec2 vSource;
+out float vInside;
+const int kSectors = 64;
+const int kRings = 16;
+const int kPerView = kSectors * (2 * kRings - 1) * 3;
+void main() {
+  int view = gl_VertexID / kPerView;
+  int id = gl_VertexID - view * kPerView;
+  int tri = id / 3;
+  int corner = id - tri * 3;
+  int ring;
+  int sector;
+  if (tri < kSectors) {  // the fan around the centre
+    ring = corner == 0 ? 0 : 1;
+    sector = tri + (corner == 2 ? 1 : 0);
+  } else {  // two triangles a cell: (i, s) (i+1, s) (i+1, s+1), (i, s) (i+1, s+1) (i, s+1)
+    int q = (tri - kSectors) / 2;
+    int second = (tri - kSectors) - q * 2;
+    int inner = 1 + q / kSectors;
+    int s = q - (q / kSectors) * kSectors;
+    int a = corner == 0 ? 0 : (second == 0 ? corner : corner + 1);
+    ring = inner + ((a == 1 || a == 2) ? 1 : 0);
+    sector = s + ((a == 2 || a == 3) ? 1 : 0);
+  }
+  vec4 t = uTarget[view];
+  vec4 src = uSource[view];
+  vec2 unit = t.zw / min(t.z, t.w);
+  vec2 c = vec2(_centerX, _centerY);
+  float r = uRadius * float(ring) / float(kRings);
+  float a = 6.2831853 * float(sector) / float(kSectors);
+  vec2 d = r * vec2(cos(a), sin(a));
+  float f = 1.0 + r * r * (_k + _kcube * r);
+  vec2 uv = c + d * f / unit;
+  // Black where the sample leaves the image (an off-centre lens); a hair of slack keeps
+  // the rim, which samples the very edge, lit.
+  vec2 inside = step(vec2(-0.001), uv) * step(uv, vec2(1.001));
+  vInside = inside.x * inside.y;
+  vec2 halfTexel = 0.5 / (vec2(textureSize(_MainTex, 0)) * src.zw);
+  vSource = src.xy + clamp(uv, halfTexel, 1.0 - halfTexel) * src.zw;
+  vec2 p = t.xy + (c + d / unit) * t.zw;
+  gl_Position = vec4((p - uViewport.xy) / uViewport.zw * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* const kLensMeshFragment = R"(
+uniform sampler2D _MainTex;
+uniform vec4 _Tint;
+in vec2 vSource;
+in float vInside;
+out vec4 fragColor;
+void main() {
+  vec3 picture = mix(texture(_MainTex, vSource).rgb, _Tint.rgb, _Tint.a);
+  fragColor = vec4(picture * vInside, 1.0);
+}
+)";
+
 const char* const kSkyVertex = R"(
 // The sky dome: its colours are worked out per vertex (the gradient is smooth), so the
 // pixels behind everything cost next to nothing. Drawn at the far plane.

@@ -19,9 +19,15 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // A full-screen triangle (image effects).
 extern const char* const kFullscreenVertex;
-// The lens correction's: fans over the lens circles only (kLensSides a circle).
+// The lens correction's: fans over the lens circles only (kLensSides a circle), for the
+// fragment shader EffectFragment("LensCorrection"), which works out every pixel.
 extern const char* const kLensVertex;
 inline constexpr int kLensSides = 48;
+// The lens correction on a fine mesh over each lens circle: worked out at its corners, the
+// pixels between interpolated (kLensMeshVertices a view).
+extern const char* const kLensMeshVertex;
+extern const char* const kLensMeshFragment;
+inline constexpr int kLensMeshVertices = 64 * (2 * 16 - 1) * 3;
 // The sky behind everything at the far plane: the dome, the sun's disc, the stars.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
