@@ -8,6 +8,7 @@
 #include "framework/product_config.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/gl_renderer.h"
@@ -45,11 +46,11 @@ class DesktopFrontend : public RunFrontend {
   }
 
   double NextFrameTime() override {
-    // Hidden, the game neither runs nor draws; the clock stands still meanwhile.
     const auto now = FramePacer::Clock::now();
     if (frameStarted_) {
-      renderer_.FrameTook(std::chrono::duration<double>(now - frameStart_).count());
+      renderer_.FrameTook(std::chrono::duration<double>(now - frameStart_ - swapWait_).count());
     }
+    // Hidden, the game neither runs nor draws; the clock stands still meanwhile.
     if (window_.inBackground()) {
       while (window_.inBackground() && !window_.closeRequested()) window_.WaitEvents(kIdleWait);
       pacer_.Restart();
@@ -64,7 +65,11 @@ class DesktopFrontend : public RunFrontend {
   bool FixedClock() const override { return options_.timed; }
 
   bool FrameDone(Engine&) override {
+    const auto swap = FramePacer::Clock::now();
     window_.Present();
+    // With vertical sync the swap waits for the display: that is no work of the frame's.
+    swapWait_ = Time::vSyncCount() > 0 ? FramePacer::Clock::now() - swap
+                                       : FramePacer::Clock::duration::zero();
     // The next frame starts in a new context, as on a phone back from the background.
     if (contextLossKey_ && Input::GetKeyDown(KeyCode::F9)) window_.RenewContext();
     return !window_.closeRequested();
@@ -86,6 +91,7 @@ class DesktopFrontend : public RunFrontend {
   SdlInput input_;
   FramePacer pacer_;
   FramePacer::Clock::time_point frameStart_;
+  FramePacer::Clock::duration swapWait_{};
   bool frameStarted_ = false;
   bool contextLossKey_ = false;
 };
