@@ -395,7 +395,7 @@ RideFigures RideLevel(lw::Window& window, bool vr, const std::string& dir, const
                       std::uint64_t seed, double fromSeconds) {
   const char* what = vr ? "vr" : "mono";
   // A renderer of its own, as a fresh start of the game would have.
-  lw::Renderer* before = lw::Renderer::Current();
+  lw::Renderer* before = lw::Renderer::current();
   lw::GlRenderer renderer(RideRendering());
   struct Reinstall {
     lw::Renderer* r;

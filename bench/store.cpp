@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
       auto written = Clock::now();
       store->EndFrame();
       auto end = Clock::now();
-      ok = ok && !store->Failing() && (background || store->PendingChanges() == 0);
+      ok = ok && !store->failing() && (background || store->pendingChanges() == 0);
       figures.roundUs.push_back(std::chrono::duration<double, std::micro>(end - start).count());
       figures.commitUs.push_back(std::chrono::duration<double, std::micro>(end - written).count());
     }

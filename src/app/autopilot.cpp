@@ -51,7 +51,7 @@ float WayAcross(float gap) {
 
 std::vector<Autopilot::Seen> Autopilot::SeeTraffic(const glm::vec3& at, float bikeSpeed) {
   std::vector<Seen> out;
-  for (GameObject* car : Engine::Current().TaggedObjects(Tags::kTrafficCar)) {
+  for (GameObject* car : Engine::current().TaggedObjects(Tags::kTrafficCar)) {
     if (!car->activeInHierarchy()) continue;
     const glm::vec3 p = car->transform()->position();
     Seen s{p.x, p.z - at.z, 1.3f, 6.0f, bikeSpeed};

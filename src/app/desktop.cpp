@@ -33,7 +33,7 @@ class DesktopFrontend : public RunFrontend {
   }
   ~DesktopFrontend() override {
     window_.SetInput(nullptr);
-    if (Renderer::Current() == &renderer_) Renderer::Install(nullptr);
+    if (Renderer::current() == &renderer_) Renderer::Install(nullptr);
   }
 
   ScriptedInput* input() override { return &input_; }
@@ -62,7 +62,7 @@ class DesktopFrontend : public RunFrontend {
     const double real = pacer_.Tick();
     return options_.timed ? 1.0 / kScriptFrameRate : real;
   }
-  bool FixedClock() const override { return options_.timed; }
+  bool fixedClock() const override { return options_.timed; }
 
   bool FrameDone(Engine&) override {
     const auto swap = FramePacer::Clock::now();

@@ -191,7 +191,7 @@ RunResult RunHeadless(const RunOptions& options) {
   ErrorCounter errors;
   std::filesystem::path dataDir = DataDir::Resolve(options.dataDir);
   // A player's own folder takes over a save left in an older place (never an asked one).
-  if (!DataDir::Asked(options.dataDir)) dataDir = MoveOlderSave(dataDir, DataDir::OlderPlaces());
+  if (!DataDir::Asked(options.dataDir)) dataDir = MoveOlderSave(dataDir, DataDir::olderPlaces());
   DataDir::Set(dataDir);
   RunFiles files(dataDir);
   std::ostringstream length;
@@ -257,8 +257,8 @@ RunResult RunHeadless(const RunOptions& options) {
     if (!frontend.FrameDone(*engine) || engine->quitRequested()) break;
   }
   const double seconds =
-      frontend.FixedClock() ? static_cast<double>(frames) / kScriptFrameRate : clock;
-  if (failure.empty() && runner.Unfinished()) failure = runner.EndedWhileWaiting(seconds);
+      frontend.fixedClock() ? static_cast<double>(frames) / kScriptFrameRate : clock;
+  if (failure.empty() && runner.unfinished()) failure = runner.EndedWhileWaiting(seconds);
   if (std::string why; failure.empty() && !frontend.Finish(*engine, why)) failure = why;
   if (options.atEnd) options.atEnd(*engine);
 
@@ -272,12 +272,12 @@ RunResult RunHeadless(const RunOptions& options) {
   runtime.StopEngine();
   engine = nullptr;
   if (!store->Flush()) Log::Error("saved state: the last changes could not be written");
-  summary["events"] = Analytics::RecordedNames();
-  summary["links"] = OS::OpenedLinks();  // what the run would have opened, in order
+  summary["events"] = Analytics::recordedNames();
+  summary["links"] = OS::openedLinks();  // what the run would have opened, in order
   nlohmann::ordered_json stored = nlohmann::ordered_json::object();
-  for (const std::string& key : store->WrittenKeys()) {
-    auto it = store->Entries().find(key);
-    stored[key] = it == store->Entries().end() ? nlohmann::ordered_json(nullptr)
+  for (const std::string& key : store->writtenKeys()) {
+    auto it = store->entries().find(key);
+    stored[key] = it == store->entries().end() ? nlohmann::ordered_json(nullptr)
                                                : nlohmann::ordered_json(it->second.ToJson());
   }
   summary["store"] = std::move(stored);

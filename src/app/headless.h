@@ -58,7 +58,7 @@ class RunFrontend {
   // The clock step of the next frame, in seconds (may wait for it first).
   virtual double NextFrameTime();
   // False when the run uses the real clock, whose seconds the summary then adds up.
-  virtual bool FixedClock() const { return true; }
+  virtual bool fixedClock() const { return true; }
   // After each frame; false ends the run (the window was closed).
   virtual bool FrameDone(Engine& engine) { return true; }
   // After the last frame, while its scene is still there; false fails the run, with why.

@@ -46,14 +46,14 @@ void RideReport::EndFrame() {
   if (!down && wasDown_) respawns_++;
   wasDown_ = down;
 
-  const auto& events = Analytics::Recorded();
+  const auto& events = Analytics::recorded();
   for (; eventsSeen_ < events.size(); ++eventsSeen_) {
     const std::string& e = events[eventsSeen_].name;
     if (e == "ReviveOptionOffer") reviveOffered_ = true;
     if (e == "GamePlayEnd-NonVR" || e == "GamePlay-VR") ended_ = e;
   }
   maxLiveTraffic_ = std::max(
-      maxLiveTraffic_, static_cast<int>(Engine::Current().TaggedCount(Tags::kTrafficCar)));
+      maxLiveTraffic_, static_cast<int>(Engine::current().TaggedCount(Tags::kTrafficCar)));
 }
 
 nlohmann::ordered_json RideReport::ToJson() const {

@@ -73,9 +73,9 @@ Runtime::Runtime(RuntimeDef def) {
 
 Runtime::~Runtime() {
   StopEngine();
-  if (Input::Current() == input_) Input::Install(nullptr);
+  if (Input::current() == input_) Input::Install(nullptr);
   ownInput_.reset();
-  if (nullRenderer_ && Renderer::Current() == nullRenderer_.get()) Renderer::Install(nullptr);
+  if (nullRenderer_ && Renderer::current() == nullRenderer_.get()) Renderer::Install(nullptr);
   store_.reset();  // commits what is queued and uninstalls itself
 }
 

@@ -71,7 +71,7 @@ fs::path MoveOlderSave(const fs::path& dataDir, const std::vector<fs::path>& old
   std::map<std::string, StoreValue> values;
   {
     SqliteStore reader(source, SqliteStore::ReadOnly{});
-    if (!reader.Load(values)) return keepOld("it cannot be read: " + reader.LastError());
+    if (!reader.Load(values)) return keepOld("it cannot be read: " + reader.lastError());
   }
   // Written under another name and renamed once it reads back the same: a start cut short
   // here leaves no half save behind, only a stray copy that the next start replaces.
@@ -82,7 +82,7 @@ fs::path MoveOlderSave(const fs::path& dataDir, const std::vector<fs::path>& old
   {
     SqliteStore writer(copy);
     if (!writer.Commit(changes)) {
-      const std::string why = writer.LastError();
+      const std::string why = writer.lastError();
       RemoveWithCompanions(copy);
       return keepOld("the copy could not be written: " + why);
     }

@@ -294,7 +294,7 @@ const std::string* CommandTable::Usage(std::string_view verb) const {
   return nullptr;
 }
 
-std::vector<std::string> CommandTable::Verbs() const {
+std::vector<std::string> CommandTable::verbs() const {
   std::vector<std::string> out;
   for (const Entry& e : entries_) out.push_back(e.verb);
   return out;
@@ -389,7 +389,7 @@ bool ParseScript(std::string_view source, const CommandTable& commands, const Pa
     const CommandParser* parser = commands.Find(words.front());
     if (!parser) {
       std::string verbs;
-      for (const std::string& v : commands.Verbs()) verbs += (verbs.empty() ? "" : ", ") + v;
+      for (const std::string& v : commands.verbs()) verbs += (verbs.empty() ? "" : ", ") + v;
       error.message = "unknown command '" + words.front() + "' (commands: " + verbs + ")";
       return false;
     }
@@ -442,14 +442,14 @@ ScriptRunner::Status ScriptRunner::Advance(ScriptContext& context) {
   return Status::Finished;
 }
 
-const ScriptStep* ScriptRunner::Unfinished() const {
+const ScriptStep* ScriptRunner::unfinished() const {
   if (!waiting_ || next_ >= script_.steps.size()) return nullptr;
   const ScriptStep& step = script_.steps[next_];
   return step.mustFinish ? &step : nullptr;
 }
 
 std::string ScriptRunner::EndedWhileWaiting(double seconds) const {
-  const ScriptStep* step = Unfinished();
+  const ScriptStep* step = unfinished();
   if (!step) return {};
   return ScriptError{step->line, step->text,
                      "the run ended after " + FormatSeconds(seconds) + " s while still waiting"}

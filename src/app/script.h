@@ -84,7 +84,7 @@ class CommandTable {
   void Add(std::string verb, std::string usage, CommandParser parser);
   const CommandParser* Find(std::string_view verb) const;
   const std::string* Usage(std::string_view verb) const;
-  std::vector<std::string> Verbs() const;  // in the order added
+  std::vector<std::string> verbs() const;  // in the order added
 
  private:
   struct Entry {
@@ -136,8 +136,8 @@ class ScriptRunner {
   // "NAME line N "TEXT": what went wrong" after a Failed.
   const std::string& error() const { return error_; }
   // The step still waiting that may not be cut short by the end of the run, or nullptr.
-  const ScriptStep* Unfinished() const;
-  // Marks the run failed because it ended while Unfinished() was waiting.
+  const ScriptStep* unfinished() const;
+  // Marks the run failed because it ended while unfinished() was waiting.
   std::string EndedWhileWaiting(double seconds) const;
 
  private:

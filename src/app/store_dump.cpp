@@ -23,7 +23,7 @@ DumpResult DumpStore(const std::string& dataDir) {
   std::map<std::string, StoreValue> values;
   if (!store.Load(values)) {
     result.exitCode = 1;
-    result.notes = "saved state: cannot read " + store.Describe() + ": " + store.LastError() + "\n";
+    result.notes = "saved state: cannot read " + store.Describe() + ": " + store.lastError() + "\n";
     return result;
   }
   for (const auto& [key, value] : values) {

@@ -65,7 +65,7 @@ std::uint64_t MeshHash() {
   RegisterArt();
   std::vector<std::string> names = PropMeshNames();
   const std::string bike = BikeStyleName(0) + "_";
-  for (const std::string& name : lw::MeshLibrary::Names()) {
+  for (const std::string& name : lw::MeshLibrary::names()) {
     if (name.rfind("rider_", 0) == 0 || name.rfind(bike, 0) == 0) names.push_back(name);
   }
   Hasher serials;
@@ -184,7 +184,7 @@ void PaintWeather(lw::PixelImage& image, Weather weather) {
 }
 
 lw::PixelImage DrawLocationPicture(int index, int width, int height) {
-  lw::Renderer* renderer = lw::Renderer::Current();
+  lw::Renderer* renderer = lw::Renderer::current();
   if (!renderer || !renderer->drawsPictures() || !lw::Engine::HasCurrent()) return {};
   const lw::RenderSettings::Values kept = lw::RenderSettings::current();
 
@@ -229,7 +229,7 @@ std::string LocationPictureVersion(int index, int width, int height) {
 LocationPictures::LocationPictures(LocationPicturesDef def) : def_(std::move(def)) {
   if (!def_.canDraw) {
     def_.canDraw = [] {
-      const lw::Renderer* r = lw::Renderer::Current();
+      const lw::Renderer* r = lw::Renderer::current();
       return r && r->drawsPictures();
     };
   }
@@ -321,11 +321,11 @@ void LocationPictures::Store(int index, const std::string& version,
 }
 
 LocationPictures::Source LocationPictures::ShowInGame(int index) {
-  const lw::Renderer* renderer = lw::Renderer::Current();
+  const lw::Renderer* renderer = lw::Renderer::current();
   if (!renderer || !renderer->drawsPictures()) return Source::Painted;
   // Kept for the run; a run that moves to another data folder (tests) starts afresh.
   static std::unique_ptr<LocationPictures> pictures;
-  const std::filesystem::path folder = lw::DataDir::Current() / "pictures";
+  const std::filesystem::path folder = lw::DataDir::current() / "pictures";
   if (!pictures || pictures->def_.folder != folder) {
     LocationPicturesDef def;
     def.folder = folder;

@@ -18,7 +18,7 @@ std::string FPSCounter::ResolutionText() {
 }
 
 void FPSCounter::OnEnable() {
-  if (lw::Engine::Current().SceneCount() >= kShippedSceneCount) gameObject()->SetActive(false);
+  if (lw::Engine::current().sceneCount() >= kShippedSceneCount) gameObject()->SetActive(false);
 }
 
 void FPSCounter::Start() {

@@ -135,10 +135,10 @@ void KiteAction::KiteEvent() {
       KiteEvents::Raise(KiteEvents::KiteActionCall, ScriptName);
       break;
     case TaskType::DestroyThisObject:
-      lw::Engine::Current().Destroy(gameObject());
+      lw::Engine::current().Destroy(gameObject());
       break;
     case TaskType::DestroyTarget:
-      if (auto* t = target()) lw::Engine::Current().Destroy(t);
+      if (auto* t = target()) lw::Engine::current().Destroy(t);
       break;
     case TaskType::PlaySingleShotSound:
       KiteEvents::Raise(KiteEvents::PlaySingleShotSound, value);

@@ -100,7 +100,7 @@ void KiteButton::ButtonAction() {
       OpenUrl();
       break;
     case ButtonType::ApplicationQuit:
-      lw::Engine::Current().RequestQuit();
+      lw::Engine::current().RequestQuit();
       lw::Log::Info("Exit");
       break;
     case ButtonType::LoadNextLevel:

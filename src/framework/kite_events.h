@@ -105,7 +105,7 @@ struct KiteReceiver {
       id.address = receiver;
     }
     if constexpr (std::is_base_of_v<lw::Object, R>) {
-      id.token = static_cast<const lw::Object*>(receiver)->Token();
+      id.token = static_cast<const lw::Object*>(receiver)->token();
     }
     return id;
   }

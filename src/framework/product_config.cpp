@@ -49,7 +49,7 @@ void ReadPromotedGames(const nlohmann::json& links, std::vector<PromotedGame>& o
 
 }  // namespace
 
-std::vector<PromotedGame> LinkSettings::DefaultPromotedGames() {
+std::vector<PromotedGame> LinkSettings::defaultPromotedGames() {
   const std::string store = "https://play.google.com/store/apps/details?id=";
   auto game = [&](const std::string& package, const std::string& picture) {
     return PromotedGame{package, store + package + "&referrer=utm_source%3Dleanway_banner",
@@ -146,6 +146,6 @@ void ProductConfig::Set(const ProductSettings& settings) {
   lw::ServiceConfig::Set(settings.app, settings.services);
 }
 
-std::filesystem::path ProductConfig::Source() { return S().source; }
+std::filesystem::path ProductConfig::source() { return S().source; }
 
 void ProductConfig::Reset() { S() = ConfigState{}; }

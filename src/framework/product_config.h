@@ -43,9 +43,9 @@ struct LinkSettings {
       "https://play.google.com/store/apps/details?id=com.leanway.snowtrail";
   std::string feedbackEmailAddress = "feedback@leanway.example";
   std::string feedbackSubject = "Leanway Feed Back";
-  std::vector<PromotedGame> promotedGames = DefaultPromotedGames();
+  std::vector<PromotedGame> promotedGames = defaultPromotedGames();
 
-  static std::vector<PromotedGame> DefaultPromotedGames();
+  static std::vector<PromotedGame> defaultPromotedGames();
 };
 
 struct AdSettings {
@@ -88,7 +88,7 @@ class ProductConfig {
   // Where the settings file is, if one is found (on a phone the asset's name).
   static std::optional<std::filesystem::path> Locate();
   // The file the settings came from (empty: built-in defaults).
-  static std::filesystem::path Source();
+  static std::filesystem::path source();
   // Back to "not loaded yet": the next Get loads again.
   static void Reset();
 };

@@ -7,8 +7,8 @@
 void SaveWarning::Start() { Update(); }
 
 void SaveWarning::Update() {
-  const lw::Store* store = lw::PlayerPrefs::Current();
-  const lw::StoreHealth health = store ? store->Health() : lw::StoreHealth::Saving;
+  const lw::Store* store = lw::PlayerPrefs::current();
+  const lw::StoreHealth health = store ? store->health() : lw::StoreHealth::Saving;
   const bool show = health != lw::StoreHealth::Saving;
   if (message) message->text = health == lw::StoreHealth::NotSaved ? kNotSaved : kRetrying;
   if (banner && banner->activeSelf() != show) banner->SetActive(show);

@@ -148,7 +148,7 @@ void SoundController::SetUpData() {
 
 bool SoundController::IsBusy(const lw::AudioSource& source) const {
   if (source.isPlaying()) return true;
-  const auto it = oneShotEnds_.find(source.InstanceId());
+  const auto it = oneShotEnds_.find(source.instanceId());
   if (it == oneShotEnds_.end()) return false;
   // Stop ends what plays on top as well.
   return it->second.stops == source.stopCount() && lw::Time::time() < it->second.until;
@@ -159,7 +159,7 @@ void SoundController::PlayOnce(lw::AudioSource& source, const lw::AudioClip& cli
   source.PlayOneShot(clip);
   if (source.oneShotCount() == shotsBefore) return;  // an inactive source plays nothing
   const float pitch = std::max(std::abs(source.pitch), 0.01f);
-  OneShotEnd& end = oneShotEnds_[source.InstanceId()];
+  OneShotEnd& end = oneShotEnds_[source.instanceId()];
   if (end.stops != source.stopCount()) end = {0, source.stopCount()};
   end.until = std::max(end.until, lw::Time::time() + clip->length / pitch);
 }

@@ -20,7 +20,7 @@ void SplashScreen::Update() {
   // Its first frame is on the screen by the second update: the shaders are prepared
   // behind it, so that the menu and the ride do not stall on their first frames.
   if (++updates == 2) {
-    if (lw::Renderer* renderer = lw::Renderer::Current()) renderer->WarmUp();
+    if (lw::Renderer* renderer = lw::Renderer::current()) renderer->WarmUp();
   }
   if (LoadingBar && async) {
     LoadingBar->SetFillAmount(Extensions::Remap(async->progress(), 0, 0.9f, 0, 1));

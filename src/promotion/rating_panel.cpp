@@ -44,7 +44,7 @@ class CentredWhileAlone final : public lw::Behaviour {
 }  // namespace
 
 lw::GameObject* BuildRatingPanel(lw::Transform* parent) {
-  lw::Engine& engine = lw::Engine::Current();
+  lw::Engine& engine = lw::Engine::current();
   engine.BeginBuild();
   Dialog dialog = style::MakeDialog("RateUsDialog", parent, {640, 460}, "ENJOYING THE RIDE?");
   auto* manager = dialog.root->AddComponent<RateUsManager>();
@@ -92,7 +92,7 @@ lw::GameObject* BuildRatingPanel(lw::Transform* parent) {
 
 TalvekCrossPromotion* BuildPromotionBanner(lw::Transform* parent, glm::vec2 anchor,
                                            glm::vec2 position, glm::vec2 size) {
-  lw::Engine& engine = lw::Engine::Current();
+  lw::Engine& engine = lw::Engine::current();
   engine.BeginBuild();
   lw::Button* banner = style::Button("PromoBanner", parent, anchor, position, size, {}, Tone::Quiet);
   lw::Image* bannerImage = banner->gameObject()->GetComponent<lw::Image>();
@@ -125,7 +125,7 @@ TalvekCrossPromotion* BuildPromotionBanner(lw::Transform* parent, glm::vec2 anch
 
 TalvekApplicationVersion* BuildVersionLabel(lw::Transform* parent, glm::vec2 anchor,
                                             glm::vec2 position, glm::vec2 size) {
-  lw::Engine& engine = lw::Engine::Current();
+  lw::Engine& engine = lw::Engine::current();
   engine.BeginBuild();
   lw::Text* text = style::Label("VersionLabel", parent, "", style::Role::Small, anchor, position,
                                 size, 0, lw::TextAnchor::MiddleLeft, style::kInkMuted);

@@ -102,7 +102,7 @@ void AdManager::Awake() {
 void AdManager::Start() {
   if (_instance.get() != this) return;  // a duplicate on its way out
   lw::Time::SetTimeScale(1);
-  lw::AdServices::Rewarded().Start(
+  lw::AdServices::rewarded().Start(
       [] { OnMainThread([](AdManager& manager) { manager.OnServiceStarted(); }); });
 }
 
@@ -124,7 +124,7 @@ void AdManager::RequestRewardedVideo() {
   const int serial = ++videoSerial_;
   // The default request carries the user's consent answer.
   lastRequest_ = lw::DefaultAdRequest();
-  lw::AdServices::Rewarded().Load(
+  lw::AdServices::rewarded().Load(
       Trimmed(rewardedAdsId), lastRequest_,
       [serial](std::shared_ptr<lw::RewardedAd> ad, std::optional<lw::AdError> error) {
         OnMainThread([serial, ad = std::move(ad), error](AdManager& manager) mutable {
@@ -162,7 +162,7 @@ void AdManager::OnConsentAnswered() {
   RequestRewardedVideo();
 }
 
-bool AdManager::NetworkStatsCheck() { return lw::OS::InternetReachable(); }
+bool AdManager::NetworkStatsCheck() { return lw::OS::internetReachable(); }
 
 void AdManager::RewardedAdShowMultiple(std::string callerName) {
   rewardCallerName = std::move(callerName);

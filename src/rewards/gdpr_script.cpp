@@ -48,7 +48,7 @@ void GDPRScript::LoadConsentForm(bool always) {
           return;
         }
         self->_consentForm = std::move(form);
-        if (!always && lw::ConsentInformation::Status() != lw::ConsentStatus::Required) return;
+        if (!always && lw::ConsentInformation::status() != lw::ConsentStatus::Required) return;
         self->_consentForm->Show([self, always](std::optional<lw::AdError> dismissError) {
           if (self) self->OnFormDismissed(std::move(dismissError), always);
         });

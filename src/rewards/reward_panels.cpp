@@ -23,7 +23,7 @@ using style::Caption;
 using style::Tone;
 
 lw::GameObject* BuildAdService() {
-  lw::Engine& engine = lw::Engine::Current();
+  lw::Engine& engine = lw::Engine::current();
   engine.BeginBuild();
   lw::GameObject* go = engine.CreateGameObject("AdManager");
   // The id first: the service's start completes later and loads with it.
@@ -37,7 +37,7 @@ lw::GameObject* BuildAdService() {
 }
 
 RewardedVideoTimeManager* BuildRewardTimer(lw::Transform* parent) {
-  lw::Engine& engine = lw::Engine::Current();
+  lw::Engine& engine = lw::Engine::current();
   engine.BeginBuild();
   lw::GameObject* go = engine.CreateGameObject("RewardedVideoTimeManager", parent);
   auto* timer = go->AddComponent<RewardedVideoTimeManager>();

@@ -29,7 +29,7 @@ constexpr const char* kWaitRoutine = "RewardWait";
 void RewardedVideoTimeManager::Start() {
   Static = this;
   delayTime = RewardDelayValue;
-  currentTime = lw::WallClock::Now();
+  currentTime = lw::WallClock::now();
   const std::string stored = lw::PlayerPrefs::GetString(PrefKeys::Time, "");
   if (stored.empty()) return;
   const auto last = lw::WallClock::ParseLocal(stored);
@@ -62,9 +62,9 @@ void RewardedVideoTimeManager::Start() {
 
 void RewardedVideoTimeManager::StartRewardTimer() {
   Timerstop = false;
-  const std::string now = lw::WallClock::FormatLocal(lw::WallClock::Now());
+  const std::string now = lw::WallClock::FormatLocal(lw::WallClock::now());
   lw::PlayerPrefs::SetString(PrefKeys::Time, now);
-  currentTime = lw::WallClock::Now();
+  currentTime = lw::WallClock::now();
   const auto stored = lw::WallClock::ParseLocal(now);
   const double elapsed =
       stored ? std::chrono::duration<double>(currentTime - *stored).count() : 0.0;

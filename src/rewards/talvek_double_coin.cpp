@@ -38,7 +38,7 @@ void TalvekDoubleCoin::Start() { Static = this; }
 void TalvekDoubleCoin::WatchVideoDoublCoin() {
   if (!open_) return;
   AdManager* ads = AdManager::Instance();
-  const bool network = ads ? ads->NetworkStatsCheck() : lw::OS::InternetReachable();
+  const bool network = ads ? ads->NetworkStatsCheck() : lw::OS::internetReachable();
   if (network && ads && AdManager::isVideoAvailableToShow) {
     ads->RewardedAdShowMultiple("doublecoin");
     lw::Analytics::LogEvent("DoubleCoinsWatchVideoCall");

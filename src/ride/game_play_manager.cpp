@@ -425,7 +425,7 @@ void GamePlayManager::openURL(int id) {
 
 void GamePlayManager::LifeRewardVideoCall() {
   AdManager* ads = AdManager::Instance();
-  if (!(ads ? ads->NetworkStatsCheck() : lw::OS::InternetReachable())) {
+  if (!(ads ? ads->NetworkStatsCheck() : lw::OS::internetReachable())) {
     SetActive(WifiErrorDialouge, true);
     return;
   }

@@ -148,7 +148,7 @@ void ObjectCreatorOnScene::CreateObject() {
 
 lw::GameObject* ObjectCreatorOnScene::CopyTemplate(int index) {
   const auto& prefab = AllObjects[static_cast<std::size_t>(index)];
-  return lw::Engine::Current().Instantiate(prefab);
+  return lw::Engine::current().Instantiate(prefab);
 }
 
 lw::GameObject* ObjectCreatorOnScene::GetObjectFromPool() {

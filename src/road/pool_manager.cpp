@@ -6,7 +6,7 @@
 lw::GameObject* PoolManager::GetBulletObject() {
   lastCallTime = static_cast<float>(lw::Time::timeSinceLevelLoad());
   if (currentObjectGenerattionCount < NoOfObjectsToBeCreated - 1) {
-    lw::GameObject* copy = lw::Engine::Current().Instantiate(Prefab);
+    lw::GameObject* copy = lw::Engine::current().Instantiate(Prefab);
     selected = copy;
     AllObjects.emplace_back(copy);
     ++currentObjectGenerattionCount;

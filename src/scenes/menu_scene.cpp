@@ -178,7 +178,7 @@ void BuildCore(MenuBuild& b) {
   BuildLogo(p);
   lw::Button* ride = ui::MenuButton("Btn_Next", p, "RIDE", kLeft, {80, 50}, {340, 88});
   // The first arrow key or d-pad press lands here, again each time the menu comes back.
-  if (lw::EventSystem* events = lw::EventSystem::Current())
+  if (lw::EventSystem* events = lw::EventSystem::current())
     events->firstSelected = ride->gameObject();
   mainPanel->AddComponent<DefaultSelection>()->buttonName = [] { return std::string("Btn_Next"); };
   constexpr glm::vec2 kColumn{300, 64};

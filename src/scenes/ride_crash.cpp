@@ -81,7 +81,7 @@ void RiderCrashVisual::StandUp() {
 
 void RiderCrashVisual::SpawnDoll() {
   if (!rider) return;
-  lw::Engine& engine = lw::Engine::Current();
+  lw::Engine& engine = lw::Engine::current();
   engine.BeginBuild();
   // The figure of this bike's rider, without the bike.
   lw::GameObject* whole = art::BuildBikeVisual(style);

@@ -77,7 +77,7 @@ void BuildVrHelp(ControlsHelp* help, lw::Transform* parent) {
 
 void BuildFirstRideHelp(const RideHud& hud) {
   if (!hud.canvas || !hud.manager) return;
-  lw::Engine& engine = lw::Engine::Current();
+  lw::Engine& engine = lw::Engine::current();
   engine.BeginBuild();
   lw::Transform* canvas = hud.canvas->transform();
 

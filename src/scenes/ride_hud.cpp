@@ -356,7 +356,7 @@ lw::GameObject* MessagePanel(const std::string& name, const std::string& closeNa
 }  // namespace
 
 RideHud BuildRideHud(const RideHudTuning& tuning) {
-  lw::Engine& engine = lw::Engine::Current();
+  lw::Engine& engine = lw::Engine::current();
   style::RegisterLook();  // once per program; the pictures the screen names
   engine.BeginBuild();
 

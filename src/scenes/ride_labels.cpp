@@ -19,7 +19,7 @@ namespace {
 
 // The ride screen's `root`, or its child `child` when one is named.
 lw::Transform* Find(const char* root, const char* child) {
-  for (lw::Canvas* canvas : lw::Canvas::ActiveCanvases()) {  // a kept list: no scene walk
+  for (lw::Canvas* canvas : lw::Canvas::activeCanvases()) {  // a kept list: no scene walk
     lw::Transform* t = canvas->transform()->FindDeep(root);
     if (t && child) t = t->FindDeep(child);
     if (t) return t;

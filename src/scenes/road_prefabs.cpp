@@ -256,7 +256,7 @@ std::string RoadSegmentMesh(const RoadTuning& t) {
 }
 
 RoadRing BuildRoadRing(const RoadTuning& t) {
-  lw::Engine& engine = lw::Engine::Current();
+  lw::Engine& engine = lw::Engine::current();
   engine.BeginBuild();
   const float outer = RoadHalfWidth(t) + t.edgeThickness;
   // The ring measures a segment by its mesh; where the art has not made one (headless
@@ -362,7 +362,7 @@ std::vector<lw::Prefab> ObstaclePrefabs(const RoadTuning& t, bool hard) {
 }
 
 RoadsideCreators BuildRoadsideCreators(const RoadTuning& t) {
-  lw::Engine& engine = lw::Engine::Current();
+  lw::Engine& engine = lw::Engine::current();
   engine.BeginBuild();
   const float sceneryX = RoadHalfWidth(t) + t.edgeThickness + t.sceneryGap;
   RoadsideCreators out;
@@ -419,7 +419,7 @@ RoadsideCreators BuildRoadsideCreators(const RoadTuning& t) {
 }
 
 SpawnPoint* BuildSpawnPoint(std::vector<lw::Prefab> cars, const glm::vec3& position) {
-  lw::Engine& engine = lw::Engine::Current();
+  lw::Engine& engine = lw::Engine::current();
   engine.BeginBuild();
   lw::GameObject* go = lw::NewGameObject("SpawnPoint");
   go->transform()->SetPosition(position);

@@ -59,7 +59,7 @@ TEST(AppLifecycleFlow, LeavingInTheMenuOpensNoQuitPanelAndLeavingARidePausesIt) 
   bool quitPanelSeen = false, pausedInTheBackground = false, pausedAfterReturn = false;
   lw::app::RunOptions options;
   options.scene = "Splash";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.seconds = 90;
   options.scriptText = std::string(lw::testkit::kMenuToLevel1) +
                        "wait 4\n"

@@ -98,7 +98,7 @@ std::set<std::string> GameClassFields(const std::vector<std::string>& symbols) {
 
 std::set<std::string> RegisteredFieldNames() {
   std::set<std::string> out;
-  for (const lw::ClassStateEntry& e : lw::ClassState::Entries()) {
+  for (const lw::ClassStateEntry& e : lw::ClassState::entries()) {
     std::string owner, field;
     if (SplitField(e.name, owner, field)) out.insert(e.name);
   }
@@ -107,18 +107,18 @@ std::set<std::string> RegisteredFieldNames() {
 
 TEST(ClassState, EveryRegisteredFieldIsBackAtItsStartValueInANewEngine) {
   // The app's whole program is linked here: the game's fields and the engine's state.
-  ASSERT_GE(lw::ClassState::Entries().size(), 100u);
+  ASSERT_GE(lw::ClassState::entries().size(), 100u);
   {
     lw::Engine first;
-    ASSERT_EQ(lw::ClassState::Changed(), std::vector<std::string>{})
+    ASSERT_EQ(lw::ClassState::changed(), std::vector<std::string>{})
         << "a new engine starts with everything at its start value";
-    for (const lw::ClassStateEntry& e : lw::ClassState::Entries()) {
+    for (const lw::ClassStateEntry& e : lw::ClassState::entries()) {
       e.dirty();
       EXPECT_FALSE(e.atStart()) << e.name << ": dirtying it changed nothing";
     }
   }
   lw::Engine second;
-  EXPECT_EQ(lw::ClassState::Changed(), std::vector<std::string>{})
+  EXPECT_EQ(lw::ClassState::changed(), std::vector<std::string>{})
       << "left over from the first engine";
 }
 
@@ -141,7 +141,7 @@ TEST(ClassState, EveryClassWideFieldOfTheGameIsRegistered) {
 TEST(ClassStateDeathTest, GameCodeWithNoEngineStopsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   ASSERT_FALSE(lw::Engine::HasCurrent());
-  EXPECT_DEATH(lw::Engine::Current(), "no engine is running");
+  EXPECT_DEATH(lw::Engine::current(), "no engine is running");
 }
 
 }  // namespace

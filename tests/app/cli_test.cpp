@@ -78,7 +78,7 @@ TEST(CommandLine, BadOptionsExitWithTwoAndAMessage) {
     EXPECT_NE(o.err.find("leanway: "), std::string::npos) << args[0];
   }
   const Outcome scene =
-      Main({"--headless", "--scene", "Nowhere", "--data-dir", data.Path().string()});
+      Main({"--headless", "--scene", "Nowhere", "--data-dir", data.path().string()});
   EXPECT_EQ(scene.code, 2);
   EXPECT_NE(scene.err.find("no scene named 'Nowhere'"), std::string::npos) << scene.err;
 }
@@ -98,20 +98,20 @@ TEST(CommandLine, AScriptIsARegularFileOfAtMostOneMegabyte) {
   };
   for (const auto& [path, message] : cases) {
     const Outcome o = Main({"--headless", "--scene", "Demo", "--script", path, "--data-dir",
-                            data.Path().string()});
+                            data.path().string()});
     EXPECT_EQ(o.code, 2) << path;
     EXPECT_TRUE(o.out.empty()) << path;
     EXPECT_NE(o.err.find(message), std::string::npos) << o.err;
   }
   const Outcome fits = Main({"--headless", "--scene", "Demo", "--script",
-                             (data / "fits.txt").string(), "--data-dir", data.Path().string()});
+                             (data / "fits.txt").string(), "--data-dir", data.path().string()});
   EXPECT_EQ(fits.code, 0) << fits.err;
 }
 
 TEST(CommandLine, WithoutHeadlessATimedRunUsesAWindowOrSaysWhyNot) {
   TempFolder data;
   const Outcome o =
-      Main({"--scene", "Demo", "--seconds", "0.5", "--data-dir", data.Path().string()});
+      Main({"--scene", "Demo", "--seconds", "0.5", "--data-dir", data.path().string()});
   EXPECT_EQ(o.code, 0) << o.err;
   // In a window or, without a display, headless: the same summary either way.
   EXPECT_EQ(nlohmann::json::parse(o.out)["frames"], 30);
@@ -125,7 +125,7 @@ TEST(CommandLine, DumpStorePrintsEveryKeyWithKindAndValue) {
     store.SetFloat("Volume", 0.5f);
     store.SetString("Name", "Ada");
   }
-  const Outcome o = Main({"--dump-store", "--data-dir", data.Path().string()});
+  const Outcome o = Main({"--dump-store", "--data-dir", data.path().string()});
   EXPECT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(nlohmann::json::parse(o.out),
             (nlohmann::json{{"Name", {{"kind", "text"}, {"value", "Ada"}}},
@@ -149,11 +149,11 @@ TEST(CommandLine, DumpStoreChangesNothing) {
     std::ofstream junk(data / lw::kStoreFileName, std::ios::binary);
     junk << std::string(4096, 'x');
   }
-  const Outcome bad = Main({"--dump-store", "--data-dir", data.Path().string()});
+  const Outcome bad = Main({"--dump-store", "--data-dir", data.path().string()});
   EXPECT_EQ(bad.code, 1);
   EXPECT_TRUE(bad.out.empty());
   EXPECT_NE(bad.err.find("cannot read"), std::string::npos) << bad.err;
-  EXPECT_EQ(Listing(data.Path()), std::vector<std::string>{lw::kStoreFileName});
+  EXPECT_EQ(Listing(data.path()), std::vector<std::string>{lw::kStoreFileName});
   EXPECT_EQ(lw::testkit::ReadText(data / lw::kStoreFileName), std::string(4096, 'x'));
 
   const std::filesystem::path missing = data / "missing";
@@ -168,12 +168,12 @@ TEST(CommandLine, DumpStoreChangesNothing) {
     lw::Store store(std::make_unique<lw::SqliteStore>(good / lw::kStoreFileName));
     store.SetInt("TotalCurrency", 250);
   }
-  const std::vector<std::string> before = Listing(good.Path());
+  const std::vector<std::string> before = Listing(good.path());
   const std::string bytes = lw::testkit::ReadText(good / lw::kStoreFileName);
-  const Outcome ok = Main({"--dump-store", "--data-dir", good.Path().string()});
+  const Outcome ok = Main({"--dump-store", "--data-dir", good.path().string()});
   EXPECT_EQ(ok.code, 0) << ok.err;
   EXPECT_EQ(nlohmann::json::parse(ok.out)["TotalCurrency"]["value"], 250);
-  EXPECT_EQ(Listing(good.Path()), before);
+  EXPECT_EQ(Listing(good.path()), before);
   EXPECT_EQ(lw::testkit::ReadText(good / lw::kStoreFileName), bytes);
 }
 
@@ -182,7 +182,7 @@ TEST(CommandLine, DumpStoreChangesNothing) {
 TEST(Binary, AnUnusableDataFolderExitsWithTwoAndTouchesNoPlayerData) {
   TempFolder home, data;
   std::ofstream(data / "a-file") << "not a folder";
-  const std::string env = "HOME='" + home.Path().string() + "' XDG_DATA_HOME= LEANWAY_DATA_DIR=";
+  const std::string env = "HOME='" + home.path().string() + "' XDG_DATA_HOME= LEANWAY_DATA_DIR=";
   struct Case {
     std::string args;
     std::string env;
@@ -204,7 +204,7 @@ TEST(Binary, AnUnusableDataFolderExitsWithTwoAndTouchesNoPlayerData) {
     EXPECT_TRUE(o.out.empty()) << o.out;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
   }
-  EXPECT_TRUE(std::filesystem::is_empty(home.Path())) << "nothing under the player's home";
+  EXPECT_TRUE(std::filesystem::is_empty(home.path())) << "nothing under the player's home";
 }
 
 TEST(Binary, PrintsExactlyOneJsonObjectOnStdoutAndLogsOnStderr) {
@@ -215,7 +215,7 @@ TEST(Binary, PrintsExactlyOneJsonObjectOnStdoutAndLogsOnStderr) {
   }
   const Outcome o =
       RunLeanway("--headless --scene Demo --seconds 5 --script '" + (data / "ride.txt").string() +
-                 "' --data-dir '" + data.Path().string() + "'");
+                 "' --data-dir '" + data.path().string() + "'");
   ASSERT_EQ(o.code, 0) << o.err;
   nlohmann::json summary;
   ASSERT_NO_THROW(summary = nlohmann::json::parse(o.out)) << o.out;  // one value, nothing else
@@ -227,7 +227,7 @@ TEST(Binary, PrintsExactlyOneJsonObjectOnStdoutAndLogsOnStderr) {
   // The environment variable points the run at a folder too.
   TempFolder other;
   const Outcome viaEnv =
-      RunLeanway("--headless --seconds 0.1", "LEANWAY_DATA_DIR='" + other.Path().string() + "'");
+      RunLeanway("--headless --seconds 0.1", "LEANWAY_DATA_DIR='" + other.path().string() + "'");
   EXPECT_EQ(viaEnv.code, 0) << viaEnv.err;
   EXPECT_TRUE(std::filesystem::exists(other / "leanway.db"));
   EXPECT_TRUE(std::filesystem::exists(other / "leanway.log"));
@@ -241,7 +241,7 @@ TEST(Binary, AFailedAwaitAndABadScriptExitNonZero) {
     std::ofstream bad(data / "bad.txt");
     bad << "wait 1\naxis Sideways 1\n";
   }
-  const std::string dir = " --data-dir '" + data.Path().string() + "'";
+  const std::string dir = " --data-dir '" + data.path().string() + "'";
   Outcome o = RunLeanway("--headless --script '" + (data / "fail.txt").string() + "'" + dir);
   EXPECT_EQ(o.code, 1);
   EXPECT_TRUE(nlohmann::json::parse(o.out).contains("error"));

@@ -37,7 +37,7 @@ ConsentRun StartTheGame(const TempFolder& data, const std::string& script) {
 
   lw::app::RunOptions options;
   options.scene = "Splash";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.scriptText = script;
   options.seconds = 60;
   options.product = settings;
@@ -92,7 +92,7 @@ TEST(ConsentFlow, TheTwoAnswersAreStoredApartAndReachTheAdRequests) {
     ASSERT_EQ(run.result.exitCode, lw::app::kExitOk) << run.result.error;
     EXPECT_EQ(run.formsShown, 1) << "shown once, not again once answered";
     EXPECT_EQ(StoredChoice(run), static_cast<int>(c.choice));
-    EXPECT_EQ(lw::ConsentInformation::Status(), lw::ConsentStatus::Obtained)
+    EXPECT_EQ(lw::ConsentInformation::status(), lw::ConsentStatus::Obtained)
         << "either answer is an answer";
     ASSERT_FALSE(run.requests.empty());
     // Asked before the answer came: nothing personal.

@@ -75,7 +75,7 @@ TEST(FirstRideHelpFlow, ShownUntilOnceSeenInFullThenNeverAgain) {
   HelpWatcher watcher;
   RunOptions options;
   options.scene = "Splash";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.scriptText = script;
   options.seconds = 200;
   options.frontend = &watcher;

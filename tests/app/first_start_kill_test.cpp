@@ -37,7 +37,7 @@ class KillAfterCommit : public lw::StoreBackend {
     return ok;
   }
   std::string Describe() const override { return inner_->Describe(); }
-  std::string LastError() const override { return inner_->LastError(); }
+  std::string lastError() const override { return inner_->lastError(); }
 
  private:
   std::unique_ptr<lw::StoreBackend> inner_;
@@ -53,7 +53,7 @@ int Start(const TempFolder& data, int killAt) {
     int commits = 0;
     lw::app::RunOptions options;
     options.scene = "Splash";
-    options.dataDir = data.Path().string();
+    options.dataDir = data.path().string();
     options.seconds = 30;
     options.scriptText =
         "await scene Menu 10\nawait active MainMenu_Panel\nwait 0.5\npress? FirtTime_VRMode\n"

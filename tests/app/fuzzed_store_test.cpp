@@ -86,7 +86,7 @@ TEST(FuzzedStores, DISABLED_TheGameStartsOnRandomStoresWithoutACrash) {
     const std::string scene = scenes[r() % std::size(scenes)];
     const lw::testkit::ProcessOutcome o = lw::testkit::RunLeanway(
         "--headless --autopilot --seconds 8 --seed " + std::to_string(r() % 1000) + " --scene " +
-        scene + " --data-dir '" + data.Path().string() + "'");
+        scene + " --data-dir '" + data.path().string() + "'");
     ++runs;
     if (o.code != 0 && o.code != 1) {
       ++crashes;

@@ -35,7 +35,7 @@ class GalleryShot : public ::testing::TestWithParam<lw::testkit::GalleryShot> {}
 TEST_P(GalleryShot, PlaysToItsEndWithEveryPictureItShows) {
   TempFolder data;
   const lw::testkit::GalleryCommand command =
-      lw::testkit::GalleryShotCommand(GetParam(), data.Path().string());
+      lw::testkit::GalleryShotCommand(GetParam(), data.path().string());
   ASSERT_EQ(command.error, "");
   const lw::testkit::ProcessOutcome o = lw::testkit::RunLeanway(command.args, command.env);
   EXPECT_EQ(o.code, 0) << o.err;

@@ -32,7 +32,7 @@ RunResult RunDemo(const TempFolder& data, const std::string& script, double seco
                   std::uint64_t seed = lw::app::kDefaultSeed) {
   RunOptions options;
   options.scene = "Demo";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.scriptText = script;
   options.seconds = seconds;
   options.seed = seed;
@@ -123,7 +123,7 @@ TEST(HeadlessRun, BadScriptsAndScenesAreRefusedBeforeAnythingRuns) {
   EXPECT_FALSE(std::filesystem::exists(data / "leanway.db")) << "nothing ran";
 
   RunOptions options;
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.scene = "Level9";
   r = RunHeadless(options);
   EXPECT_EQ(r.exitCode, lw::app::kExitUsage);
@@ -149,7 +149,7 @@ TEST(HeadlessRun, TheSameSeedGivesTheSameSummary) {
 
 TEST(HeadlessRun, TheDataFolderComesFromTheOptionOrTheEnvironment) {
   TempFolder fromEnv, fromOption;
-  ScopedEnv env("LEANWAY_DATA_DIR", fromEnv.Path().string());
+  ScopedEnv env("LEANWAY_DATA_DIR", fromEnv.path().string());
   RunOptions options;
   options.scene = "Demo";
   options.seconds = 1.5;
@@ -157,7 +157,7 @@ TEST(HeadlessRun, TheDataFolderComesFromTheOptionOrTheEnvironment) {
   EXPECT_TRUE(std::filesystem::exists(fromEnv / "leanway.db"));
   EXPECT_TRUE(std::filesystem::exists(fromEnv / "leanway.log"));
 
-  options.dataDir = fromOption.Path().string();
+  options.dataDir = fromOption.path().string();
   ASSERT_EQ(RunHeadless(options).exitCode, 0);
   EXPECT_TRUE(std::filesystem::exists(fromOption / "leanway.db")) << "the option wins";
 
@@ -186,7 +186,7 @@ TEST(HeadlessRun, TheStoreListsKeysWrittenInThisRunWithFinalValuesAndNullForEras
   ASSERT_EQ(RunDemo(data, "", 1.5).exitCode, 0);
 
   RunOptions options;
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.seconds = 0.5;
   options.buildOrder = {{"Writer", [] {
                            return std::vector<lw::SceneStep>{
@@ -254,7 +254,7 @@ TEST(HeadlessRide, ARideStartedDirectlyReadsItsWalletAndHasTheAdService) {
   lw::testkit::LogCapture log;
   RunOptions options;
   options.scene = "Level1";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.scriptText = script.str() + "key up W\nawait active ReviveWatch 60\nwait 0.2\n"
                                       "press ReviveWatch\nwait 8\nquit\n";
   options.seconds = 150;

@@ -67,7 +67,7 @@ struct Outcome {
 };
 
 Outcome Leanway(const TempFolder& data, const std::string& args, const std::string& script = "") {
-  std::string line = args + " --headless --seed 5 --data-dir '" + data.Path().string() + "'";
+  std::string line = args + " --headless --seed 5 --data-dir '" + data.path().string() + "'";
   if (!script.empty()) {
     std::ofstream(data / "run.txt") << script;
     line += " --script '" + (data / "run.txt").string() + "'";

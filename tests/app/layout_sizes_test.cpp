@@ -143,10 +143,10 @@ void CollectFaults(std::map<std::string, std::string>& out, int& measured, bool 
   }
   // The buttons a finger can reach (a ray cast at the centre hits them or a child):
   // anything deliberately covered, by a modal panel or a mask, is out of reach.
-  lw::UiSystem* ui = lw::UiSystem::Current();
+  lw::UiSystem* ui = lw::UiSystem::current();
   if (!ui || !atRest) return;
   std::vector<lw::Selectable*> reachable;
-  for (lw::Selectable* s : lw::Selectable::AllActive()) {
+  for (lw::Selectable* s : lw::Selectable::allActive()) {
     if (!s->IsInteractable()) continue;
     lw::RectTransform* rt = s->gameObject()->GetComponent<lw::RectTransform>();
     if (!rt) continue;
@@ -208,7 +208,7 @@ void Walk(const Case& c, bool checkOnTheWay,
 class LayoutAtSize : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LayoutAtSize, BoxesInsideTheScreenApartAndTextsFit) {
-  if (!lw::TextMetrics::Available()) GTEST_SKIP() << "no DejaVu fonts to measure with";
+  if (!lw::TextMetrics::available()) GTEST_SKIP() << "no DejaVu fonts to measure with";
   Walk(GetParam(), true, [](std::map<std::string, std::string>& faults) {
     int measured = 0;
     CollectFaults(faults, measured);
@@ -220,12 +220,12 @@ TEST_P(LayoutAtSize, BoxesInsideTheScreenApartAndTextsFit) {
 class TallScreen : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TallScreen, ShowsTheTurnYourPhoneScreenOverEverything) {
-  if (!lw::TextMetrics::Available()) GTEST_SKIP() << "no DejaVu fonts to measure with";
+  if (!lw::TextMetrics::available()) GTEST_SKIP() << "no DejaVu fonts to measure with";
   const Case& c = GetParam();
   Walk({{1280, 720}, c.shot}, false, [&](std::map<std::string, std::string>& faults) {
     lw::Screen::SetSize(c.size.width, c.size.height);
     TurnPhoneScreen::Refresh();
-    lw::UiSystem::Current()->Layout();
+    lw::UiSystem::current()->Layout();
     lw::GameObject* cover = lw::GameObject::Find(TurnPhoneScreen::kCoverName);
     ASSERT_NE(cover, nullptr);
     EXPECT_TRUE(cover->activeInHierarchy());
@@ -238,18 +238,18 @@ TEST_P(TallScreen, ShowsTheTurnYourPhoneScreenOverEverything) {
     CollectFaults(faults, measured);  // the cover hides the rest: its own boxes and texts
     EXPECT_GE(measured, 3) << "the cover's picture, title and message";
     const lw::UiRect screen{{0, 0}, {float(c.size.width), float(c.size.height)}};
-    for (lw::Selectable* s : lw::Selectable::AllActive()) {
+    for (lw::Selectable* s : lw::Selectable::allActive()) {
       if (!s->IsInteractable()) continue;
       const glm::vec2 centre =
           s->gameObject()->GetComponent<lw::RectTransform>()->screenRect().center();
       if (!screen.Contains(centre)) continue;  // no finger reaches it
-      lw::GameObject* hit = lw::UiSystem::Current()->Raycast(centre);
+      lw::GameObject* hit = lw::UiSystem::current()->Raycast(centre);
       EXPECT_TRUE(hit && (hit == cover || hit->transform()->IsChildOf(cover->transform())))
           << s->gameObject()->name << " can be pressed through the cover";
     }
     lw::Screen::SetSize(1280, 720);
     TurnPhoneScreen::Refresh();
-    lw::UiSystem::Current()->Layout();
+    lw::UiSystem::current()->Layout();
     EXPECT_FALSE(cover->activeInHierarchy()) << "turned back, the cover goes";
   });
 }

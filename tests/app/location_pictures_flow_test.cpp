@@ -61,7 +61,7 @@ std::vector<int> CardPictureWidths() {
 lw::app::RunOptions ToTheLocations(const TempFolder& data, std::vector<int>& widths) {
   lw::app::RunOptions run;
   run.scene = "Menu";
-  run.dataDir = data.Path().string();
+  run.dataDir = data.path().string();
   run.scriptText = kToTheLocations;
   run.seconds = 30;
   run.atEnd = [&widths](lw::Engine&) { widths = CardPictureWidths(); };

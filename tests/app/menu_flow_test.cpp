@@ -51,7 +51,7 @@ RunResult RunGame(const TempFolder& data, const std::string& script, double seco
   RunOptions options;
   options.atEnd = std::move(atEnd);
   options.scene = "Splash";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.scriptText = script;
   options.seconds = seconds;
   return RunHeadless(options);

@@ -23,7 +23,7 @@ std::string Key(const std::string& key) {
 lw::app::RunResult Play(const lw::testkit::TempFolder& data, const std::string& script) {
   lw::app::RunOptions options;
   options.scene = "Splash";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.scriptText = script;
   options.seconds = 60;
   return lw::app::RunHeadless(options);

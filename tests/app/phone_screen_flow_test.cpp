@@ -95,7 +95,7 @@ TEST(PhoneScreen, OnAWidePhoneWithACutoutTheHudAndThePausePanelStayInTheSafeArea
   std::vector<Box> hud, panel;
   lw::app::RunOptions options;
   options.scene = "Level1";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.seconds = 10;
   options.scriptText = std::string(kPickTilt) + "wait 1\npress PauseButton\nwait 0.5\nquit\n";
   int pauses = 0;
@@ -135,7 +135,7 @@ TEST(PhoneScreen, ATiltRecentredFromThePausePanelRidesStraight) {
   std::vector<Frame> frames;
   lw::app::RunOptions options;
   options.scene = "Level1";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.seconds = 30;
   options.scriptText = std::string(kPickTilt) +
                        "wait 1.5\n"

@@ -73,7 +73,7 @@ void RideAndRecord(Heard heard) {
                                                          : nullptr;
   auto keepOnly = [&] {
     if (!kept) return;
-    for (lw::AudioSource* s : lw::AudioSource::All()) s->mute = s != kept;
+    for (lw::AudioSource* s : lw::AudioSource::all()) s->mute = s != kept;
   };
   keepOnly();
   if (heard == Heard::kAll) {
@@ -94,7 +94,7 @@ void RideAndRecord(Heard heard) {
 // The last `seconds` of a recording but its final 50 ms (the device closing). The engine
 // stays below the silence threshold SoundWindow uses, so this goes by position.
 std::vector<float> Tail(const lw::testkit::Wav& wav, double seconds) {
-  const std::vector<float> mono = wav.Mono();
+  const std::vector<float> mono = wav.mono();
   const auto skip = static_cast<std::size_t>(0.05 * wav.sampleRate);
   const auto span = static_cast<std::size_t>(seconds * wav.sampleRate);
   EXPECT_GE(mono.size(), skip + span) << "the recording is too short";
@@ -133,7 +133,7 @@ TEST(RideMixWave, AtFirstRunSettingsTheEngineStandsAboveTheMusicAndNothingClips)
   ASSERT_TRUE(engine && music && all);
   const double engineDb = Db(Rms(Tail(*engine, 1.0)));
   const double musicDb = Db(Rms(Tail(*music, 1.0)));
-  const float peak = Peak(all->Mono());
+  const float peak = Peak(all->mono());
   std::printf("engine %.1f dBFS, music %.1f dBFS, whole ride peak %.1f dBFS\n", engineDb,
               musicDb, Db(peak));
   EXPECT_GT(engineDb, -40) << "the engine is barely there";

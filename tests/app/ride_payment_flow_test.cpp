@@ -47,7 +47,7 @@ RunResult RideToTheRatingPrompt(const TempFolder& data, const std::string& thenS
   RunOptions options;
   options.atStart = [](lw::Engine&) { GamePlayManager::isRateusShow = 2; };
   options.scene = "Level1";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.scriptText = RideUntilTheEnd("RateClose") + thenScript;
   options.seconds = 150;
   return RunHeadless(options);
@@ -99,7 +99,7 @@ TEST(RidePaymentFlow, ClosingTheRatingPromptPaysOnceAndARunLeftBeforeItsEndPaysN
   // Left from the pause panel mid-run: forfeit.
   RunOptions options;
   options.scene = "Level1";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.scriptText = "key down W\nwait 6\n" + kPause + "press MenuButton\nawait scene Menu 20\nquit\n";
   options.seconds = 30;
   r = RunHeadless(options);

@@ -71,7 +71,7 @@ TEST(RideWeatherFlow, TheRainComesOnEverySecondRideFromTheFirstStart) {
   WeatherWatch watch;
   lw::app::RunOptions options;
   options.scene = "Splash";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.scriptText = std::string(lw::testkit::kMenuToLevel1) + kRetry + kRetry + "wait 4\nquit\n";
   options.seconds = 120;
   options.frontend = &watch;

@@ -132,7 +132,7 @@ Ride RideAfterTheSettings(float share) {
   MarginHand hand(share);
   lw::app::RunOptions options;
   options.scene = "Splash";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.scriptText = kMenuSettingsThenLevel1;
   options.seconds = 60;
   options.frontend = &hand;

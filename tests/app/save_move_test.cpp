@@ -94,7 +94,7 @@ TEST(SaveMove, TheFirstStartMovesAnOlderSaveAndTheWalletStillShowsTheBalance) {
 
   // From then on the folder in use is the save: an older one is left alone.
   WriteSave(p.older, 1);
-  EXPECT_EQ(lw::app::MoveOlderSave(p.now, lw::DataDir::OlderPlaces()), p.now);
+  EXPECT_EQ(lw::app::MoveOlderSave(p.now, lw::DataDir::olderPlaces()), p.now);
   EXPECT_EQ(SavedBalance(p.now), kBalance);
 }
 
@@ -123,12 +123,12 @@ TEST(SaveMove, ACopyThatDoesNotReadBackTheSameIsNeverPutInPlace) {
     const std::string oldBytes = Bytes(p.older / lw::kStoreFileName);
     fs::create_directories(p.now);
     LogCapture log;
-    EXPECT_EQ(lw::app::MoveOlderSave(p.now, lw::DataDir::OlderPlaces(), c.damage), p.older)
+    EXPECT_EQ(lw::app::MoveOlderSave(p.now, lw::DataDir::olderPlaces(), c.damage), p.older)
         << "played in the old folder as it is";
     EXPECT_FALSE(fs::exists(p.now / lw::kStoreFileName));
     EXPECT_TRUE(fs::is_empty(p.now)) << "no copy left behind";
     EXPECT_EQ(Bytes(p.older / lw::kStoreFileName), oldBytes);
-    EXPECT_EQ(log.Warnings(), 1);
+    EXPECT_EQ(log.warnings(), 1);
   }
 }
 
@@ -139,10 +139,10 @@ TEST(SaveMove, AnAskedFolderNeverTakesAnOlderSaveOver) {
   lw::app::RunOptions options;
   options.scene = "Menu";
   options.seconds = 1;
-  options.dataDir = asked.Path().string();
+  options.dataDir = asked.path().string();
   const lw::app::RunResult r = lw::app::RunHeadless(options);
   ASSERT_EQ(r.exitCode, 0) << r.error;
-  EXPECT_NE(SavedBalance(asked.Path()), kBalance);
+  EXPECT_NE(SavedBalance(asked.path()), kBalance);
   EXPECT_FALSE(fs::exists(p.now / lw::kStoreFileName));
 }
 

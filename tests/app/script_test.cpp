@@ -197,13 +197,13 @@ TEST_F(RunnerFixture, TypeSendsTheRestOfTheLineAsTypedText) {
 TEST_F(RunnerFixture, AnAwaitCutShortByTheEndOfTheRunIsReported) {
   ScriptRunner runner = Make("await active Nobody\n");
   EXPECT_EQ(runner.Advance(context), ScriptRunner::Status::Running);
-  ASSERT_NE(runner.Unfinished(), nullptr);
+  ASSERT_NE(runner.unfinished(), nullptr);
   EXPECT_EQ(runner.EndedWhileWaiting(2),
             "t line 1 \"await active Nobody\": the run ended after 2 s while still waiting");
 
   ScriptRunner waiting = Make("wait 5\n");
   EXPECT_EQ(waiting.Advance(context), ScriptRunner::Status::Running);
-  EXPECT_EQ(waiting.Unfinished(), nullptr) << "a plain wait may be cut short";
+  EXPECT_EQ(waiting.unfinished(), nullptr) << "a plain wait may be cut short";
 }
 
 TEST(ScriptTable, NewCommandsAreOneMoreRow) {
@@ -222,7 +222,7 @@ TEST(ScriptTable, NewCommandsAreOneMoreRow) {
               };
               return true;
             });
-  EXPECT_EQ(table.Verbs().back(), "tap");
+  EXPECT_EQ(table.verbs().back(), "tap");
   Script script;
   ScriptError error;
   EXPECT_FALSE(lw::app::ParseScript("tap\n", table, {}, script, error));
@@ -287,7 +287,7 @@ std::vector<lw::SceneStep> PressMenu() {
 lw::app::RunResult RunPressScript(const lw::testkit::TempFolder& data, const std::string& script) {
   lw::app::RunOptions options;
   options.buildOrder = {{"PressMenu", PressMenu}};
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.scriptText = script;
   options.seconds = 1;
   return lw::app::RunHeadless(options);
@@ -362,7 +362,7 @@ TEST(ScriptAwait, AnActiveObjectCountsOnceTheNewScenesBehavioursHaveStarted) {
   options.buildOrder = {
       {"First", [] { return std::vector<lw::SceneStep>{[] { lw::NewGameObject("a")->AddComponent<LoadsNext>(); }}; }},
       {"Next", [] { return std::vector<lw::SceneStep>{[] { lw::NewGameObject("Late")->AddComponent<MarksStart>(); }}; }}};
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.scriptText = "await active Late 1\nquit\n";
   options.seconds = 2;
   const lw::app::RunResult r = lw::app::RunHeadless(options);

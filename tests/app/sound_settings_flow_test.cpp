@@ -106,7 +106,7 @@ TEST(SoundSettingsFlow, TheVolumeSlidersOfTheMenuReachTheRide) {
   SliderHand hand;
   lw::app::RunOptions options;
   options.scene = "Splash";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.scriptText = kMenuSettingsThenLevel1;
   options.seconds = 60;
   options.frontend = &hand;

@@ -16,10 +16,10 @@ TEST(TestKit, TheWorldInstallsStoreAndInputStepsAtSixtyAndCleansUp) {
   lw::Analytics::LogEvent("Leftover");
   {
     TestWorld world({{"Demo", DemoSceneSteps}, {"Demo2", Demo2SceneSteps}});
-    EXPECT_TRUE(lw::Analytics::Recorded().empty()) << "the recorder starts empty";
-    EXPECT_EQ(lw::PlayerPrefs::Current(), &world.store());
-    EXPECT_EQ(lw::Input::Current(), &world.input());
-    EXPECT_EQ(lw::Random::Seed(), TestWorld::kSeed);
+    EXPECT_TRUE(lw::Analytics::recorded().empty()) << "the recorder starts empty";
+    EXPECT_EQ(lw::PlayerPrefs::current(), &world.store());
+    EXPECT_EQ(lw::Input::current(), &world.input());
+    EXPECT_EQ(lw::Random::seed(), TestWorld::kSeed);
 
     ASSERT_TRUE(world.Load("Demo"));
     world.Step(3);
@@ -32,19 +32,19 @@ TEST(TestKit, TheWorldInstallsStoreAndInputStepsAtSixtyAndCleansUp) {
     world.input().SetKey(lw::KeyCode::Space, true);
     world.Step();
     EXPECT_EQ(world.store().GetInt(kDemoJumps), 1);
-    EXPECT_EQ(world.medium().Data().count(kDemoJumps), 1u) << "committed at the frame's end";
+    EXPECT_EQ(world.medium().data().count(kDemoJumps), 1u) << "committed at the frame's end";
     EXPECT_TRUE(world.StepUntil([&] { return world.engine().activeScene().name() == "Demo2"; }));
     world.Step();  // the new scene's behaviours start in the frame after the switch
-    EXPECT_EQ(lw::Analytics::RecordedNames(),
+    EXPECT_EQ(lw::Analytics::recordedNames(),
               (std::vector<std::string>{"DemoStart", "DemoJump", "Demo2Start"}));
     EXPECT_FALSE(world.StepUntil([] { return false; }, 5));
 
     EXPECT_FALSE(world.Load("Nowhere"));
-    EXPECT_EQ(world.log().Errors(), 1);
+    EXPECT_EQ(world.log().errors(), 1);
     EXPECT_TRUE(world.log().Contains("Nowhere", lw::LogLevel::Error));
   }
-  EXPECT_EQ(lw::PlayerPrefs::Current(), nullptr);
-  EXPECT_EQ(lw::Input::Current(), nullptr);
+  EXPECT_EQ(lw::PlayerPrefs::current(), nullptr);
+  EXPECT_EQ(lw::Input::current(), nullptr);
   EXPECT_FALSE(lw::Engine::HasCurrent());
 }
 

@@ -59,7 +59,7 @@ void CollectOverflows(std::map<std::string, std::string>& out, int& measured) {
 class EveryScreenText : public ::testing::TestWithParam<GalleryShot> {};
 
 TEST_P(EveryScreenText, FitsItsBox) {
-  if (!lw::TextMetrics::Available()) GTEST_SKIP() << "no DejaVu fonts to measure with";
+  if (!lw::TextMetrics::available()) GTEST_SKIP() << "no DejaVu fonts to measure with";
   const GalleryShot& shot = GetParam();
   std::map<std::string, std::string> overflows;
   int frame = 0, measured = 0;

@@ -25,7 +25,7 @@ TEST(TrafficCountFlow, TheKeptListMatchesTheTagSearchThroughCrashesAndRespawns) 
   options.seconds = 60;
   options.seed = 3;
   options.scriptText = "key down W\nwait 60\n";  // no steering: it meets the traffic
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.afterFrame = [&](lw::Engine& engine) {
     ++frames;
     const std::vector<lw::GameObject*> walked = engine.FindGameObjectsWithTag("Traffic Car");

@@ -49,7 +49,7 @@ TEST(TurnPhoneFlow, ARideStandsStillUnderTheCoverAndWaitsOnItsPausePanel) {
   Moment riding, under, stillUnder, wideAgain, end;
   lw::app::RunOptions options;
   options.scene = "Splash";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.seconds = 120;
   // The ride is turned tall and wide again by the frames below; by the end of the wait
   // the pause panel is up and wide.

@@ -68,7 +68,7 @@ class WalletWatch : public lw::app::RunFrontend {
   }
   bool FrameDone(lw::Engine&) override {
     ++frame_;
-    const int stored = lw::PlayerPrefs::Current() ? lw::PlayerPrefs::GetInt("TotalCurrency", 0) : 0;
+    const int stored = lw::PlayerPrefs::current() ? lw::PlayerPrefs::GetInt("TotalCurrency", 0) : 0;
     if (stored != lastStored_) {
       ++changes;
       lastStored_ = stored;
@@ -101,7 +101,7 @@ TEST(WalletCountFlow, OnceACountIsOverTheLabelShowsTheStoredBalance) {
   WalletWatch watch;
   lw::app::RunOptions options;
   options.scene = "Splash";
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.scriptText = kFirstTenMinutes;
   options.seconds = 90;
   options.frontend = &watch;

@@ -79,7 +79,7 @@ TEST(ArtMeshes, StandInsAreLightInsideTheirMeshAndKeepItsPaints) {
     ASSERT_NE(mesh, nullptr);
     ASSERT_NE(far, nullptr);
     ExpectWhole(*far, std::string(name) + " far");
-    EXPECT_LE(far->TriangleCount() * 4, mesh->TriangleCount());
+    EXPECT_LE(far->triangleCount() * 4, mesh->triangleCount());
     std::set<std::tuple<int, int, int, int, float>> paints;
     for (const lw::Vertex& v : mesh->vertices)
       paints.emplace(v.color.x, v.color.y, v.color.z, v.color.w, v.surface);
@@ -106,13 +106,13 @@ TEST(ArtMeshes, AClusteredStandInDropsWhatFitsInOneCellAndKeepsTheShape) {
   const MeshData mesh = b.Build();
   const MeshData far = art::ClusteredStandIn(mesh, {2, 2, 2});
   ExpectWhole(far, "box");
-  EXPECT_EQ(far.TriangleCount(), 12u) << "the speck is gone, the box's faces stay";
+  EXPECT_EQ(far.triangleCount(), 12u) << "the speck is gone, the box's faces stay";
   for (const lw::Vertex& v : far.vertices) EXPECT_EQ(v.color.y, 0) << "no speck paint";
   // The corners moved to their cells' means, inside the box.
   EXPECT_GT(far.max.x, 0.8f);
   EXPECT_LE(far.max.x, 1.0f + 1e-5f);
   // One cell: everything collapses.
-  EXPECT_EQ(art::ClusteredStandIn(mesh, {1, 1, 1}).TriangleCount(), 0u);
+  EXPECT_EQ(art::ClusteredStandIn(mesh, {1, 1, 1}).triangleCount(), 0u);
 }
 
 // Sprites are painted on a second thread while the meshes build: both must be there when
@@ -178,7 +178,7 @@ TEST(ArtBikes, SixDifferentBikesWithRidersAndThePartsThePosesMove) {
     for (lw::MeshRenderer* r : bike->GetComponentsInChildren<lw::MeshRenderer>()) {
       const MeshData* m = MeshLibrary::Find(r->mesh);
       ASSERT_NE(m, nullptr) << r->mesh;
-      triangles += static_cast<int>(m->TriangleCount());
+      triangles += static_cast<int>(m->triangleCount());
     }
     // Shapes differ: by proportions and by how much they are made of.
     shapes.insert({static_cast<int>(size.x * 20 + size.y * 1000), triangles});
@@ -279,7 +279,7 @@ TEST(ArtShowcase, BuildsARideFrameOfKnownMeshesThatMovesOn) {
     const float z = lw::GameObject::FindWithTag("Player")->transform()->position().z;
     world.Step(30);
     EXPECT_GT(lw::GameObject::FindWithTag("Player")->transform()->position().z, z + 10);
-    EXPECT_EQ(world.log().Errors(), 0);
+    EXPECT_EQ(world.log().errors(), 0);
   }
 }
 

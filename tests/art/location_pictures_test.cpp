@@ -71,7 +71,7 @@ class LocationPicturesCache : public ::testing::Test {
 
 TEST_F(LocationPicturesCache, DrawnOnceThenFromMemoryThenFromDiskInALaterStart) {
   {
-    LocationPictures pictures = Make(data.Path());
+    LocationPictures pictures = Make(data.path());
     EXPECT_EQ(pictures.Show(1), Source::Drawn);
     EXPECT_EQ(pictures.Show(1), Source::Memory);
     EXPECT_EQ(pictures.Show(2), Source::Drawn);
@@ -84,12 +84,12 @@ TEST_F(LocationPicturesCache, DrawnOnceThenFromMemoryThenFromDiskInALaterStart) 
 
   // A later start: the same version is read from the folder, nothing is drawn.
   art::RegisterSprites();
-  LocationPictures again = Make(data.Path());
+  LocationPictures again = Make(data.path());
   EXPECT_EQ(again.Show(1), Source::Disk);
   EXPECT_EQ(again.Show(1), Source::Memory);
   EXPECT_EQ(drawn, 2);
   EXPECT_EQ(RedAtCentre(1), 90);
-  EXPECT_EQ(log.Warnings() + log.Errors(), 0);
+  EXPECT_EQ(log.warnings() + log.errors(), 0);
 }
 
 TEST_F(LocationPicturesCache, TheCardPictureHasRoundedCornersLikeThePaintedOnes) {
@@ -108,19 +108,19 @@ TEST_F(LocationPicturesCache, TheCardPictureHasRoundedCornersLikeThePaintedOnes)
 }
 
 TEST_F(LocationPicturesCache, ANewVersionIsDrawnAgainAndTheOldFileRemoved) {
-  const fs::path old = Make(data.Path(), "v1").FileFor(3, "v1");
+  const fs::path old = Make(data.path(), "v1").FileFor(3, "v1");
   {
-    LocationPictures pictures = Make(data.Path(), "v1");
+    LocationPictures pictures = Make(data.path(), "v1");
     ASSERT_EQ(pictures.Show(3), Source::Drawn);
   }
   ASSERT_TRUE(fs::exists(old));
-  LocationPictures changed = Make(data.Path(), "v2");
+  LocationPictures changed = Make(data.path(), "v2");
   EXPECT_EQ(changed.Show(3), Source::Drawn);
   EXPECT_EQ(drawn, 2);
   EXPECT_TRUE(fs::exists(changed.FileFor(3, "v2")));
   EXPECT_FALSE(fs::exists(old));
   // Another location's files are not this one's to remove.
-  LocationPictures other = Make(data.Path(), "v2");
+  LocationPictures other = Make(data.path(), "v2");
   ASSERT_EQ(other.Show(0), Source::Drawn);
   EXPECT_TRUE(fs::exists(changed.FileFor(3, "v2")));
 }
@@ -128,7 +128,7 @@ TEST_F(LocationPicturesCache, ANewVersionIsDrawnAgainAndTheOldFileRemoved) {
 TEST_F(LocationPicturesCache, AFailedDrawKeepsThePaintedPictureWithAWarning) {
   const lw::SpritePicture painted = *lw::SpriteRegistry::Find("Location_2");
   failing = true;
-  LocationPictures pictures = Make(data.Path());
+  LocationPictures pictures = Make(data.path());
   EXPECT_EQ(pictures.Show(2), Source::Painted);
   EXPECT_TRUE(log.Contains("Location_2 could not be drawn", lw::LogLevel::Warning));
   const lw::SpritePicture* now = lw::SpriteRegistry::Find("Location_2");
@@ -149,27 +149,27 @@ TEST_F(LocationPicturesCache, WithoutARendererThatDrawsThePaintedPicturesStayAnd
   for (int i = 0; i < 4; ++i) EXPECT_EQ(pictures.Show(i), Source::Painted);
   EXPECT_EQ(drawn, 0);
   EXPECT_FALSE(fs::exists(folder));
-  EXPECT_EQ(log.Warnings() + log.Errors(), 0);
+  EXPECT_EQ(log.warnings() + log.errors(), 0);
 }
 
 TEST_F(LocationPicturesCache, ATornOrWrongSizedCacheFileIsDrawnAgain) {
-  LocationPictures writer = Make(data.Path());
+  LocationPictures writer = Make(data.path());
   const fs::path torn = writer.FileFor(0, "v1");
   std::ofstream(torn, std::ios::binary) << "\x89PNG\r\n\x1a\n half a picture";
   {
-    LocationPictures pictures = Make(data.Path());
+    LocationPictures pictures = Make(data.path());
     EXPECT_EQ(pictures.Show(0), Source::Drawn);
     EXPECT_TRUE(log.Contains("cannot be used", lw::LogLevel::Warning));
   }
   // Written over with a whole one, which a later start reads.
-  LocationPictures again = Make(data.Path());
+  LocationPictures again = Make(data.path());
   EXPECT_EQ(again.Show(0), Source::Disk);
 
   // A picture of another size (the file of a different build) is not shown stretched.
   art::LocationPicturesDef def;
   def.width = kW * 2;
   def.height = kH * 2;
-  def.folder = data.Path();
+  def.folder = data.path();
   def.canDraw = [] { return true; };
   def.draw = Flat;
   def.version = [](int, int, int) { return std::string("v1"); };

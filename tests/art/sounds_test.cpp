@@ -168,7 +168,7 @@ TEST(Sounds, EngineLoopSoundsItsFiringNote) {
 TEST(Sounds, AreBuiltOnceAndUnknownNamesAreReported) {
   lw::testkit::LogCapture log;
   EXPECT_EQ(art::Sound("Click"), art::Sound("Click"));
-  EXPECT_EQ(log.Warnings(), 0);
+  EXPECT_EQ(log.warnings(), 0);
   EXPECT_FALSE(art::Sound("NoSuchSound"));
   EXPECT_TRUE(log.Contains("NoSuchSound", lw::LogLevel::Warning));
   EXPECT_FALSE(art::SynthesizeSound("NoSuchSound"));

@@ -24,7 +24,7 @@ TEST(TextVisual, EveryCharacterOfTheFontHasAMeshInsideItsCell) {
     ASSERT_EQ(name, std::string("glyph_") + c);
     const lw::MeshData* mesh = lw::MeshLibrary::Find(name);
     ASSERT_NE(mesh, nullptr);
-    EXPECT_GT(mesh->TriangleCount(), 10u);
+    EXPECT_GT(mesh->triangleCount(), 10u);
     EXPECT_GE(mesh->min.x, 0);
     EXPECT_LE(mesh->max.x, art::kGlyphAdvance);
     EXPECT_GE(mesh->min.y, 0);

@@ -66,7 +66,7 @@ TEST_F(UiStyleTest, TheSelectionRingFollowsTheChoice) {
 }
 
 TEST_F(UiStyleTest, TitlesAndNumbersUseTheDisplayFace) {
-  if (!lw::TextMetrics::Available()) GTEST_SKIP() << "no DejaVu fonts on this machine";
+  if (!lw::TextMetrics::available()) GTEST_SKIP() << "no DejaVu fonts on this machine";
   for (style::Role role : {style::Role::Title, style::Role::Heading, style::Role::Number}) {
     EXPECT_EQ(style::LookOf(role).face, lw::FontStyle::Display);
   }

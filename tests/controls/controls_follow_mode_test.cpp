@@ -249,7 +249,7 @@ TEST_P(ControlsAtEveryMoment, StartCrashRespawnAndEveryPausePanelChoice) {
     }
   }
   CrashAndRespawn(Expected(now.Shows()), "after the last change");
-  EXPECT_EQ(world.log().Errors(), 0);
+  EXPECT_EQ(world.log().errors(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ControlsAtEveryMoment,
@@ -342,7 +342,7 @@ TEST_F(ControlsFollowModeTest, EveryOnScreenControlWorksWithTheMouse) {
     EXPECT_TRUE(GamePlayManager::isPaused);
     Click("ResumeButton");
     EXPECT_FALSE(GamePlayManager::isPaused);
-    EXPECT_EQ(world.log().Errors(), 0);
+    EXPECT_EQ(world.log().errors(), 0);
   }
 }
 

@@ -249,7 +249,7 @@ TEST_F(OnScreenControlsTest, ARideThroughTheOnScreenControlsOnly) {
   EXPECT_EQ(wheel->angle(), 0) << "the wheel springs back";
   Release(gas2, "GasRight");
   world.Step();
-  EXPECT_EQ(world.log().Errors(), 0);
+  EXPECT_EQ(world.log().errors(), 0);
 }
 
 }  // namespace

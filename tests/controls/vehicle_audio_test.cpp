@@ -264,7 +264,7 @@ TEST_F(VehicleAudioTest, StartVolumeMuteSettingAndEngineShare) {
     EXPECT_FLOAT_EQ(audio->engineSource->volume, c.volume);
     world().Step(200);  // longer than the clip: it loops on
     EXPECT_EQ(audio->engineSource->isPlaying(), c.playing);
-    const auto& started = lw::AudioLog::Started();
+    const auto& started = lw::AudioLog::started();
     EXPECT_EQ(std::count(started.begin(), started.end(), "Engine"), c.playing ? 1 : 0);
 
     // Pause and resume change the volume only; a muted engine stays silent.
@@ -284,7 +284,7 @@ TEST_F(VehicleAudioTest, VolumeHookSkipsBikesWithoutEngineSound) {
   SetBikeEngineVolume(bare, 0.5f);
   SetBikeEngineVolume(bikeGo, 0.5f);
   EXPECT_FLOAT_EQ(audio->engineSource->volume, 0.5f);
-  EXPECT_EQ(world().log().Errors(), 0);
+  EXPECT_EQ(world().log().errors(), 0);
 }
 
 }  // namespace

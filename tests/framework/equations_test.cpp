@@ -163,7 +163,7 @@ TEST(EquationsTest, AnEaseOutsideTheTableReadsAsLinearWithOneLogLine) {
   const auto bad = static_cast<Ease>(99);
   EXPECT_FLOAT_EQ(Equations::ChangeFloat(0.25f, 0, 8, 1, bad), 2);
   EXPECT_FLOAT_EQ(Equations::ChangeFloat(0.5f, 0, 8, 1, static_cast<Ease>(-1)), 4);
-  EXPECT_LE(log.Warnings(), 1);
+  EXPECT_LE(log.warnings(), 1);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 class TakeScreenShotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    lw::DataDir::Set(folder_.Path());
+    lw::DataDir::Set(folder_.path());
     lw::Renderer::Install(&renderer_);
     world_.engine().AddSystem(&renderer_);
     lw::OS::SetIdentity("Leanway", "com.example.leanway", "1.0");
@@ -44,7 +44,7 @@ class TakeScreenShotTest : public ::testing::Test {
   }
 
   lw::testkit::TempFolder folder_;
-  const std::filesystem::path before_ = lw::DataDir::Current();
+  const std::filesystem::path before_ = lw::DataDir::current();
   lw::testkit::TestWorld world_;
   lw::NullRenderer renderer_;
 };

@@ -285,10 +285,10 @@ TEST_F(KiteButtonTest, LinkTypesOpenTheirPages) {
   int n = 0;
   for (const Case& c : cases) {
     Release(Button("Btn_Link" + std::to_string(n++), c.type));
-    ASSERT_FALSE(lw::OS::OpenedLinks().empty());
-    EXPECT_EQ(lw::OS::OpenedLinks().back(), c.link);
+    ASSERT_FALSE(lw::OS::openedLinks().empty());
+    EXPECT_EQ(lw::OS::openedLinks().back(), c.link);
   }
-  EXPECT_EQ(lw::OS::OpenedLinks().size(), 4u);
+  EXPECT_EQ(lw::OS::openedLinks().size(), 4u);
   EXPECT_EQ(Count("OpenMoreGames:"), 1);  // only after the developer page
 
   // An address the product does not set is logged, not opened.
@@ -296,7 +296,7 @@ TEST_F(KiteButtonTest, LinkTypesOpenTheirPages) {
   product.links.socialPageUrl.clear();
   ProductConfig::Set(product);
   Release(Button("Btn_Fb", ButtonType::FbLike));
-  EXPECT_EQ(lw::OS::OpenedLinks().size(), 4u);
+  EXPECT_EQ(lw::OS::openedLinks().size(), 4u);
   EXPECT_TRUE(world.log().Contains("socialPageUrl", lw::LogLevel::Warning));
 }
 
@@ -343,7 +343,7 @@ TEST_F(KiteButtonTest, AuthoringCheckNamesTheMissingReference) {
     if (c.line) {
       EXPECT_TRUE(world.log().Contains(c.line, lw::LogLevel::Error)) << c.line;
     } else {
-      EXPECT_EQ(world.log().Errors(), 0);
+      EXPECT_EQ(world.log().errors(), 0);
     }
     engine().Destroy(b->gameObject());
     world.Step(1);

@@ -50,7 +50,7 @@ TEST(PrefValues, AUsableStoredFloatIsReadAsItIs) {
     lw::testkit::TestWorld world;
     world.store().SetFloat(k.key, k.good);
     EXPECT_EQ(PrefKeys::ReadFloat(k.key), k.good) << k.key;
-    EXPECT_EQ(world.log().Warnings(), 0) << k.key;
+    EXPECT_EQ(world.log().warnings(), 0) << k.key;
   }
   lw::testkit::TestWorld world;
   for (float edge : {PrefKeys::kSteerSpeedMin, PrefKeys::kSteerSpeedMax}) {
@@ -60,9 +60,9 @@ TEST(PrefValues, AUsableStoredFloatIsReadAsItIs) {
   world.store().DeleteKey(PrefKeys::SteerSpeed);
   // Absent volumes read 0 as every float read does; an absent steering speed cannot steer.
   EXPECT_EQ(PrefKeys::ReadFloat(PrefKeys::MusicVolume), 0);
-  EXPECT_EQ(world.log().Warnings(), 0);
+  EXPECT_EQ(world.log().warnings(), 0);
   EXPECT_EQ(PrefKeys::ReadFloat(PrefKeys::SteerSpeed), 14);
-  EXPECT_EQ(world.log().Warnings(), 1);
+  EXPECT_EQ(world.log().warnings(), 1);
 }
 
 TEST(PrefValues, ABadStoredFloatFallsBackWithOneLineNamingTheKey) {
@@ -72,12 +72,12 @@ TEST(PrefValues, ABadStoredFloatFallsBackWithOneLineNamingTheKey) {
       lw::testkit::TestWorld world;
       b.write(world.store(), k.key);
       EXPECT_EQ(PrefKeys::ReadFloat(k.key), k.fallback);
-      ASSERT_EQ(world.log().Warnings(), 1);
-      const std::string& line = world.log().Lines().back().second;
+      ASSERT_EQ(world.log().warnings(), 1);
+      const std::string& line = world.log().lines().back().second;
       EXPECT_NE(line.find(k.key), std::string::npos) << line;
       EXPECT_LT(line.size(), 200u) << "a stored text is not copied into the log";
       // Nothing saved is changed by a read.
-      EXPECT_EQ(world.store().PendingChanges(), 1u);
+      EXPECT_EQ(world.store().pendingChanges(), 1u);
     }
   }
 }

@@ -78,7 +78,7 @@ TEST_F(SoundControllerTest, CreationTopsUpThePoolAndGathersSilentLoops) {
     engine().Destroy(root);
     world.Step(1);
   }
-  EXPECT_TRUE(lw::AudioLog::Started().empty());
+  EXPECT_TRUE(lw::AudioLog::started().empty());
 }
 
 TEST_F(SoundControllerTest, ALoopListOfFourSetByTheSceneIsKept) {
@@ -116,7 +116,7 @@ TEST_F(SoundControllerTest, SevenClicksFillTheSixIdleSourcesThenLayOnTheFirst) {
   EXPECT_EQ(ShotsPerSource(sc), (std::vector<std::uint64_t>{3, 1, 1, 1, 1, 1}));
   EXPECT_FLOAT_EQ(sc->audioSources[0]->volume, 0.6f);
   EXPECT_EQ(sc->audioSources.size(), 6u);  // no source is made per sound
-  EXPECT_EQ(lw::AudioLog::Started().size(), 8u);
+  EXPECT_EQ(lw::AudioLog::started().size(), 8u);
 }
 
 TEST_F(SoundControllerTest, AllBusyLaysTheSoundOnTheFirstWithoutTouchingItsVolume) {
@@ -154,11 +154,11 @@ TEST_F(SoundControllerTest, EveryEntryContainingTheNamePlaysAndMissingClipsAreLo
                                  {"ClickSoft", lw::MakeClip("ClickSoft", 1), 0.3f}});
   OneShot("CoinIncrement");
   EXPECT_TRUE(world.log().Contains("Audio clip was not attached to clipNamed : CoinIncrement"));
-  EXPECT_EQ(lw::AudioLog::Started(), (std::vector<std::string>{"Big"}));
+  EXPECT_EQ(lw::AudioLog::started(), (std::vector<std::string>{"Big"}));
 
   lw::AudioLog::Clear();
   OneShot("Click");
-  EXPECT_EQ(lw::AudioLog::Started(), (std::vector<std::string>{"Click", "ClickSoft"}));
+  EXPECT_EQ(lw::AudioLog::started(), (std::vector<std::string>{"Click", "ClickSoft"}));
   EXPECT_EQ(sc->audioSources[1]->lastOneShot(), "ClickSoft");
 
   // No match, a longer name, or no name: nothing.
@@ -166,7 +166,7 @@ TEST_F(SoundControllerTest, EveryEntryContainingTheNamePlaysAndMissingClipsAreLo
   for (const KiteSender& miss : {KiteSender("Horn"), KiteSender("ClickSofter"), KiteSender()}) {
     OneShot(miss);
   }
-  EXPECT_TRUE(lw::AudioLog::Started().empty());
+  EXPECT_TRUE(lw::AudioLog::started().empty());
 }
 
 TEST_F(SoundControllerTest, MenuMusicStartsFromTheBeginningAndStops) {
@@ -176,7 +176,7 @@ TEST_F(SoundControllerTest, MenuMusicStartsFromTheBeginningAndStops) {
   EXPECT_TRUE(music->enabled());
   EXPECT_TRUE(music->isPlaying());
   EXPECT_FALSE(Loop(sc, 1)->isPlaying());
-  EXPECT_EQ(lw::AudioLog::Started(), (std::vector<std::string>{"MainMenuMusic"}));
+  EXPECT_EQ(lw::AudioLog::started(), (std::vector<std::string>{"MainMenuMusic"}));
   world.StepSeconds(10);  // past its 8 s: it loops
   EXPECT_TRUE(music->isPlaying());
   EXPECT_GT(music->time(), 1);
@@ -195,7 +195,7 @@ TEST_F(SoundControllerTest, MuteSettings) {
   OneShot("Click");
   OneShot("CoinIncrement");
   KiteEvents::Raise(KiteEvents::PlayLoopSound, "MainMenuMusic");
-  EXPECT_EQ(lw::AudioLog::Started(), (std::vector<std::string>{"MainMenuMusic"}));
+  EXPECT_EQ(lw::AudioLog::started(), (std::vector<std::string>{"MainMenuMusic"}));
 
   // Music off: a start does nothing, a stop still stops.
   lw::PlayerPrefs::SetInt("Sounds", 0);
@@ -205,7 +205,7 @@ TEST_F(SoundControllerTest, MuteSettings) {
   KiteEvents::Raise(KiteEvents::StopLoopSound, "MainMenuMusic");
   EXPECT_FALSE(Loop(sc, 0)->isPlaying());
   OneShot("Click");
-  EXPECT_EQ(lw::AudioLog::Started().back(), "Click");
+  EXPECT_EQ(lw::AudioLog::started().back(), "Click");
 }
 
 TEST_F(SoundControllerTest, MuteAndPlaySoundSwitchTheMasterVolume) {
@@ -237,13 +237,13 @@ TEST_F(SoundControllerTest, PlaysTheSynthesizedSoundsByName) {
   }
   SoundController* sc = Make(0, table);
   for (const char* name : {"Click", "Scroll", "CoinIncrement", "DownloadReward"}) OneShot(name);
-  EXPECT_EQ(lw::AudioLog::Started(),
+  EXPECT_EQ(lw::AudioLog::started(),
             (std::vector<std::string>{"Click", "Scroll", "CoinIncrement", "DownloadReward"}));
   // Each keeps its source busy for the clip's own length.
   world.StepSeconds(0.3);
   EXPECT_FALSE(sc->IsBusy(*sc->audioSources[0]));  // "Click", 0.05 s
   EXPECT_TRUE(sc->IsBusy(*sc->audioSources[2]));   // "DownloadReward", 1.8 s
-  EXPECT_EQ(world.log().Warnings(), 0);
+  EXPECT_EQ(world.log().warnings(), 0);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(CoinSum, SumsAreHeldAtTheEndsOfTheStoredRange) {
     SCOPED_TRACE(std::to_string(c.a) + " + " + std::to_string(c.b));
     lw::testkit::LogCapture log;
     EXPECT_EQ(Coins::CoinSum(c.a, c.b), c.sum);
-    EXPECT_EQ(log.Warnings(), c.held ? 1 : 0);
+    EXPECT_EQ(log.warnings(), c.held ? 1 : 0);
     EXPECT_EQ(Coins::CoinSum(c.a, c.b, false), c.sum);
   }
 }

@@ -64,7 +64,7 @@ TEST_F(FirstRunTest, AFreshInstallationGetsTheThirteenDefaultsInOrder) {
       {"Vibrate", V::MakeInt(3)},       {"MusicVolume", V::MakeFloat(0.3f)},
       {"FXVolume", V::MakeFloat(0.3f)}, {"SteerSpeed", V::MakeFloat(14.0f)},
       {"Bike0", V::MakeInt(3)}};
-  EXPECT_EQ(recorder->Data(), expected);
+  EXPECT_EQ(recorder->data(), expected);
 }
 
 TEST_F(FirstRunTest, LaterStartsWriteNothingAndKeepThePlayersChoices) {
@@ -75,7 +75,7 @@ TEST_F(FirstRunTest, LaterStartsWriteNothingAndKeepThePlayersChoices) {
   const auto commits = recorder->commits.size();
 
   EXPECT_FALSE(WriteFirstRunDefaults());
-  EXPECT_EQ(store->PendingChanges(), 0u);
+  EXPECT_EQ(store->pendingChanges(), 0u);
   ASSERT_TRUE(store->Flush());
   EXPECT_EQ(recorder->commits.size(), commits);
   EXPECT_EQ(lw::PlayerPrefs::GetInt(PrefKeys::VrMode), 0);
@@ -84,7 +84,7 @@ TEST_F(FirstRunTest, LaterStartsWriteNothingAndKeepThePlayersChoices) {
 TEST_F(FirstRunTest, TheMarkerAloneStopsTheWholeBlock) {
   Open({{"FirstTime", lw::StoreValue::MakeInt(1)}});
   EXPECT_FALSE(WriteFirstRunDefaults());
-  EXPECT_EQ(store->PendingChanges(), 0u);
+  EXPECT_EQ(store->pendingChanges(), 0u);
   EXPECT_FALSE(lw::PlayerPrefs::HasKey(PrefKeys::VrMode));
 }
 

@@ -209,7 +209,7 @@ TEST_F(LevelSelectionTest, AStoredLocationOutOfRangeRidesLocationZero) {
     FramesUntilRide();
     EXPECT_EQ(Scene(), "Level1");
     int lines = 0;
-    for (const auto& [level, line] : world.log().Lines()) {
+    for (const auto& [level, line] : world.log().lines()) {
       if (line.find("CurrentLocation") != std::string::npos) ++lines;
     }
     EXPECT_EQ(lines, 1);

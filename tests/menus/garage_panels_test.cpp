@@ -78,7 +78,7 @@ class GaragePanelsTest : public GarageTest {
   }
 
   lw::GameObject* Stage(int bike) {
-    return lw::Engine::Current().Find("BikeStage_" + std::to_string(bike));
+    return lw::Engine::current().Find("BikeStage_" + std::to_string(bike));
   }
 
   lw::UiSystem ui;
@@ -111,7 +111,7 @@ TEST_F(GaragePanelsTest, TheMenuOpensOnItsMainScreenWithEveryChoiceReset) {
 TEST_F(GaragePanelsTest, NoButtonNameContainsAnother) {
   MakeMenu();
   std::vector<std::string> names;
-  for (lw::Button* button : lw::Engine::Current().FindObjectsOfType<lw::Button>()) {
+  for (lw::Button* button : lw::Engine::current().FindObjectsOfType<lw::Button>()) {
     names.push_back(button->gameObject()->name);
   }
   // Only the main screen is up; show every panel to see all their buttons.
@@ -369,7 +369,7 @@ TEST_F(GaragePanelsTest, EveryLocationCardsTextsReadOnTheCard) {
   world.Step(1);
   int cards = 0;
   for (int i = 0; i < 4; ++i) {
-    lw::GameObject* card = lw::Engine::Current().Find("Location_" + std::to_string(i));
+    lw::GameObject* card = lw::Engine::current().Find("Location_" + std::to_string(i));
     ASSERT_NE(card, nullptr);
     const glm::vec4 face = card->GetComponent<lw::Image>()->color;
     int texts = 0;
@@ -398,7 +398,7 @@ TEST_F(GaragePanelsTest, EachBikeCardHasAFaceRoundItsPreviewWindow) {
   ui.Layout();
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
-    lw::GameObject* card = lw::Engine::Current().Find("Bike_" + std::to_string(i));
+    lw::GameObject* card = lw::Engine::current().Find("Bike_" + std::to_string(i));
     ASSERT_NE(card, nullptr);
     lw::Transform* window = card->transform()->Find("Picture");
     ASSERT_NE(window, nullptr);

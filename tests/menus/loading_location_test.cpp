@@ -56,7 +56,7 @@ TEST_P(LoadingLocationPath, ShowsTheChosenLocationsPictureAndName) {
   ASSERT_NE(where, nullptr) << "the phone loading screen is up";
   EXPECT_EQ(where->picture->sprite.name, "Location_" + std::to_string(location));
   EXPECT_EQ(where->nameLabel->text, GaragePanelsDef{}.locationNames[location]);
-  EXPECT_EQ(world.log().Errors(), 0);
+  EXPECT_EQ(world.log().errors(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, LoadingLocationPath, ::testing::Values(0, 2, 3));

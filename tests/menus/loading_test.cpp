@@ -102,7 +102,7 @@ TEST_F(LoadingFlowTest, StartScreenReportsTheStartAndShowsAFlooredPercentage) {
   // progress after k of 7 steps: 0.9 k / 7, shown floored.
   const char* expected[] = {"0%", "12%", "25%", "38%", "51%", "64%", "77%"};
   world.Step();  // the routine's first look: nothing built yet
-  EXPECT_EQ(lw::Analytics::RecordedNames(), std::vector<std::string>{"GameSplash"});
+  EXPECT_EQ(lw::Analytics::recordedNames(), std::vector<std::string>{"GameSplash"});
   for (int k = 0; k < 7; ++k) {
     EXPECT_EQ(percent->text, expected[k]) << "after " << k << " steps";
     EXPECT_NEAR(bar->value(), 90.0f * k / 7, 1e-3f);
@@ -212,7 +212,7 @@ TEST_F(LoadingScreenTest, EachActivationStartsANewLoadAndNoMusicIsFine) {
   EXPECT_NE(loading->async, first);
   world.Step(10);
   EXPECT_EQ(Scene(), "Named");
-  EXPECT_EQ(world.log().Errors(), 0);
+  EXPECT_EQ(world.log().errors(), 0);
 }
 
 TEST_F(LoadingFlowTest, DontDestroyKeepsItsObjectAndQualityManagerSets60) {

@@ -108,7 +108,7 @@ TEST_F(MenuBackdropTest, ShowsTheStoredBikeAndBikeZeroForAnIndexOutOfRange) {
     }
     EXPECT_TRUE(framed) << "the bike's own frame";
   }
-  EXPECT_EQ(world.log().Errors(), 0);
+  EXPECT_EQ(world.log().errors(), 0);
 }
 
 TEST_F(MenuBackdropTest, ABikeBoughtInTheGarageShowsBackOnTheMainMenuAndTurns) {

@@ -157,7 +157,7 @@ TEST_F(MenuKeysAndLooksTest, EveryLocationCardShowsWholeWithItsNameAndPriceOnIt)
     EXPECT_GE(r.min.x, view.min.x - 0.5f);
     EXPECT_LE(r.max.x, view.max.x + 0.5f) << "not cut at the list's edge";
   }
-  if (!lw::TextMetrics::Available()) GTEST_SKIP() << "no DejaVu fonts to measure with";
+  if (!lw::TextMetrics::available()) GTEST_SKIP() << "no DejaVu fonts to measure with";
   int texts = 0;
   for (const lw::UiDrawItem& item : lw::CollectUiDrawList(1280, 720)) {
     if (item.kind != lw::UiDrawItem::Kind::Text) continue;

@@ -210,7 +210,7 @@ TEST_F(MenuNavigationTest, MainMenuButtonsSwitchPanelsWithTheirSounds) {
 
   Press("Btn_MoreGames");
   Press("RateUS_Btn");  // the store page opens on Android only
-  EXPECT_EQ(lw::OS::OpenedLinks(), std::vector<std::string>{"https://dev.example"});
+  EXPECT_EQ(lw::OS::openedLinks(), std::vector<std::string>{"https://dev.example"});
   Press("Btn_Menu_VideoAvialable");
   EXPECT_TRUE(Active("offer"));
 }
@@ -272,8 +272,8 @@ TEST_F(MenuNavigationTest, QuitPanelQuitsStaysAndOpensPromotions) {
   EXPECT_EQ(events.Count("PlaySingleShotSound:Click"), 1);
 
   Press("Quit_Promo_Game_01");
-  EXPECT_EQ(lw::OS::OpenedLinks().back(), "https://promo.example/1");
-  EXPECT_EQ(lw::Analytics::RecordedNames().back(), "OpenPromoLink1Quit");
+  EXPECT_EQ(lw::OS::openedLinks().back(), "https://promo.example/1");
+  EXPECT_EQ(lw::Analytics::recordedNames().back(), "OpenPromoLink1Quit");
 
   EXPECT_FALSE(world.engine().quitRequested());
   Press("Btn_Yes_QuitPanel");

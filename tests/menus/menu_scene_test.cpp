@@ -111,7 +111,7 @@ TEST_F(MenuSceneTest, EveryButtonTheMenusNameExistsAndNoNameContainsAnother) {
                             "Control_1",
                             "Control_2"};
   for (const char* name : expected) EXPECT_EQ(unique.count(name), 1u) << name;
-  EXPECT_EQ(world.log().Errors(), 0);
+  EXPECT_EQ(world.log().errors(), 0);
 
   // Every panel and popup the menu switches is wired.
   MainMenu* menu = MainMenu::Static.get();

@@ -245,8 +245,8 @@ TEST_F(ReviewMenusTest, QuitPanelKeepsMutedMusicAloneAndStepsBackBeforeTheClick)
   EXPECT_TRUE(Active("main"));
 
   Press("Quit_Promo_Game_02");
-  EXPECT_EQ(lw::OS::OpenedLinks(), std::vector<std::string>{"https://promo.example/2"});
-  EXPECT_EQ(lw::Analytics::RecordedNames().back(), "OpenPromoLink2Quit");
+  EXPECT_EQ(lw::OS::openedLinks(), std::vector<std::string>{"https://promo.example/2"});
+  EXPECT_EQ(lw::Analytics::recordedNames().back(), "OpenPromoLink2Quit");
 
   events.seen.clear();
   PlayerPrefs::SetInt("BG", 1);  // music muted: nothing to stop

@@ -54,7 +54,7 @@ class SettingsSoundTest : public menutest::MenuWorld {
   static void WalletStartsMusic() { KiteEvents::Raise(KiteEvents::PlayLoopSound, "MainMenuMusic"); }
   int ClicksHeard() const {
     int n = 0;
-    for (const std::string& s : lw::AudioLog::Started()) n += s == "Click" ? 1 : 0;
+    for (const std::string& s : lw::AudioLog::started()) n += s == "Click" ? 1 : 0;
     return n;
   }
 
@@ -98,7 +98,7 @@ TEST_F(SettingsSoundTest, MusicStoredOffStaysSilentUntilTheDialogSwitchesItOn) {
   dialog->musicButonClick();
   EXPECT_EQ(dialog->musicImg->sprite.name, "MusicOn");
   EXPECT_TRUE(music->isPlaying());
-  EXPECT_EQ(lw::AudioLog::Started(), std::vector<std::string>{"MainMenuMusic"});
+  EXPECT_EQ(lw::AudioLog::started(), std::vector<std::string>{"MainMenuMusic"});
 }
 
 TEST_F(SettingsSoundTest, SoundSwitchSilencesOneShotsButLeavesTheMusic) {
@@ -125,7 +125,7 @@ TEST_F(SettingsSoundTest, VrSwitchReachesTheMainMenuThenTheDialogWhileBothAreAct
   dialog->ControllerTypeSet(2);
   auto vrLines = [&] {
     std::vector<std::string> lines;
-    for (const auto& [level, text] : world.log().Lines()) {
+    for (const auto& [level, text] : world.log().lines()) {
       if (text.find("VR Mode Change") != std::string::npos) lines.push_back(text);
     }
     return lines;

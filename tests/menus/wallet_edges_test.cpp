@@ -109,7 +109,7 @@ TEST_F(WalletEdgeTest, SumsPastTheStoredRangeAreHeldAtItsEnds) {
     c.change(*wallet);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::TotalCurrency), c.expected);
     EXPECT_EQ(label->text, std::to_string(c.expected));
-    EXPECT_EQ(world.log().Warnings(), c.warns ? 1 : 0);
+    EXPECT_EQ(world.log().warnings(), c.warns ? 1 : 0);
     world.StepSeconds(1.6);
     EXPECT_EQ(label->text, std::to_string(c.expected)) << "a count ends on the stored balance";
     lw::Destroy(wallet->gameObject());
@@ -134,7 +134,7 @@ TEST_F(WalletEdgeTest, SceneOperationsGrantClearAndStopTheCount) {
 
   PlayerPrefs::SetInt(PrefKeys::Car(2), 1);
   wallet->ClearCurrency();
-  EXPECT_TRUE(world.store().Entries().empty());
+  EXPECT_TRUE(world.store().entries().empty());
   EXPECT_EQ(wallet->getCurrencyCount(), 0);
 }
 

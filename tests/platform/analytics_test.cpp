@@ -30,26 +30,26 @@ TEST(AnalyticsRecorder, KeepsEventsInOrderWithFrameAndTime) {
   Analytics::LogEvent("RideStart");
   world.Step(3);
   Analytics::LogEvent("Crash");
-  ASSERT_EQ(Analytics::Recorded().size(), 2u);
-  EXPECT_EQ(Analytics::RecordedNames(), (std::vector<std::string>{"RideStart", "Crash"}));
-  EXPECT_EQ(Analytics::Recorded()[0].frame, 0);
-  EXPECT_EQ(Analytics::Recorded()[1].frame, 3);
-  EXPECT_NEAR(Analytics::Recorded()[1].time, 3.0 / 60, 1e-9);
+  ASSERT_EQ(Analytics::recorded().size(), 2u);
+  EXPECT_EQ(Analytics::recordedNames(), (std::vector<std::string>{"RideStart", "Crash"}));
+  EXPECT_EQ(Analytics::recorded()[0].frame, 0);
+  EXPECT_EQ(Analytics::recorded()[1].frame, 3);
+  EXPECT_NEAR(Analytics::recorded()[1].time, 3.0 / 60, 1e-9);
 
   Analytics::LogEvent("");
-  EXPECT_EQ(Analytics::Recorded().size(), 2u) << "a nameless event is refused";
-  EXPECT_EQ(world.log().Warnings(), 1);
+  EXPECT_EQ(Analytics::recorded().size(), 2u) << "a nameless event is refused";
+  EXPECT_EQ(world.log().warnings(), 1);
 
   Analytics::Clear();
-  EXPECT_TRUE(Analytics::Recorded().empty());
+  EXPECT_TRUE(Analytics::recorded().empty());
 }
 
 TEST(AnalyticsFile, AppendsOneObjectALineAcrossRuns) {
   TempFolder folder;
   TestWorld world;
-  lw::DataDir::Set(folder.Path());
+  lw::DataDir::Set(folder.path());
   ASSERT_TRUE(Analytics::OpenInDataDir());
-  EXPECT_EQ(Analytics::FilePath(), folder / lw::kAnalyticsFileName);
+  EXPECT_EQ(Analytics::filePath(), folder / lw::kAnalyticsFileName);
   Analytics::LogEvent("First");
   world.Step(2);
   Analytics::LogEvent("Bad\xff name");  // not UTF-8: the line must stay valid JSON
@@ -66,17 +66,17 @@ TEST(AnalyticsFile, AppendsOneObjectALineAcrossRuns) {
   EXPECT_EQ(lines[1]["frame"], 2);
   EXPECT_EQ(lines[1]["event"].get<std::string>().substr(0, 3), "Bad");
   EXPECT_EQ(lines[2]["event"], "SecondRun");
-  EXPECT_EQ(Analytics::Recorded().size(), 4u) << "the recorder keeps everything";
+  EXPECT_EQ(Analytics::recorded().size(), 4u) << "the recorder keeps everything";
 }
 
 TEST(AnalyticsFile, AFileThatFailsLeavesTheRecorderWorking) {
   TempFolder folder;
   TestWorld world;
   EXPECT_FALSE(Analytics::OpenFile(folder / "missing" / "analytics.jsonl"));
-  EXPECT_EQ(world.log().Errors(), 1);
-  EXPECT_TRUE(Analytics::FilePath().empty());
+  EXPECT_EQ(world.log().errors(), 1);
+  EXPECT_TRUE(Analytics::filePath().empty());
   Analytics::LogEvent("StillRecorded");
-  EXPECT_EQ(Analytics::RecordedNames(), (std::vector<std::string>{"StillRecorded"}));
+  EXPECT_EQ(Analytics::recordedNames(), (std::vector<std::string>{"StillRecorded"}));
 
   // A full disk: the first failed write is logged, the file is given up, events go on.
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
@@ -84,10 +84,10 @@ TEST(AnalyticsFile, AFileThatFailsLeavesTheRecorderWorking) {
   ASSERT_TRUE(Analytics::OpenFile("/dev/full"));
   Analytics::LogEvent("One");
   Analytics::LogEvent("Two");
-  EXPECT_EQ(world.log().Errors(), 1);
+  EXPECT_EQ(world.log().errors(), 1);
   EXPECT_TRUE(world.log().Contains("analytics: cannot write", lw::LogLevel::Error));
-  EXPECT_TRUE(Analytics::FilePath().empty());
-  EXPECT_EQ(Analytics::Recorded().size(), 3u);
+  EXPECT_TRUE(Analytics::filePath().empty());
+  EXPECT_EQ(Analytics::recorded().size(), 3u);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ struct Probe : EngineSystem {
   bool committedBeforeFrameEnd = false;
   void OnAppEvent(AppEvent e) override {
     heard->push_back(std::string(AppEventName(e)));
-    if (EntersBackground(e)) committedBeforeFrameEnd = medium->Data().count("SavedOnPause") > 0;
+    if (EntersBackground(e)) committedBeforeFrameEnd = medium->data().count("SavedOnPause") > 0;
   }
 };
 
@@ -134,12 +134,12 @@ TEST(AppLifecycle, TheStoreCommitsWhenTheAppLeavesIsEndedOrShortOfMemory) {
     testkit::TestWorld world;
     world.store().SetInt("Coins", 7);
     world.store().OnAppEvent(e);
-    EXPECT_EQ(world.medium().Data().at("Coins").i, 7);
+    EXPECT_EQ(world.medium().data().at("Coins").i, 7);
   }
   testkit::TestWorld world;
   world.store().SetInt("Coins", 7);
   world.store().OnAppEvent(AppEvent::FocusLost);
-  EXPECT_EQ(world.medium().Data().count("Coins"), 0u) << "a focus change is no reason to write";
+  EXPECT_EQ(world.medium().data().count("Coins"), 0u) << "a focus change is no reason to write";
 }
 
 TEST(AppLifecycle, InTheBackgroundEverySourceAndTheMusicHoldStillAndResumeOnReturn) {

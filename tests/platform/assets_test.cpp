@@ -22,11 +22,11 @@ namespace fs = std::filesystem;
 TEST(Assets, TheBuildPutsTheSettingsAndFontsBesideTheProgram) {
   char exe[4096] = {};
   ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
-  EXPECT_EQ(Assets::Folder(), fs::path(exe).parent_path() / "assets");
+  EXPECT_EQ(Assets::folder(), fs::path(exe).parent_path() / "assets");
   // Wherever the program is started from.
   testkit::TempFolder elsewhere;
   const fs::path cwd = fs::current_path();
-  fs::current_path(elsewhere.Path());
+  fs::current_path(elsewhere.path());
   std::string bytes, why;
   EXPECT_TRUE(Assets::Read("config/leanway.json", bytes, why)) << why;
   EXPECT_NE(bytes.find("\"links\""), std::string::npos);
@@ -35,7 +35,7 @@ TEST(Assets, TheBuildPutsTheSettingsAndFontsBesideTheProgram) {
   const auto located = ProductConfig::Locate();
   fs::current_path(cwd);
   ASSERT_TRUE(located);
-  EXPECT_EQ(*located, Assets::Folder() / "config" / "leanway.json");
+  EXPECT_EQ(*located, Assets::folder() / "config" / "leanway.json");
 }
 
 TEST(Assets, NamesThatWouldLeaveTheFolderAreRefused) {
@@ -64,14 +64,14 @@ TEST(Assets, LeanwayAssetsNamesAnotherFolderAndAMissingAssetSaysWhy) {
   testkit::TempFolder dir;
   fs::create_directories(dir / "config");
   std::ofstream(dir / "config" / "leanway.json") << "{}";
-  testkit::ScopedEnv env("LEANWAY_ASSETS", dir.Path().string());
-  EXPECT_EQ(Assets::Folder(), dir.Path());
+  testkit::ScopedEnv env("LEANWAY_ASSETS", dir.path().string());
+  EXPECT_EQ(Assets::folder(), dir.path());
   std::string bytes, why;
   EXPECT_TRUE(Assets::Read("config/leanway.json", bytes, why));
   EXPECT_EQ(bytes, "{}");
   EXPECT_FALSE(Assets::Read(kUiFontFiles[0], bytes, why));
   EXPECT_FALSE(why.empty());
-  EXPECT_NE(Assets::Describe(kUiFontFiles[0]).find(dir.Path().string()), std::string::npos);
+  EXPECT_NE(Assets::Describe(kUiFontFiles[0]).find(dir.path().string()), std::string::npos);
 }
 
 // Without any font file the texts are measured (and drawn) in the built-in face, with a
@@ -81,7 +81,7 @@ TEST(Assets, WithoutFontFilesTextsAreMeasuredInTheBuiltInFace) {
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    setenv("LEANWAY_ASSETS", empty.Path().c_str(), 1);
+    setenv("LEANWAY_ASSETS", empty.path().c_str(), 1);
     testkit::LogCapture log;
     TextStyle style;
     style.px = 20;
@@ -91,7 +91,7 @@ TEST(Assets, WithoutFontFilesTextsAreMeasuredInTheBuiltInFace) {
     style.display = true;
     const glm::vec2 title = TextMetrics::Measure("RIDE", style, 1000);
     int fault = 0;
-    if (!TextMetrics::Available()) fault |= 1;
+    if (!TextMetrics::available()) fault |= 1;
     if (!(one.x > 20 && one.y > 10 && two.x > one.x * 1.8f)) fault |= 2;
     if (title != one) fault |= 4;  // every face falls back to the same one
     if (!log.Contains("built-in face", LogLevel::Warning)) fault |= 8;

@@ -147,13 +147,13 @@ TEST_F(AudioBackendTest, MasterVolumeIsTheListenerGainAndPauseHoldsEverything) {
   lw::AudioListener::SetPause(true);
   world.Step();
   EXPECT_TRUE(Voice(source).paused);
-  ASSERT_EQ(audio->OneShots().size(), 1u);
-  EXPECT_TRUE(audio->OneShots()[0].paused);
+  ASSERT_EQ(audio->oneShots().size(), 1u);
+  EXPECT_TRUE(audio->oneShots()[0].paused);
 
   lw::AudioListener::SetPause(false);
   world.Step();
   EXPECT_TRUE(Voice(source).playing);
-  EXPECT_TRUE(audio->OneShots()[0].playing);
+  EXPECT_TRUE(audio->oneShots()[0].playing);
 }
 
 TEST_F(AudioBackendTest, OneShotsPlayOnTopWithoutCuttingTheMainClip) {
@@ -170,7 +170,7 @@ TEST_F(AudioBackendTest, OneShotsPlayOnTopWithoutCuttingTheMainClip) {
   EXPECT_TRUE(main.playing);
   EXPECT_EQ(main.clip, "Engine");
   EXPECT_EQ(source->generation(), generation);
-  auto shots = audio->OneShots();
+  auto shots = audio->oneShots();
   ASSERT_EQ(shots.size(), 3u);
   for (const auto& s : shots) {
     EXPECT_TRUE(s.playing);
@@ -183,7 +183,7 @@ TEST_F(AudioBackendTest, OneShotsPlayOnTopWithoutCuttingTheMainClip) {
   source->volume = 0.5f;
   source->pitch = 1.5f;
   world.Step();
-  for (const auto& s : audio->OneShots()) {
+  for (const auto& s : audio->oneShots()) {
     EXPECT_FLOAT_EQ(s.gain, 0.25f);
     EXPECT_FLOAT_EQ(s.pitch, 1.5f);
   }
@@ -191,13 +191,13 @@ TEST_F(AudioBackendTest, OneShotsPlayOnTopWithoutCuttingTheMainClip) {
   // More one-shots than voices: the oldest make room; the main clip plays on.
   for (int i = 0; i < 40; ++i) source->PlayOneShot(shot);
   world.Step();
-  EXPECT_EQ(audio->OneShots().size(), static_cast<std::size_t>(lw::AudioSystemDef{}.oneShotVoices));
+  EXPECT_EQ(audio->oneShots().size(), static_cast<std::size_t>(lw::AudioSystemDef{}.oneShotVoices));
   EXPECT_TRUE(Voice(source).playing);
 
   // Stopping the source stops what it plays, one-shots included...
   source->Stop();
   world.Step();
-  EXPECT_TRUE(audio->OneShots().empty());
+  EXPECT_TRUE(audio->oneShots().empty());
 
   // ...but a clip that comes to its end leaves them playing.
   auto* once = Source(Tone("Once", 0.1f), /*loop=*/false);
@@ -205,7 +205,7 @@ TEST_F(AudioBackendTest, OneShotsPlayOnTopWithoutCuttingTheMainClip) {
   once->PlayOneShot(shot);
   world.StepSeconds(0.2);
   EXPECT_FALSE(once->isPlaying());
-  EXPECT_EQ(audio->OneShots().size(), 1u);
+  EXPECT_EQ(audio->oneShots().size(), 1u);
 }
 
 TEST_F(AudioBackendTest, PlacesMonoClipsIn3DFromTheListener) {
@@ -286,13 +286,13 @@ TEST(AudioWithoutDevice, RunsSilentWithOneLogLineAndTheSameLogic) {
   def.deviceName = "no such device";
   auto silent = lw::AudioSystem::Create(def);
   EXPECT_TRUE(silent->silent());
-  EXPECT_EQ(log.Warnings(), 1);
+  EXPECT_EQ(log.warnings(), 1);
   EXPECT_TRUE(log.Contains("running silent", lw::LogLevel::Warning));
 
   lw::AudioSystemDef headless;
   headless.headless = true;
   EXPECT_TRUE(lw::AudioSystem::Create(headless)->silent());
-  EXPECT_EQ(log.Warnings(), 1) << "choosing silence is no fault";
+  EXPECT_EQ(log.warnings(), 1) << "choosing silence is no fault";
 
   auto real = lw::AudioSystem::Create();
   ASSERT_FALSE(real->silent());

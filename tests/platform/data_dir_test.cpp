@@ -139,7 +139,7 @@ TEST_F(DataDirTest, FindMakesNothing) {
 
 TEST_F(DataDirTest, SetFolderIsRemembered) {
   DataDir::Set(root_ / "chosen");
-  EXPECT_EQ(DataDir::Current(), root_ / "chosen");
+  EXPECT_EQ(DataDir::current(), root_ / "chosen");
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ TEST(InputAxes, ExplicitValuesAreReadDirectlyAndMouseAxesFollowTheMotion) {
   world.log().Clear();
   EXPECT_FLOAT_EQ(Input::GetAxis("Throttle"), 0);
   EXPECT_FLOAT_EQ(Input::GetAxisRaw("Throttle"), 0);
-  EXPECT_EQ(world.log().Errors(), 1) << "one line per unknown name";
+  EXPECT_EQ(world.log().errors(), 1) << "one line per unknown name";
 
   EXPECT_EQ(Input::BuiltInAxis("mouse x"), "Mouse X");
   EXPECT_EQ(Input::BuiltInAxis("horizontal"), "Horizontal");
@@ -267,12 +267,12 @@ TEST(InputTouches, ATapBetweenTwoFramesBeginsThenEnds) {
 TEST(InputTouches, BadRequestsGetALogLineAndASafeAnswer) {
   TestWorld world;
   EXPECT_EQ(world.input().Touch(false, 1, 1), -1);
-  EXPECT_EQ(world.log().Warnings(), 1);
+  EXPECT_EQ(world.log().warnings(), 1);
   world.Step();
   const lw::Touch none = Input::GetTouch(0);
   EXPECT_EQ(none.fingerId, -1);
   EXPECT_EQ(none.phase, TouchPhase::Canceled);
-  EXPECT_EQ(world.log().Errors(), 1);
+  EXPECT_EQ(world.log().errors(), 1);
   EXPECT_FALSE(Input::GetMouseButton(7));
 }
 
@@ -305,10 +305,10 @@ TEST(InputFacade, WithoutABackEndNothingIsPressedAndABackEndUninstallsItself) {
     TestWorld world;
     world.input().SetKey(KeyCode::W, true);
     world.Step();
-    EXPECT_EQ(Input::Current(), &world.input());
+    EXPECT_EQ(Input::current(), &world.input());
     EXPECT_TRUE(Input::GetKey(KeyCode::W));
   }
-  EXPECT_EQ(Input::Current(), nullptr);
+  EXPECT_EQ(Input::current(), nullptr);
   EXPECT_FALSE(Input::GetKey(KeyCode::W));
   EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0);
   EXPECT_EQ(Input::touchCount(), 0);

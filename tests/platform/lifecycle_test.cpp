@@ -314,7 +314,7 @@ TEST_F(LifecycleTest, AParentAwakeningSeesItsChildrenActive) {
 
 // What game code sees of the frame: "what@Phase#frame" lines.
 std::string Seen(const std::string& what) {
-  return what + "@" + lw::FramePhaseName(lw::Engine::Current().phase()) + "#" +
+  return what + "@" + lw::FramePhaseName(lw::Engine::current().phase()) + "#" +
          std::to_string(lw::Time::frameCount());
 }
 

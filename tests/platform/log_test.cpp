@@ -82,9 +82,9 @@ TEST(LogFile, ALineWithBreaksStaysOneLineAndAHugeLineIsCut) {
   EXPECT_NE(lines[1].find("more bytes not logged"), std::string::npos);
   EXPECT_EQ(lines[2], "after");
   // Sinks see the same single line.
-  ASSERT_EQ(capture.Lines().size(), 3u);
-  EXPECT_EQ(capture.Lines()[0].second.find('\n'), std::string::npos);
-  EXPECT_LT(capture.Lines()[1].second.size(), Log::kMaxLineBytes + 100);
+  ASSERT_EQ(capture.lines().size(), 3u);
+  EXPECT_EQ(capture.lines()[0].second.find('\n'), std::string::npos);
+  EXPECT_LT(capture.lines()[1].second.size(), Log::kMaxLineBytes + 100);
 }
 
 TEST(LogFile, AFullFileIsRotatedKeepingOneOldCopy) {
@@ -99,7 +99,7 @@ TEST(LogFile, AFullFileIsRotatedKeepingOneOldCopy) {
   EXPECT_LE(fs::file_size(file), 1000u);
   EXPECT_LE(fs::file_size(dir / "leanway.log.1"), 1000u);
   EXPECT_FALSE(fs::exists(dir / "leanway.log.2"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
   const std::vector<std::string> last = Lines(file);
   ASSERT_FALSE(last.empty());
   EXPECT_EQ(last.back().rfind("line 99", 0), 0u) << "the newest lines are kept";
@@ -129,7 +129,7 @@ TEST(AnalyticsFile, AFullFileIsRotatedKeepingOneOldCopy) {
 
   EXPECT_LE(fs::file_size(file), 2000u);
   EXPECT_LE(fs::file_size(fs::path(file) += ".1"), 2000u);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
   const std::vector<std::string> lines = Lines(file);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(nlohmann::json::parse(lines.back())["event"], "Event199");

@@ -213,11 +213,11 @@ TEST(JoiningThread, IsJoinedWhenDroppedReplacedOrAskedTo) {
     ++done;
   });
   EXPECT_EQ(done, 2);  // the replaced one finished first; the new one waits to be released
-  EXPECT_TRUE(t.Joinable());
+  EXPECT_TRUE(t.joinable());
   release = true;
   t.Join();
   EXPECT_EQ(done, 3);
-  EXPECT_FALSE(t.Joinable());
+  EXPECT_FALSE(t.joinable());
   t.Join();  // twice is nothing
 
   std::vector<lw::JoiningThread> many;

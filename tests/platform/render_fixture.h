@@ -104,7 +104,7 @@ class GlFixture : public ::testing::Test {
 
   void TearDown() override {
     world_.reset();
-    if (renderer_ && Renderer::Current() == renderer_.get()) Renderer::Install(nullptr);
+    if (renderer_ && Renderer::current() == renderer_.get()) Renderer::Install(nullptr);
     renderer_.reset();
     window_.reset();
   }

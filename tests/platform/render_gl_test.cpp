@@ -149,7 +149,7 @@ TEST_F(RenderGl, AProgramThatDoesNotCompileIsNeverBoundAndLogsOnce) {
   bad.Define(gl::Compose(dialect, gl::kFullscreenVertex),
              gl::Compose(dialect, "void main() { this is not GLSL }"), "broken");
   EXPECT_TRUE(bad.pending());
-  EXPECT_EQ(log.Errors(), 0) << "nothing is compiled before it is needed";
+  EXPECT_EQ(log.errors(), 0) << "nothing is compiled before it is needed";
   glUseProgram(0);
   EXPECT_FALSE(bad.Use());
   EXPECT_FALSE(bad.Use());
@@ -159,7 +159,7 @@ TEST_F(RenderGl, AProgramThatDoesNotCompileIsNeverBoundAndLogsOnce) {
   GLint current = -1;
   glGetIntegerv(GL_CURRENT_PROGRAM, &current);
   EXPECT_EQ(current, 0);
-  EXPECT_EQ(log.Errors(), 1) << "one line naming it";
+  EXPECT_EQ(log.errors(), 1) << "one line naming it";
   EXPECT_TRUE(log.Contains("broken", LogLevel::Error));
 
   gl::Program good;
@@ -173,7 +173,7 @@ TEST_F(RenderGl, AProgramThatDoesNotCompileIsNeverBoundAndLogsOnce) {
   EXPECT_TRUE(good.linked());
   EXPECT_GE(good.Location("_MainTex"), 0);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  EXPECT_EQ(log.Errors(), 1);
+  EXPECT_EQ(log.errors(), 1);
 }
 
 TEST_F(RenderGl, TwoHalfWidthCamerasEachDrawTheirHalf) {
@@ -294,7 +294,7 @@ TEST_F(RenderGl, ACaptureAtTwiceTheSizeIsTwiceTheSizeAndShowsTheSameFrame) {
 }
 
 TEST_F(RenderGl, AScreenCaptureAskedForInAFrameLandsInTheDataFolder) {
-  DataDir::Set(temp_.Path());
+  DataDir::Set(temp_.path());
   Start(Street);
   Frame();
   ScreenCapture::CaptureScreenshot("shots/asked.png", 3);
@@ -495,7 +495,7 @@ TEST_F(RenderGl, AfterTheContextIsLostTheNextPictureIsTheOneBefore) {
     const PixelImage after = Frame(0);
     EXPECT_LT(Difference(before, after), 0.1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    EXPECT_EQ(log.Errors(), 0);
+    EXPECT_EQ(log.errors(), 0);
     EXPECT_TRUE(log.Contains("made again in a new context"));
     // And the frames go on in it.
     EXPECT_GT(Difference(after, Frame(20)), 0.05) << "the snow falls on";

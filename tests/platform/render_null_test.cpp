@@ -99,7 +99,7 @@ TEST_F(NullRendering, EffectsRunPerCameraInDepthOrderEachFeedingTheNext) {
 
 TEST_F(NullRendering, CapturesAreScreenSizedTimesTheMultiplierInTheDataFolder) {
   TempFolder data;
-  DataDir::Set(data.Path());
+  DataDir::Set(data.path());
   Screen::SetSize(200, 100);
   Start([] { NewGameObject("Camera")->AddComponent<Camera>(); });
   ScreenCapture::CaptureScreenshot("a.png");
@@ -117,7 +117,7 @@ TEST_F(NullRendering, CapturesAreScreenSizedTimesTheMultiplierInTheDataFolder) {
   // A file that cannot be written is an error line, not a crash.
   std::filesystem::create_directories(data / "taken.png");
   EXPECT_FALSE(renderer.SaveScreenshot(data / "taken.png"));
-  EXPECT_GE(world->log().Errors(), 1);
+  EXPECT_GE(world->log().errors(), 1);
   Screen::SetSize(1280, 720);
 }
 
@@ -144,7 +144,7 @@ TEST(Screenshots, APlantedLinkIsReplacedNotWrittenThrough) {
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_EQ(ReadPng(target).width, 4);
     // Nothing is left behind but what was there and the picture.
-    const auto files = std::distance(fs::directory_iterator(data.Path()), fs::directory_iterator());
+    const auto files = std::distance(fs::directory_iterator(data.path()), fs::directory_iterator());
     EXPECT_EQ(files, std::string(planted) == "shot.png" ? 2 : 3);
   }
 }
@@ -183,7 +183,7 @@ TEST(Quality, LevelsRunFromCheapToFineAndOutOfRangeIsClamped) {
   testkit::LogCapture log;
   QualitySettings::SetQualityLevel(9);
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 5);
-  EXPECT_EQ(log.Warnings(), 1);
+  EXPECT_EQ(log.warnings(), 1);
 }
 
 // The rain as the game sets it up, seen from its middle: per distance band, how many
@@ -263,7 +263,7 @@ TEST(Particles, BurstsAndRatesFollowTheDensityAndStopWithTheirSystem) {
   ParticleField field;
   system->Emit(40);
   field.Update({system}, 1.0f / 60, 0.5f);
-  EXPECT_EQ(field.ParticleCount(), 20u) << "half the burst at half density";
+  EXPECT_EQ(field.particleCount(), 20u) << "half the burst at half density";
   EXPECT_EQ(system->pendingBursts(), 0);
   std::vector<ParticleVertex> quads;
   field.BuildQuads({0, 0, -10}, {1, 0, 0}, {0, 1, 0}, 100, quads);
@@ -272,15 +272,15 @@ TEST(Particles, BurstsAndRatesFollowTheDensityAndStopWithTheirSystem) {
   field.BuildQuads({0, 0, -500}, {1, 0, 0}, {0, 1, 0}, 100, quads);
   EXPECT_TRUE(quads.empty()) << "beyond the draw distance";
   for (int i = 0; i < 120; ++i) field.Update({system}, 1.0f / 60, 0.5f);
-  EXPECT_EQ(field.ParticleCount(), 0u) << "sparks die";
+  EXPECT_EQ(field.particleCount(), 0u) << "sparks die";
   // A steady rate: about rate x time x density.
   system->emissionRate = 300;
   system->looping = true;
   system->Play();
   for (int i = 0; i < 30; ++i) field.Update({system}, 1.0f / 60, 1);
-  EXPECT_NEAR(static_cast<double>(field.ParticleCount()), 150, 20);
+  EXPECT_NEAR(static_cast<double>(field.particleCount()), 150, 20);
   field.Update({}, 1.0f / 60, 1);
-  EXPECT_EQ(field.ParticleCount(), 0u) << "a system gone takes its particles";
+  EXPECT_EQ(field.particleCount(), 0u) << "a system gone takes its particles";
 }
 
 TEST(Poses, ClipsAndBooleansTurnNamedPartsWithoutTouchingTheTransforms) {

@@ -176,7 +176,7 @@ TEST_F(SdlInputTest, TypedTextComesFromSdlsTextEventsForOneFrameAndTextInputFoll
 
   input.SetTextInputActive(false);
   EXPECT_FALSE(SDL_IsTextInputActive());
-  EXPECT_FALSE(input.TextInputActive());
+  EXPECT_FALSE(input.textInputActive());
 }
 
 TEST_F(SdlInputTest, TheMouseIsThePointerAndThePrimaryTouchButNotWhenSdlMadeItUpFromATouch) {
@@ -623,7 +623,7 @@ TEST_F(SdlInputTest, AccelerometerReadingsAreInGTheGameWayRoundAndBadOnesAreDrop
   input.ReportAccelerometer(0, INFINITY, 0);
   world.Step(30);
   EXPECT_NEAR(TiltX(), 1, 1e-6) << "the last good reading, not the keys";
-  EXPECT_EQ(world.log().Warnings(), 1);
+  EXPECT_EQ(world.log().warnings(), 1);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(ServicesConfigTest, TheShippedFileHoldsTheBuiltInValuesWithEveryDeveloper
   EXPECT_EQ(file.services.consentStatus, lw::ConsentStatus::NotRequired);
   EXPECT_TRUE(file.services.network);
   EXPECT_TRUE(file.links.storePageUrlPrefix.ends_with("?id="));
-  EXPECT_EQ(log.Warnings(), 0);
+  EXPECT_EQ(log.warnings(), 0);
 }
 
 TEST_F(ServicesConfigTest, BadValuesKeepTheirDefaultWithAWarningAndGoodOnesAreRead) {
@@ -83,7 +83,7 @@ TEST_F(ServicesConfigTest, BadValuesKeepTheirDefaultWithAWarningAndGoodOnesAreRe
   EXPECT_EQ(s.services.consentStatus, lw::ConsentStatus::NotRequired);
   EXPECT_FALSE(s.services.network);
   EXPECT_EQ(s.services.installedApps, (std::vector<std::string>{"com.a.b"}));
-  EXPECT_EQ(log.Warnings(), 6);
+  EXPECT_EQ(log.warnings(), 6);
   EXPECT_TRUE(log.Contains("app.identifier", lw::LogLevel::Warning));
   EXPECT_TRUE(log.Contains("services.consentStatus", lw::LogLevel::Warning));
 }
@@ -109,7 +109,7 @@ TEST_F(ServicesConfigTest, TheServicesHoldTheProductOnlyOnceTheProgramHandsItIn)
     EXPECT_TRUE(lw::ServiceConfig::services().videoCards.empty());
   }
   lw::testkit::TestWorld world;
-  EXPECT_FALSE(ProductConfig::Source().empty()) << "the runtime read the settings file";
+  EXPECT_FALSE(ProductConfig::source().empty()) << "the runtime read the settings file";
   EXPECT_EQ(lw::OS::identifier(), ProductSettings::DefaultIdentity().identifier);
   EXPECT_EQ(lw::OS::productName(), ProductSettings::DefaultIdentity().productName);
   ASSERT_EQ(lw::ServiceConfig::services().videoCards.size(),
@@ -127,9 +127,9 @@ TEST_F(ServicesConfigTest, IdentityInstalledAppsAndNetworkComeFromTheSettings) {
   EXPECT_EQ(lw::OS::version(), "9.8.7");
   EXPECT_TRUE(lw::OS::IsAppInstalled("com.leanway.snowtrail"));
   EXPECT_FALSE(lw::OS::IsAppInstalled("com.leanway.dunerally"));
-  EXPECT_FALSE(lw::OS::InternetReachable());
+  EXPECT_FALSE(lw::OS::internetReachable());
   lw::OS::SetInternetReachable(true);
-  EXPECT_TRUE(lw::OS::InternetReachable());
+  EXPECT_TRUE(lw::OS::internetReachable());
   // Not a package id: the query fails as the phone's does.
   EXPECT_THROW(lw::OS::IsAppInstalled(""), std::invalid_argument);
   EXPECT_THROW(lw::OS::IsAppInstalled("com.x; rm -rf"), std::invalid_argument);
@@ -164,7 +164,7 @@ TEST(ServicesOs, TheSystemOpenerHandsTheLinkToTheSystemAsOneArgument) {
                       << "'\n";
   std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
   const char* path = std::getenv("PATH");
-  lw::testkit::ScopedEnv onPath("PATH", dir.Path().string() + ":" + (path ? path : ""));
+  lw::testkit::ScopedEnv onPath("PATH", dir.path().string() + ":" + (path ? path : ""));
 
   const auto opener = lw::OS::SystemOpener();
   EXPECT_FALSE(opener("file:///etc/passwd"));

@@ -47,7 +47,7 @@ class ServicesProviderTest : public ::testing::Test {
     lw::LocalRewardedVideoProvider* p = provider.get();
     provider->Load(id, lw::AdRequest{},
                    [result, p](std::shared_ptr<lw::RewardedAd> ad, std::optional<lw::AdError> e) {
-                     const bool mine = p->OnProviderThread();
+                     const bool mine = p->onProviderThread();
                      lw::MainThread::Post([result, mine, ad, e] {
                        result->done = true;
                        result->onProviderThread = mine;
@@ -68,7 +68,7 @@ TEST_F(ServicesProviderTest, StartAndLoadReportFromTheProviderThreadAfterTheirLa
   bool startedOnMain = false;
   lw::LocalRewardedVideoProvider* p = provider.get();
   provider->Start([&, p] {
-    startedOnProvider += p->OnProviderThread() ? 1 : 0;
+    startedOnProvider += p->onProviderThread() ? 1 : 0;
     lw::MainThread::Post([&] { startedOnMain = true; });
   });
   world.StepSeconds(0.4);
@@ -136,7 +136,7 @@ struct ShowLog {
 
 void Watch(lw::RewardedAd& ad, lw::LocalRewardedVideoProvider* p, std::shared_ptr<ShowLog> log) {
   auto note = [log, p](std::string what) {
-    const bool mine = p->OnProviderThread();
+    const bool mine = p->onProviderThread();
     lw::MainThread::Post([log, mine, what] {
       log->allOnProviderThread = log->allOnProviderThread && mine;
       log->events.push_back(what);
@@ -158,7 +158,7 @@ TEST_F(ServicesProviderTest, AWatchedBreakEarnsThenClosesAndHoldsGameTime) {
   const double gameTime = lw::Time::time();
   Watch(*load->ad, provider.get(), log);
   world.Step();
-  lw::VideoBreak* shown = lw::VideoBreak::Current();
+  lw::VideoBreak* shown = lw::VideoBreak::current();
   ASSERT_NE(shown, nullptr) << "the break is on screen";
   ASSERT_TRUE(shown->countdown);
   EXPECT_EQ(shown->countdown->text, "Reward in 2");
@@ -166,7 +166,7 @@ TEST_F(ServicesProviderTest, AWatchedBreakEarnsThenClosesAndHoldsGameTime) {
   world.StepSeconds(1.0);
   EXPECT_NEAR(lw::Time::time(), gameTime, 0.05) << "game time stands still under the break";
   world.StepSeconds(1.2);
-  EXPECT_EQ(lw::VideoBreak::Current(), nullptr);
+  EXPECT_EQ(lw::VideoBreak::current(), nullptr);
   EXPECT_EQ(lw::Time::timeScale(), 1) << "the time scale comes back";
   EXPECT_EQ(log->events, (std::vector<std::string>{"opened", "earned", "closed"}));
   EXPECT_TRUE(log->allOnProviderThread);
@@ -189,7 +189,7 @@ TEST_F(ServicesProviderTest, ClosingEarlyEarnsNothingAndASecondShowFailsToOpen) 
   Watch(*load->ad, provider.get(), again);
   world.Step(3);
   EXPECT_EQ(again->events, (std::vector<std::string>{"failedToOpen"}));
-  EXPECT_EQ(lw::VideoBreak::Current(), nullptr);
+  EXPECT_EQ(lw::VideoBreak::current(), nullptr);
 }
 
 TEST_F(ServicesProviderTest, ADestroyedVideoReportsNothingMore) {

@@ -52,8 +52,8 @@ struct Shared {
     shared->inCommit = 1;
     s.EndFrame();
     shared->inCommit = 0;
-    if (!background && s.PendingChanges() == 0) shared->reported = frame;
-    if (background && !s.Failing()) shared->reported = frame - 1;  // settled by this EndFrame
+    if (!background && s.pendingChanges() == 0) shared->reported = frame;
+    if (background && !s.failing()) shared->reported = frame - 1;  // settled by this EndFrame
   }
 }
 
@@ -62,17 +62,17 @@ struct Shared {
 bool Consistent(const fs::path& file, int reported, bool& movedAside) {
   testkit::LogCapture log;
   Store s(std::make_unique<SqliteStore>(file));
-  movedAside = !s.Backend().MovedAsidePath().empty();
+  movedAside = !s.backend().movedAsidePath().empty();
   const int frame = s.GetInt("frame");
-  bool ok = log.Warnings() + log.Errors() == 0 && !movedAside && frame >= reported;
+  bool ok = log.warnings() + log.errors() == 0 && !movedAside && frame >= reported;
   // Before the first commit there is nothing at all: a whole state too.
-  if (ok && !s.HasKey("frame")) return s.Entries().empty();
+  if (ok && !s.HasKey("frame")) return s.entries().empty();
   for (int k = 0; k < kSlots; ++k) ok &= s.GetInt("slot" + std::to_string(k)) == frame * 10 + k;
   ok &= s.GetString("label").size() == static_cast<std::size_t>(frame % 5000);
   if (!ok) {
     std::printf("not consistent: frame %d (reported %d), slot0 %d, label %zu, aside %d\n", frame,
                 reported, s.GetInt("slot0"), s.GetString("label").size(), movedAside ? 1 : 0);
-    for (const auto& [level, line] : log.Lines()) std::printf("  log: %s\n", line.c_str());
+    for (const auto& [level, line] : log.lines()) std::printf("  log: %s\n", line.c_str());
   }
   return ok;
 }

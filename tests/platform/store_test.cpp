@@ -168,12 +168,12 @@ TEST(StoreCache, AKeyHoldsOneKindAndOtherKindsReadAsDefault) {
     }
     c.write(s);
     EXPECT_TRUE(s.HasKey("k"));
-    ASSERT_EQ(s.Entries().at("k").kind, c.kind);
+    ASSERT_EQ(s.entries().at("k").kind, c.kind);
     EXPECT_EQ(s.GetInt("k", -1), c.kind == StoreKind::Int ? 5 : -1);
     EXPECT_EQ(s.GetFloat("k", -1.0f), c.kind == StoreKind::Float ? 2.5f : -1.0f);
     EXPECT_EQ(s.GetString("k", "def"), c.kind == StoreKind::Text ? "5" : "def");
     s.EndFrame();
-    EXPECT_EQ(f.medium->Data().at("k"), s.Entries().at("k"));
+    EXPECT_EQ(f.medium->data().at("k"), s.entries().at("k"));
   }
 }
 
@@ -189,21 +189,21 @@ TEST(StoreCache, DeleteKeyAndDeleteAllEraseFromCacheAndMedium) {
   EXPECT_FALSE(s.HasKey("MusicVolume"));
   EXPECT_EQ(s.GetFloat("MusicVolume", 1.0f), 1.0f);
   s.EndFrame();
-  EXPECT_EQ(f.medium->Data().count("MusicVolume"), 0u);
-  EXPECT_EQ(f.medium->Data().size(), 2u);
+  EXPECT_EQ(f.medium->data().count("MusicVolume"), 0u);
+  EXPECT_EQ(f.medium->data().size(), 2u);
 
   s.DeleteAll();
   EXPECT_FALSE(s.HasKey("TotalCurrency"));
   EXPECT_FALSE(s.HasKey("nextLevel"));
-  EXPECT_TRUE(s.Entries().empty());
+  EXPECT_TRUE(s.entries().empty());
   // A write after the erase-all in the same frame survives it.
   s.SetInt("FirstTime", 1);
   s.EndFrame();
-  ASSERT_EQ(f.medium->Data().size(), 1u);
-  EXPECT_EQ(f.medium->Data().at("FirstTime"), StoreValue::MakeInt(1));
+  ASSERT_EQ(f.medium->data().size(), 1u);
+  EXPECT_EQ(f.medium->data().at("FirstTime"), StoreValue::MakeInt(1));
 
   const std::set<std::string> written = {"TotalCurrency", "MusicVolume", "nextLevel", "FirstTime"};
-  EXPECT_EQ(s.WrittenKeys(), written);
+  EXPECT_EQ(s.writtenKeys(), written);
 }
 
 TEST(StoreCache, EntriesAreSortedAndValuesPrintAsTextAndJson) {
@@ -213,15 +213,15 @@ TEST(StoreCache, EntriesAreSortedAndValuesPrintAsTextAndJson) {
   s.SetFloat("c", 0.3f);
   s.SetInt("a", -42);
   std::vector<std::string> keys;
-  for (const auto& [key, value] : s.Entries()) keys.push_back(key);
+  for (const auto& [key, value] : s.entries()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"a", "b", "c"}));
 
-  EXPECT_EQ(s.Entries().at("a").ToText(), "-42");
-  EXPECT_EQ(s.Entries().at("c").ToText(), "0.3");
-  EXPECT_EQ(s.Entries().at("b").ToText(), "Level_2");
-  EXPECT_EQ(s.Entries().at("a").ToJson(), nlohmann::json(-42));
-  EXPECT_EQ(s.Entries().at("c").ToJson().dump(), "0.3");
-  EXPECT_EQ(s.Entries().at("b").ToJson(), nlohmann::json("Level_2"));
+  EXPECT_EQ(s.entries().at("a").ToText(), "-42");
+  EXPECT_EQ(s.entries().at("c").ToText(), "0.3");
+  EXPECT_EQ(s.entries().at("b").ToText(), "Level_2");
+  EXPECT_EQ(s.entries().at("a").ToJson(), nlohmann::json(-42));
+  EXPECT_EQ(s.entries().at("c").ToJson().dump(), "0.3");
+  EXPECT_EQ(s.entries().at("b").ToJson(), nlohmann::json("Level_2"));
   EXPECT_EQ(StoreValue::MakeFloat(std::numeric_limits<float>::infinity()).ToJson().dump(), "null");
 }
 
@@ -233,26 +233,26 @@ TEST(StoreCommit, ABurstOfWritesInOneFrameIsOneCommit) {
   for (int n = 0; n < 100; ++n) s.SetInt("key" + std::to_string(n), n);
   // Visible at once, not yet in the medium.
   EXPECT_EQ(s.GetInt("key57"), 57);
-  EXPECT_TRUE(f.medium->Data().empty());
-  EXPECT_EQ(s.PendingChanges(), 100u);
+  EXPECT_TRUE(f.medium->data().empty());
+  EXPECT_EQ(s.pendingChanges(), 100u);
 
   s.EndFrame();
-  EXPECT_EQ(f.medium->CommitCount(), 1);
-  EXPECT_EQ(f.medium->Data().size(), 100u);
-  EXPECT_EQ(s.PendingChanges(), 0u);
+  EXPECT_EQ(f.medium->commitCount(), 1);
+  EXPECT_EQ(f.medium->data().size(), 100u);
+  EXPECT_EQ(s.pendingChanges(), 0u);
 
   // A frame without writes, or rewriting what is stored, costs no commit.
   s.EndFrame();
   s.SetInt("key3", 3);
   s.EndFrame();
-  EXPECT_EQ(f.medium->CommitCount(), 1);
+  EXPECT_EQ(f.medium->commitCount(), 1);
 
   // Rewriting one key in a frame queues it once; the last value wins.
   for (int n = 0; n < 100; ++n) s.SetInt("TotalCurrency", n);
-  EXPECT_EQ(s.PendingChanges(), 1u);
+  EXPECT_EQ(s.pendingChanges(), 1u);
   s.EndFrame();
-  EXPECT_EQ(f.medium->CommitCount(), 2);
-  EXPECT_EQ(f.medium->Data().at("TotalCurrency"), StoreValue::MakeInt(99));
+  EXPECT_EQ(f.medium->commitCount(), 2);
+  EXPECT_EQ(f.medium->data().at("TotalCurrency"), StoreValue::MakeInt(99));
 }
 
 TEST(StoreCommit, ClosingTheStoreCommitsWhatIsQueued) {
@@ -260,9 +260,9 @@ TEST(StoreCommit, ClosingTheStoreCommitsWhatIsQueued) {
   MemoryStore* medium = backend.get();
   Store s(std::move(backend));
   s.SetInt("Bike0", 3);
-  EXPECT_TRUE(medium->Data().empty());
+  EXPECT_TRUE(medium->data().empty());
   EXPECT_TRUE(s.Flush());
-  EXPECT_EQ(medium->Data().at("Bike0"), StoreValue::MakeInt(3));
+  EXPECT_EQ(medium->data().at("Bike0"), StoreValue::MakeInt(3));
 }
 
 // --- A failing medium --------------------------------------------------------------------
@@ -279,23 +279,23 @@ TEST(StoreFailure, FailedCommitsKeepValuesLogOnceAndRetryUntilSaved) {
     s.SetInt("TotalCurrency", 200 + frame);
     s.SetString("frame" + std::to_string(frame), "x");
     s.EndFrame();
-    EXPECT_TRUE(s.Failing());
+    EXPECT_TRUE(s.failing());
   }
   s.DeleteKey("frame0");
   s.EndFrame();
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
-  EXPECT_EQ(f.medium->FailedCommitCount(), 6);
+  EXPECT_EQ(f.medium->failedCommitCount(), 6);
   EXPECT_EQ(s.GetInt("TotalCurrency"), 204);
   EXPECT_FALSE(s.HasKey("frame0"));
   EXPECT_TRUE(s.HasKey("frame4"));
-  EXPECT_EQ(f.medium->Data().at("TotalCurrency"), StoreValue::MakeInt(100));
+  EXPECT_EQ(f.medium->data().at("TotalCurrency"), StoreValue::MakeInt(100));
   EXPECT_FALSE(s.Flush());
 
   f.medium->SetFailCommits(false);
   s.EndFrame();
-  EXPECT_FALSE(s.Failing());
-  EXPECT_EQ(s.PendingChanges(), 0u);
-  EXPECT_EQ(f.medium->Data(), s.Entries());
+  EXPECT_FALSE(s.failing());
+  EXPECT_EQ(s.pendingChanges(), 0u);
+  EXPECT_EQ(f.medium->data(), s.entries());
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
   EXPECT_EQ(log.Count(LogLevel::Info), 1);
 
@@ -326,7 +326,7 @@ TEST(StoreFailure, ARealFileThatCannotGrowKeepsValuesAndSavesOnceItCan) {
       Store s(std::make_unique<SqliteStore>(file));
       s.SetInt("TotalCurrency", 100);
       s.EndFrame();
-      if (s.Failing()) fault |= 1;
+      if (s.failing()) fault |= 1;
 
       rlimit limit{};
       getrlimit(RLIMIT_FSIZE, &limit);
@@ -337,12 +337,12 @@ TEST(StoreFailure, ARealFileThatCannotGrowKeepsValuesAndSavesOnceItCan) {
       s.EndFrame();
       s.SetInt("TotalCurrency", 150);
       s.EndFrame();
-      if (!s.Failing()) fault |= 2;
+      if (!s.failing()) fault |= 2;
       if (s.GetString("big") != big || s.GetInt("TotalCurrency") != 150) fault |= 4;
 
       setrlimit(RLIMIT_FSIZE, &limit);
       s.EndFrame();
-      if (s.Failing() || s.PendingChanges() != 0) fault |= 8;
+      if (s.failing() || s.pendingChanges() != 0) fault |= 8;
     }
     Log::RemoveSink(sink);
     if (errors != 1) fault |= 16;
@@ -385,15 +385,15 @@ TEST(StoreFailure, AFileThatCannotBeOpenedForWritingIsReadAndSavedOnceItCanBe) {
     {
       Store s(std::make_unique<SqliteStore>(file));
       if (s.GetInt("TotalCurrency") != 500 || !s.HasKey("FirstTime")) fault |= 1;
-      if (s.Health() != StoreHealth::Retrying) fault |= 2;
+      if (s.health() != StoreHealth::Retrying) fault |= 2;
       s.SetInt("TotalCurrency", 750);
       for (int frame = 0; frame < 90; ++frame) s.EndFrame();
-      if (!s.Failing() || s.GetInt("TotalCurrency") != 750) fault |= 4;
+      if (!s.failing() || s.GetInt("TotalCurrency") != 750) fault |= 4;
       if (ReadBytes(file) != before) fault |= 8;
 
       setrlimit(RLIMIT_FSIZE, &limit);
-      for (int frame = 0; frame < 61 && s.PendingChanges() > 0; ++frame) s.EndFrame();
-      if (s.PendingChanges() != 0 || s.Health() != StoreHealth::Saving) fault |= 16;
+      for (int frame = 0; frame < 61 && s.pendingChanges() > 0; ++frame) s.EndFrame();
+      if (s.pendingChanges() != 0 || s.health() != StoreHealth::Saving) fault |= 16;
     }
     _exit(fault);
   }
@@ -430,18 +430,18 @@ TEST(SqliteStoreFile, ValuesSurviveARestart) {
     s->EndFrame();
     s->DeleteKey("Gone");
     s->SetFloat("Last", 14.0f);  // written just before quitting, committed on close
-    expected = s->Entries();
+    expected = s->entries();
   }
   EXPECT_TRUE(fs::exists(file));
   {
     LogCapture log;
     auto s = OpenFile(file);
-    EXPECT_EQ(s->Entries(), expected);
+    EXPECT_EQ(s->entries(), expected);
     EXPECT_EQ(log.Problems(), 0);
-    EXPECT_TRUE(s->Backend().MovedAsidePath().empty());
+    EXPECT_TRUE(s->backend().movedAsidePath().empty());
     s->DeleteAll();
   }
-  EXPECT_TRUE(OpenFile(file)->Entries().empty());
+  EXPECT_TRUE(OpenFile(file)->entries().empty());
 }
 
 TEST(SqliteStoreFile, NanFloatSurvivesARestart) {
@@ -477,8 +477,8 @@ void KillWriterMidBurst(bool background) {
         s.SetFloat("half", frame * 0.5f);
         s.SetString("label", "frame " + std::to_string(frame));
         s.EndFrame();
-        if (!background && s.PendingChanges() != 0) _exit(3);
-        if (s.Failing()) _exit(5);
+        if (!background && s.pendingChanges() != 0) _exit(3);
+        if (s.failing()) _exit(5);
         if (write(fds[1], &frame, sizeof frame) != sizeof frame) _exit(4);
       }
     }
@@ -499,7 +499,7 @@ void KillWriterMidBurst(bool background) {
     LogCapture log;
     auto s = OpenFile(file);
     EXPECT_EQ(log.Problems(), 0);
-    EXPECT_TRUE(s->Backend().MovedAsidePath().empty());
+    EXPECT_TRUE(s->backend().movedAsidePath().empty());
     int stored = s->GetInt("frame");
     EXPECT_GE(stored, background ? reported - 1 : reported);
     EXPECT_LE(stored, reported + 1);  // committed, killed before it could report
@@ -577,7 +577,7 @@ TEST(SqliteStoreFile, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts) {
 
     LogCapture log;
     auto s = OpenFile(file);
-    const fs::path aside = s->Backend().MovedAsidePath();
+    const fs::path aside = s->backend().movedAsidePath();
     ASSERT_FALSE(aside.empty());
     EXPECT_EQ(aside.parent_path(), dir.Path());
     EXPECT_EQ(aside.filename().string().rfind("leanway.db.corrupt-", 0), 0u) << aside;
@@ -588,12 +588,12 @@ TEST(SqliteStoreFile, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts) {
     ASSERT_EQ(log.Problems(), 1);
     EXPECT_NE(log.Lines()[0].second.find(aside.string()), std::string::npos);
 
-    EXPECT_TRUE(s->Entries().empty());
+    EXPECT_TRUE(s->entries().empty());
     s->SetInt("FirstTime", 1);
     s.reset();
     auto again = OpenFile(file);
     EXPECT_EQ(again->GetInt("FirstTime"), 1);
-    EXPECT_TRUE(again->Backend().MovedAsidePath().empty());
+    EXPECT_TRUE(again->backend().movedAsidePath().empty());
     EXPECT_TRUE(fs::exists(aside));
   }
 }
@@ -612,8 +612,8 @@ TEST(SqliteStoreFile, UnreadableRowsAreSkippedWithOneLogLine) {
   LogCapture log;
   auto s = OpenFile(file);
   EXPECT_EQ(log.Problems(), 1);
-  EXPECT_TRUE(s->Backend().MovedAsidePath().empty());
-  EXPECT_EQ(s->Entries().size(), 1u);
+  EXPECT_TRUE(s->backend().movedAsidePath().empty());
+  EXPECT_EQ(s->entries().size(), 1u);
   EXPECT_EQ(s->GetInt("TotalCurrency"), 10);
   // Writing such a key again replaces the bad row.
   s->SetInt("unknown kind", 2);
@@ -639,15 +639,15 @@ TEST(SqliteStoreFile, ALockedFileIsLeftAloneAndTheSessionRunsFromMemory) {
   {
     LogCapture log;
     auto s = OpenFile(file);
-    EXPECT_TRUE(s->Backend().MovedAsidePath().empty());
+    EXPECT_TRUE(s->backend().movedAsidePath().empty());
     // Its last committed state can still be read, and is played on from memory.
     EXPECT_EQ(s->GetInt("TotalCurrency"), 10);
-    EXPECT_EQ(s->Health(), StoreHealth::Retrying);
+    EXPECT_EQ(s->health(), StoreHealth::Retrying);
     s->SetInt("TotalCurrency", 99);
     EXPECT_EQ(s->GetInt("TotalCurrency"), 99);
     s->EndFrame();
     s->EndFrame();
-    EXPECT_TRUE(s->Failing());
+    EXPECT_TRUE(s->failing());
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);  // can be read, not written
     EXPECT_EQ(log.Count(LogLevel::Error), 1);    // could not save
   }
@@ -679,7 +679,7 @@ TEST(PlayerPrefsFacade, GoesToTheInstalledStoreOrToMemoryWithOneWarning) {
 
   MemoryFixture f;
   PlayerPrefs::Install(f.store.get());
-  EXPECT_EQ(PlayerPrefs::Current(), f.store.get());
+  EXPECT_EQ(PlayerPrefs::current(), f.store.get());
   EXPECT_FALSE(PlayerPrefs::HasKey("fallback"));
   PlayerPrefs::SetInt("TotalCurrency", 30);
   PlayerPrefs::SetFloat("SteerSpeed", 14.0f);
@@ -689,14 +689,14 @@ TEST(PlayerPrefsFacade, GoesToTheInstalledStoreOrToMemoryWithOneWarning) {
   EXPECT_EQ(PlayerPrefs::GetFloat("Absent", 0.5f), 0.5f);
   EXPECT_EQ(PlayerPrefs::GetString("nextLevel", "Level_9"), "Level_2");
   EXPECT_TRUE(PlayerPrefs::Save());
-  EXPECT_EQ(f.medium->Data().size(), 3u);
+  EXPECT_EQ(f.medium->data().size(), 3u);
   PlayerPrefs::DeleteKey("nextLevel");
   EXPECT_FALSE(PlayerPrefs::HasKey("nextLevel"));
   PlayerPrefs::DeleteAll();
   EXPECT_FALSE(PlayerPrefs::HasKey("TotalCurrency"));
 
   f.store.reset();
-  EXPECT_EQ(PlayerPrefs::Current(), nullptr);
+  EXPECT_EQ(PlayerPrefs::current(), nullptr);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class GatedMedium : public StoreBackend {
     return ok;
   }
   std::string Describe() const override { return "gated memory"; }
-  std::string LastError() const override { return inner_.LastError(); }
+  std::string lastError() const override { return inner_.lastError(); }
 
   void Open(bool open) {
     std::lock_guard lock(mutex_);
@@ -61,13 +61,13 @@ class GatedMedium : public StoreBackend {
     changed_.wait_for(lock, std::chrono::seconds(20), [&] { return entered_ >= n; });
     EXPECT_GE(entered_, n);
   }
-  std::map<std::string, StoreValue> Data() {
+  std::map<std::string, StoreValue> data() {
     std::lock_guard lock(mutex_);
-    return inner_.Data();
+    return inner_.data();
   }
   int Commits() {
     std::lock_guard lock(mutex_);
-    return inner_.CommitCount();
+    return inner_.commitCount();
   }
   bool TimedOut() {
     std::lock_guard lock(mutex_);
@@ -98,30 +98,30 @@ struct GatedStore {
 TEST(StoreWriter, AFrameHandsItsChangesOverAndOnlyTheNextWaitsForACommitStillRunning) {
   GatedStore g;
   Store& s = *g.store;
-  ASSERT_TRUE(s.CommitsInBackground());
+  ASSERT_TRUE(s.commitsInBackground());
   g.medium->Open(false);  // the disk is slow
 
   s.SetInt("TotalCurrency", 100);
   s.SetString("Time", "then");
   s.EndFrame();  // returns with the commit still at the gate
   g.medium->AwaitEntered(1);
-  EXPECT_EQ(s.PendingChanges(), 2u);
-  EXPECT_TRUE(g.medium->Data().empty());
+  EXPECT_EQ(s.pendingChanges(), 2u);
+  EXPECT_TRUE(g.medium->data().empty());
 
   // The next frame plays from the cache meanwhile.
   EXPECT_EQ(s.GetInt("TotalCurrency"), 100);
   s.SetInt("TotalCurrency", 150);
   s.DeleteKey("Time");
-  EXPECT_EQ(s.PendingChanges(), 4u);
-  EXPECT_EQ(s.Health(), StoreHealth::Saving);
+  EXPECT_EQ(s.pendingChanges(), 4u);
+  EXPECT_EQ(s.health(), StoreHealth::Saving);
 
   g.medium->Open(true);
   s.EndFrame();  // settles the first commit, hands the second over
   EXPECT_TRUE(s.Flush());
-  EXPECT_EQ(s.PendingChanges(), 0u);
+  EXPECT_EQ(s.pendingChanges(), 0u);
   EXPECT_EQ(g.medium->Commits(), 2);
-  EXPECT_EQ(g.medium->Data(), s.Entries());
-  EXPECT_EQ(s.Entries().count("Time"), 0u);
+  EXPECT_EQ(g.medium->data(), s.entries());
+  EXPECT_EQ(s.entries().count("Time"), 0u);
   EXPECT_FALSE(g.medium->TimedOut());
 
   // Frames without changes hand nothing over.
@@ -150,22 +150,22 @@ TEST(StoreWriter, FailedBatchesAreRetriedEachFrameInOrderWithOneErrorLine) {
   s.SetInt("TotalCurrency", 300);
   s.EndFrame();
   EXPECT_FALSE(s.Flush());
-  EXPECT_TRUE(s.Failing());
-  EXPECT_EQ(s.Health(), StoreHealth::Retrying);
-  EXPECT_EQ(log.Errors(), 1);
+  EXPECT_TRUE(s.failing());
+  EXPECT_EQ(s.health(), StoreHealth::Retrying);
+  EXPECT_EQ(log.errors(), 1);
   EXPECT_EQ(s.GetInt("TotalCurrency"), 300);
-  EXPECT_EQ(g.medium->Data().at("TotalCurrency"), StoreValue::MakeInt(100));
+  EXPECT_EQ(g.medium->data().at("TotalCurrency"), StoreValue::MakeInt(100));
 
   g.medium->FailCommits(false);
   s.EndFrame();
   EXPECT_TRUE(s.Flush());
-  EXPECT_FALSE(s.Failing());
-  EXPECT_EQ(s.Health(), StoreHealth::Saving);
-  EXPECT_EQ(g.medium->Data(), s.Entries());
-  EXPECT_EQ(g.medium->Data().count("Car2"), 0u);
-  EXPECT_EQ(g.medium->Data().at("TotalCurrency"), StoreValue::MakeInt(300));
+  EXPECT_FALSE(s.failing());
+  EXPECT_EQ(s.health(), StoreHealth::Saving);
+  EXPECT_EQ(g.medium->data(), s.entries());
+  EXPECT_EQ(g.medium->data().count("Car2"), 0u);
+  EXPECT_EQ(g.medium->data().at("TotalCurrency"), StoreValue::MakeInt(300));
   EXPECT_TRUE(log.Contains("again after", LogLevel::Info));
-  EXPECT_EQ(log.Errors(), 1);
+  EXPECT_EQ(log.errors(), 1);
 
   // An erase-all queued behind a failed batch wipes it: nothing older comes back.
   g.medium->FailCommits(true);
@@ -176,7 +176,7 @@ TEST(StoreWriter, FailedBatchesAreRetriedEachFrameInOrderWithOneErrorLine) {
   s.EndFrame();
   g.medium->FailCommits(false);
   EXPECT_TRUE(s.Flush());
-  EXPECT_EQ(g.medium->Data(), (std::map<std::string, StoreValue>{{"FirstTime", StoreValue::MakeInt(1)}}));
+  EXPECT_EQ(g.medium->data(), (std::map<std::string, StoreValue>{{"FirstTime", StoreValue::MakeInt(1)}}));
 }
 
 // Going to the background, quitting and closing: each waits for the disk, so the system
@@ -192,13 +192,13 @@ TEST(StoreWriter, GoingToTheBackgroundAndClosingWaitForTheDisk) {
     s.SetInt("TotalCurrency", 2);
     g.medium->Open(true);
     s.OnAppEvent(event);
-    EXPECT_EQ(s.PendingChanges(), 0u);
-    EXPECT_EQ(g.medium->Data().at("TotalCurrency"), StoreValue::MakeInt(2));
+    EXPECT_EQ(s.pendingChanges(), 0u);
+    EXPECT_EQ(g.medium->data().at("TotalCurrency"), StoreValue::MakeInt(2));
   }
 
   TempFolder dir;
   {
-    auto s = OpenStore(dir.Path());
+    auto s = OpenStore(dir.path());
     s->CommitInBackground();
     for (int frame = 1; frame <= 20; ++frame) {
       s->SetInt("frame", frame);
@@ -206,7 +206,7 @@ TEST(StoreWriter, GoingToTheBackgroundAndClosingWaitForTheDisk) {
     }
     s->SetString("label", "last");  // queued, never handed over by a frame
   }
-  auto s = OpenStore(dir.Path());
+  auto s = OpenStore(dir.path());
   EXPECT_EQ(s->GetInt("frame"), 20);
   EXPECT_EQ(s->GetString("label"), "last");
 }

@@ -81,7 +81,7 @@ TEST_F(UiHoverTest, TheMouseOverAButtonBrightensItAndAClearFaceGetsAFaintFrame) 
 }
 
 TEST_F(UiHoverTest, ATextTooBigForItsRectShrinksToFitAndOneThatFitsKeepsItsSize) {
-  if (!TextMetrics::Available()) GTEST_SKIP() << "no DejaVu fonts on this machine";
+  if (!TextMetrics::available()) GTEST_SKIP() << "no DejaVu fonts on this machine";
   Canvas* canvas = MakeCanvas();
   struct Case {
     const char* text;

@@ -28,7 +28,7 @@ void ExpectUi(const PixelImage& image) {
   EXPECT_EQ(empty, glm::ivec3(0, 0, 0));
   EXPECT_EQ(At(image, 235, 135), glm::ivec3(0, 0, 0)) << "before the fill's start";
 
-  if (!std::filesystem::exists(lw::Assets::Folder() / lw::kUiFontFiles[1])) return;
+  if (!std::filesystem::exists(lw::Assets::folder() / lw::kUiFontFiles[1])) return;
   int lit = 0, dark = 0;
   for (int y = 100; y < 170; ++y) {
     for (int x = 10; x < 200; ++x) {

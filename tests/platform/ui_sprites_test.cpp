@@ -58,7 +58,7 @@ TEST(UiSprites, APaintedPictureIsPaintedOnceWhenFirstAskedFor) {
     return p;
   });
   EXPECT_TRUE(SpriteRegistry::Has("painted_test"));
-  const auto names = SpriteRegistry::Names();
+  const auto names = SpriteRegistry::names();
   EXPECT_NE(std::find(names.begin(), names.end(), "painted_test"), names.end());
   EXPECT_EQ(paints, 0) << "listing and Has do not paint";
   ASSERT_NE(SpriteRegistry::Find("painted_test"), nullptr);
@@ -87,7 +87,7 @@ class UnknownSprites : public uitest::UiFixture {
  protected:
   int Reports(const std::string& name) const {
     int n = 0;
-    for (const auto& [level, line] : log.Lines())
+    for (const auto& [level, line] : log.lines())
       n += level == LogLevel::Error &&
            line.find("unknown sprite '" + name + "'") != std::string::npos;
     return n;
@@ -112,7 +112,7 @@ TEST_F(UnknownSprites, AShownPictureOfAnUnknownNameIsOneErrorAndAnEmptyNameNone)
   world.Step(5);
   EXPECT_EQ(Reports("no_such_picture_a"), 1) << "once, not once a frame";
   EXPECT_EQ(Reports("no_such_picture_b"), 0) << "not shown yet";
-  EXPECT_EQ(log.Errors(), 1);
+  EXPECT_EQ(log.errors(), 1);
 
   hidden->SetActive(true);
   image->sprite = Sprite{"panel"};
@@ -121,8 +121,8 @@ TEST_F(UnknownSprites, AShownPictureOfAnUnknownNameIsOneErrorAndAnEmptyNameNone)
   world.Step(3);
   EXPECT_EQ(Reports("no_such_picture_b"), 1);
   EXPECT_EQ(Reports("no_such_picture_a"), 1);
-  EXPECT_EQ(log.Errors(), 2);
-  const auto unknown = SpriteRegistry::UnknownNames();
+  EXPECT_EQ(log.errors(), 2);
+  const auto unknown = SpriteRegistry::unknownNames();
   EXPECT_NE(std::find(unknown.begin(), unknown.end(), "no_such_picture_b"), unknown.end());
   EXPECT_EQ(std::find(unknown.begin(), unknown.end(), "panel"), unknown.end());
 }

@@ -31,7 +31,7 @@ class UiTextInputTest : public UiFixture {
     world.input().TypeText(text);
     world.Step();
   }
-  bool textInputOn() { return world.input().TextInputActive(); }
+  bool textInputOn() { return world.input().textInputActive(); }
 
   Canvas* canvas = nullptr;
   InputField* field = nullptr;

@@ -98,15 +98,15 @@ TEST_F(CrossPromotionTest, ATapOpensTheLinkOfTheGameOnShow) {
   world->StepSeconds(5);    // picture 2
   ASSERT_EQ(Picture(), "Promo2");
   ASSERT_TRUE(Tap());
-  EXPECT_EQ(lw::OS::OpenedLinks(), (std::vector<std::string>{"https://store.example/banner0",
+  EXPECT_EQ(lw::OS::openedLinks(), (std::vector<std::string>{"https://store.example/banner0",
                                                              "https://store.example/banner2"}));
-  const auto events = lw::Analytics::RecordedNames();
+  const auto events = lw::Analytics::recordedNames();
   EXPECT_EQ(std::count(events.begin(), events.end(), "promotionlinkopen_on_main_menu"), 2);
 
   lw::OS::SetInstalledApps(kPackages);
   world->StepSeconds(5);
   ASSERT_TRUE(Tap());
-  EXPECT_EQ(lw::OS::OpenedLinks().back(), "https://store.example/banner0") << "all installed";
+  EXPECT_EQ(lw::OS::openedLinks().back(), "https://store.example/banner0") << "all installed";
 }
 
 TEST_F(CrossPromotionTest, TheMainMenuBannerContinuesWhereItStoppedOnTheNextVisit) {
@@ -115,7 +115,7 @@ TEST_F(CrossPromotionTest, TheMainMenuBannerContinuesWhereItStoppedOnTheNextVisi
   ASSERT_EQ(Picture(), "Promo1");
   ASSERT_TRUE(world->Load("Menu"));
   ASSERT_TRUE(Tap());
-  EXPECT_EQ(lw::OS::OpenedLinks().back(), "https://store.example/banner1")
+  EXPECT_EQ(lw::OS::openedLinks().back(), "https://store.example/banner1")
       << "the counter kept its value";
   world->StepSeconds(5.1);
   EXPECT_EQ(Picture(), "Promo2");
@@ -140,7 +140,7 @@ TEST_F(CrossPromotionTest, ThePopupRotatesOnItsOwnCounterAndOpensItsOwnLinks) {
   lw::GameObject* popup = lw::GameObject::Find("PromotionPopUp");
   (void)popup;  // hidden: the scene opens it
   banner->OpenMenuPopUpUTMLink();
-  EXPECT_EQ(lw::OS::OpenedLinks().back(), "https://store.example/popup1");
+  EXPECT_EQ(lw::OS::openedLinks().back(), "https://store.example/popup1");
   EXPECT_EQ(TalvekCrossPromotion::menuCounter, 0) << "the banner's counter is its own";
 }
 
@@ -166,7 +166,7 @@ TEST(CrossPromotionSimple, StartsFromTheFirstGameEachTimeAndDrivesBothImages) {
     EXPECT_EQ(a->sprite.name, "P1");
     EXPECT_EQ(b->sprite.name, "P1");
     promo->OpenMenuUTMLink();
-    EXPECT_EQ(lw::OS::OpenedLinks().back(), "l1");
+    EXPECT_EQ(lw::OS::openedLinks().back(), "l1");
   }
 }
 

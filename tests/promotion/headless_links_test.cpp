@@ -26,7 +26,7 @@ TEST(HeadlessLinks, TheSummaryListsTheLinksTheRunWouldHaveOpened) {
 
   lw::testkit::TempFolder data;
   lw::app::RunOptions options;
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.seconds = 1;
   options.product = s;
   options.buildOrder = {lw::SceneDef{

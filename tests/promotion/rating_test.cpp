@@ -93,7 +93,7 @@ TEST_F(RatingTest, EveryThirdRideEndAsksUntilTheGameIsRated) {
   world.Step();
   EXPECT_EQ(lw::PlayerPrefs::GetInt("RateUsDone"), 1);
   EXPECT_TRUE(endDialog->activeInHierarchy());
-  EXPECT_EQ(lw::OS::OpenedLinks(),
+  EXPECT_EQ(lw::OS::openedLinks(),
             (std::vector<std::string>{"https://store.example/details?id=com.leanway.test"}));
   for (int ride = 0; ride < 6; ++ride) EXPECT_FALSE(RideEnds()) << "never again once rated";
 }
@@ -134,8 +134,8 @@ TEST_F(RatingTest, FeedbackGoesByMailWithSpacesAsPercent20AndMarksTheGameRated) 
   ASSERT_TRUE(RideEnds());
   ASSERT_TRUE(Press("Star_2"));
   ASSERT_TRUE(Press("SendFeedback"));
-  ASSERT_EQ(lw::OS::OpenedLinks().size(), 1u);
-  const std::string link = lw::OS::OpenedLinks()[0];
+  ASSERT_EQ(lw::OS::openedLinks().size(), 1u);
+  const std::string link = lw::OS::openedLinks()[0];
   EXPECT_EQ(link,
             "mailto:ride@leanway.example?subject=Leanway%20Feed%20Back"
             "&body=Write%20Your%20FeedBack%20HERE");

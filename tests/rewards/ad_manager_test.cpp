@@ -27,7 +27,7 @@ TEST_F(AdManagerTest, StartsTheServiceThenLoadsOneVideoForTheTrimmedId) {
   EXPECT_EQ(provider->loadsRequested(), 1);
   AdManager::_instance->UpdateRewardVieoAvailableStatus();
   EXPECT_TRUE(AdManager::isVideoAvailableToShow);
-  EXPECT_EQ(world->log().Warnings(), 0);
+  EXPECT_EQ(world->log().warnings(), 0);
 }
 
 TEST_F(AdManagerTest, ASecondAdManagerRemovesItselfAndTheFirstKeepsItsVideoAndState) {
@@ -56,7 +56,7 @@ TEST_F(AdManagerTest, AFailedLoadIsNotRetriedAndRequestsFallBackToTheNoVideoPane
   EXPECT_TRUE(world->log().Contains("rewarded video failed to load", lw::LogLevel::Warning));
   AdManager::_instance->RewardedAdShowMultiple("liferevive");
   EXPECT_TRUE(Shown(ride.rewardError));
-  EXPECT_EQ(lw::VideoBreak::Current(), nullptr);
+  EXPECT_EQ(lw::VideoBreak::current(), nullptr);
 }
 
 TEST_F(AdManagerTest, AClosedVideoLoadsTheNextAndARequestBeforeItArrivesHasNoVideo) {
@@ -69,7 +69,7 @@ TEST_F(AdManagerTest, AClosedVideoLoadsTheNextAndARequestBeforeItArrivesHasNoVid
   ride.manager->ReviveOption();
   AdManager::_instance->RewardedAdShowMultiple("liferevive");
   EXPECT_TRUE(Shown(ride.rewardError));
-  EXPECT_EQ(lw::VideoBreak::Current(), nullptr);
+  EXPECT_EQ(lw::VideoBreak::current(), nullptr);
   WaitForVideo();
 }
 
@@ -104,7 +104,7 @@ TEST_F(AdManagerTest, TheConsentFormShowsOnlyWhileConsentIsRequired) {
     if (agree) {
       ASSERT_TRUE(agree->GetComponent<lw::Button>()->Press());
       Step(4);
-      EXPECT_EQ(lw::ConsentInformation::Status(), lw::ConsentStatus::Obtained);
+      EXPECT_EQ(lw::ConsentInformation::status(), lw::ConsentStatus::Obtained);
       EXPECT_EQ(lw::ConsentInformation::formsShown(), 1) << "not shown again once obtained";
       EXPECT_EQ(lw::GameObject::Find(lw::kConsentFormName), nullptr);
     }

@@ -107,7 +107,7 @@ TEST_F(DoubleCoinTest, AWatchedVideoThatThenClosesCompletesTheOfferOnce) {
   Step();
   WatchToTheEnd();  // earned, then closed
   Seconds(4);
-  const auto events = lw::Analytics::RecordedNames();
+  const auto events = lw::Analytics::recordedNames();
   EXPECT_EQ(Count(events, "DoubleCoinsRewardGiven"), 1);
   EXPECT_EQ(Count(events, "DoubleCoinsDialougeCancel"), 0) << "the close after the reward";
   EXPECT_EQ(GamePlayManager::CurrentScore, 50);
@@ -125,7 +125,7 @@ TEST_F(DoubleCoinTest, AVideoClosedEarlyCompletesTheOfferAsACancel) {
   EXPECT_TRUE(Shown(ride.finish));
   EXPECT_EQ(GamePlayManager::CurrentScore, 25);
   EXPECT_EQ(Wallet(), 50);
-  EXPECT_EQ(Count(lw::Analytics::RecordedNames(), "DoubleCoinsDialougeCancel"), 1);
+  EXPECT_EQ(Count(lw::Analytics::recordedNames(), "DoubleCoinsDialougeCancel"), 1);
 }
 
 TEST_F(DoubleCoinTest, WatchPressedTwiceWithoutAVideoPaysOnce) {
@@ -140,7 +140,7 @@ TEST_F(DoubleCoinTest, WatchPressedTwiceWithoutAVideoPaysOnce) {
   Seconds(4);
   EXPECT_TRUE(Shown(ride.finish));
   EXPECT_EQ(Wallet(), 40);
-  EXPECT_EQ(Count(lw::Analytics::RecordedNames(), "DoubleCoinsDialougeCancel"), 1);
+  EXPECT_EQ(Count(lw::Analytics::recordedNames(), "DoubleCoinsDialougeCancel"), 1);
 }
 
 TEST_F(DoubleCoinTest, AVideoGoneBetweenTheCheckAndTheShowStillEndsTheOffer) {

@@ -107,7 +107,7 @@ class FreeCoinsRestartTest : public FreeCoinsTest {
   void RestartAfter(seconds later) {
     TearDownWorld();  // the scene goes while the file is still in use
     CloseFile();
-    const auto now = lw::WallClock::Now();
+    const auto now = lw::WallClock::now();
     Restart();
     lw::WallClock::SetForTests(now + later);
     UseFile();

@@ -86,8 +86,8 @@ class RewardTest : public ::testing::Test {
   }
   // Lets the break on screen run out (earned) and its reports arrive.
   void WatchToTheEnd() {
-    ASSERT_NE(lw::VideoBreak::Current(), nullptr) << "a video break is on screen";
-    ASSERT_TRUE(world->StepUntil([] { return lw::VideoBreak::Current() == nullptr; }, 400));
+    ASSERT_NE(lw::VideoBreak::current(), nullptr) << "a video break is on screen";
+    ASSERT_TRUE(world->StepUntil([] { return lw::VideoBreak::current() == nullptr; }, 400));
     Step(4);
   }
   // Closes the break on screen early and lets its reports arrive.

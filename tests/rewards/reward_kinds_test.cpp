@@ -67,9 +67,9 @@ TEST_F(RewardKindsTest, EachKindWithAVideoWithoutOneAndWithoutNetwork) {
     const int walletBefore = Wallet();
     Request(c.kind);
     Step();
-    const bool video = lw::VideoBreak::Current() != nullptr;
+    const bool video = lw::VideoBreak::current() != nullptr;
     if (video) WatchToTheEnd();
-    const auto events = lw::Analytics::RecordedNames();
+    const auto events = lw::Analytics::recordedNames();
 
     if (c.kind == "liferevive") {
       EXPECT_EQ(video, c.setup == Prep::Video);
@@ -87,8 +87,8 @@ TEST_F(RewardKindsTest, EachKindWithAVideoWithoutOneAndWithoutNetwork) {
       }
       EXPECT_TRUE(Shown(ride.finish));
       const bool doubled = c.setup == Prep::Video;
-      EXPECT_EQ(Count(lw::Analytics::RecordedNames(), "DoubleCoinsRewardGiven"), doubled ? 1 : 0);
-      EXPECT_EQ(Count(lw::Analytics::RecordedNames(), "DoubleCoinsDialougeCancel"),
+      EXPECT_EQ(Count(lw::Analytics::recordedNames(), "DoubleCoinsRewardGiven"), doubled ? 1 : 0);
+      EXPECT_EQ(Count(lw::Analytics::recordedNames(), "DoubleCoinsDialougeCancel"),
                 doubled ? 0 : 1);
       EXPECT_EQ(Wallet() - walletBefore, doubled ? 40 + 80 : 40 + 40);
     } else {
@@ -108,7 +108,7 @@ TEST_F(RewardKindsTest, TheReviveIsGrantedOnceAndTheCountdownWaitsForTheVideo) {
   ride.manager->ReviveOption();
   ride.manager->LifeRewardVideoCall();
   Step();
-  ASSERT_NE(lw::VideoBreak::Current(), nullptr);
+  ASSERT_NE(lw::VideoBreak::current(), nullptr);
   // The break (2 s) outlasts what is left of the 3 s countdown only if the countdown ran
   // on under it; it does not.
   Seconds(1.5);
@@ -116,14 +116,14 @@ TEST_F(RewardKindsTest, TheReviveIsGrantedOnceAndTheCountdownWaitsForTheVideo) {
   WatchToTheEnd();
   EXPECT_TRUE(GamePlayManager::IsRevive);
   EXPECT_FALSE(Shown(ride.revive));
-  EXPECT_EQ(Count(lw::Analytics::RecordedNames(), "ReviveLifeGiven"), 1);
+  EXPECT_EQ(Count(lw::Analytics::recordedNames(), "ReviveLifeGiven"), 1);
 
   // A second reward (a second video, or a late report) grants nothing more.
   WaitForVideo();
   AdManager::_instance->RewardedAdShowMultiple("liferevive");
   Step();
   WatchToTheEnd();
-  EXPECT_EQ(Count(lw::Analytics::RecordedNames(), "ReviveLifeGiven"), 1);
+  EXPECT_EQ(Count(lw::Analytics::recordedNames(), "ReviveLifeGiven"), 1);
   EXPECT_TRUE(world->log().Contains("no revive offer is open"));
 }
 
@@ -136,7 +136,7 @@ TEST_F(RewardKindsTest, AReviveVideoClosedEarlyGrantsNothing) {
   Step();
   CloseEarly();
   EXPECT_FALSE(GamePlayManager::IsRevive);
-  EXPECT_EQ(Count(lw::Analytics::RecordedNames(), "ReviveLifeGiven"), 0);
+  EXPECT_EQ(Count(lw::Analytics::recordedNames(), "ReviveLifeGiven"), 0);
   Seconds(3.5);
   EXPECT_FALSE(Shown(ride.revive)) << "the countdown ran out and ended the run";
 }

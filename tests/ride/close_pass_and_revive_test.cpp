@@ -115,7 +115,7 @@ TEST_F(ClosePassRunTest, EachPassAddsScoreTempAndThePayoutCountsIt) {
     PassThrough(bike, 80, 60);
     EXPECT_EQ(GamePlayManager::CurrentScore, 2 * c.scoreTemp);
     EXPECT_EQ(Label(manager().score3Text), std::to_string(2 * c.scoreTemp));
-    EXPECT_EQ(lw::AudioLog::Started(), c.sounds);
+    EXPECT_EQ(lw::AudioLog::started(), c.sounds);
     const auto labels = lw::FindObjectsOfType<ScoreAnimation>();
     ASSERT_EQ(labels.size(), 2u);
     for (ScoreAnimation* l : labels) {
@@ -233,7 +233,7 @@ TEST_F(ReviveRunTest, ReviveGrantedAfterTheCountdownsTimeRanOutKeepsTheRunGoing)
   EXPECT_FALSE(Shown(manager().DoubleCoin));
   EXPECT_FALSE(Shown(manager().endDialog));
   EXPECT_EQ(manager().LifeChance->fillAmount(), ring);
-  const auto names = lw::Analytics::RecordedNames();
+  const auto names = lw::Analytics::recordedNames();
   EXPECT_EQ(Count(names, "ReviveLifeGiven"), 1);
   EXPECT_EQ(Count(names, "GamePlayEnd-NonVR"), 0);
   EXPECT_EQ(GamePlayManager::CurrentScore, 5);

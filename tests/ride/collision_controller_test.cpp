@@ -96,7 +96,7 @@ TEST_F(CrashTest, ACrashPutsTheRiderDownUntilTheRespawn) {
   EXPECT_FALSE(Shown(hud.input->controlsParent));
   ASSERT_EQ(crash->trafficVehicles.size(), 1u);
   EXPECT_EQ(crash->trafficVehicles[0], traffic);
-  EXPECT_EQ(lw::AudioLog::Started(), std::vector<std::string>{"Knock"});
+  EXPECT_EQ(lw::AudioLog::started(), std::vector<std::string>{"Knock"});
 
   // The crash key while down does not count a second crash.
   input().SetKey(lw::KeyCode::F, true);
@@ -134,7 +134,7 @@ TEST_F(CrashTest, CrashKeyCrashesAndSoundOffStaysSilent) {
   Frames(1);
   EXPECT_TRUE(Down());
   EXPECT_EQ(crash->maxDead, 2);
-  EXPECT_TRUE(lw::AudioLog::Started().empty());
+  EXPECT_TRUE(lw::AudioLog::started().empty());
 }
 
 TEST_F(CrashTest, CrashRulesOutsideVrMode) {
@@ -154,7 +154,7 @@ TEST_F(CrashTest, CrashRulesOutsideVrMode) {
   EXPECT_FALSE(Down()) << "a granted revive respawns at once";
   EXPECT_FALSE(Shown(manager().RevieDialouge));
   EXPECT_EQ(crash->maxDead, 1);
-  EXPECT_EQ(Count(lw::Analytics::RecordedNames(), "ReviveLifeGiven"), 1);
+  EXPECT_EQ(Count(lw::Analytics::recordedNames(), "ReviveLifeGiven"), 1);
 
   Crash();
   EXPECT_TRUE(Down());
@@ -285,11 +285,11 @@ TEST_F(CrashContactTest, BoundaryKnocksAtMostOnceEveryOneAndAHalfSeconds) {
   lw::AudioLog::Clear();
   touch();
   touch();
-  EXPECT_EQ(lw::AudioLog::Started(), std::vector<std::string>{"Knock"});
+  EXPECT_EQ(lw::AudioLog::started(), std::vector<std::string>{"Knock"});
   EXPECT_FALSE(Down());
   Seconds(1.5);
   touch();
-  EXPECT_EQ(lw::AudioLog::Started(), (std::vector<std::string>{"Knock", "Knock"}));
+  EXPECT_EQ(lw::AudioLog::started(), (std::vector<std::string>{"Knock", "Knock"}));
 }
 
 TEST_F(CrashContactTest, WithSoundOffTheFirstBoundaryContactLatchesForGood) {
@@ -301,7 +301,7 @@ TEST_F(CrashContactTest, WithSoundOffTheFirstBoundaryContactLatchesForGood) {
   EXPECT_TRUE(crash->onetimeCollisionSounf);
   Seconds(5);
   EXPECT_TRUE(crash->onetimeCollisionSounf);
-  EXPECT_TRUE(lw::AudioLog::Started().empty());
+  EXPECT_TRUE(lw::AudioLog::started().empty());
 }
 
 TEST(RagDollDataCopier, CopiesEachSourcePoseOntoItsTarget) {

@@ -178,7 +178,7 @@ void EveryModeIn(const std::string& level) {
     ride.world().StepSeconds(10.1);
     EXPECT_EQ(ride.world().store().GetInt(PrefKeys::FirstHelp, -1), 3);
     EXPECT_TRUE(ride.Words().empty());
-    EXPECT_EQ(ride.world().log().Errors(), 0);
+    EXPECT_EQ(ride.world().log().errors(), 0);
   }
 }
 
@@ -245,7 +245,7 @@ TEST(FirstRideHelpInRide, FollowsThePausePanelAndLetsTheControlsWorkThroughIt) {
   ride.world().input().TouchUp(finger, gas.x, gas.y);
   ride.world().StepSeconds(10);
   EXPECT_EQ(ride.world().store().GetInt(PrefKeys::FirstHelp, -1), 3);
-  EXPECT_EQ(ride.world().log().Errors(), 0);
+  EXPECT_EQ(ride.world().log().errors(), 0);
 }
 
 }  // namespace

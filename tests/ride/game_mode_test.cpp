@@ -73,7 +73,7 @@ TEST_F(GameModeTest, AStoredLevelOutOfRangeIsLoggedOnce) {
   lw::testkit::LogCapture log;
   mode->SelectDifficulty(0);
   int lines = 0;
-  for (const auto& [level, line] : log.Lines()) {
+  for (const auto& [level, line] : log.lines()) {
     if (line.find("LevelID") != std::string::npos) ++lines;
   }
   EXPECT_EQ(lines, 1);

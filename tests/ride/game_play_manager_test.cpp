@@ -44,7 +44,7 @@ TEST_F(RunManager, StartSetsUpThePhoneRide) {
   EXPECT_FALSE(Shown(manager().vrGameControllerGO));
   EXPECT_TRUE(Shown(manager().timeTrialMenu));
   EXPECT_EQ(Label(manager().timeCountText), "0 s");
-  EXPECT_EQ(Count(lw::Analytics::RecordedNames(), "GamePlayStart"), 1);
+  EXPECT_EQ(Count(lw::Analytics::recordedNames(), "GamePlayStart"), 1);
   // Music on ("BG" 0) enables the ride music.
   auto* music = manager().audioGamePlay->GetComponent<lw::AudioSource>();
   EXPECT_TRUE(music->enabled());
@@ -127,7 +127,7 @@ TEST_F(RunManager, PauseFreezesTimeAndResumeRestoresTheRide) {
   EXPECT_FALSE(Shown(manager().pauseMenu));
   // Resuming reloads the rider input's settings, which shows the ride controls again.
   EXPECT_TRUE(Shown(hud.input->controlsParent));
-  const auto names = lw::Analytics::RecordedNames();
+  const auto names = lw::Analytics::recordedNames();
   EXPECT_EQ(Count(names, "GamePause"), 1);
   EXPECT_EQ(Count(names, "GameResume"), 1);
 }
@@ -157,7 +157,7 @@ TEST_F(RunManager, AddScorePlaysTheSoundOfItsAmountAndShowsTheScore) {
   manager().AddScore(100);
   manager().AddScore(7);
   EXPECT_EQ(GamePlayManager::CurrentScore, 112);
-  EXPECT_EQ(lw::AudioLog::Started(), (std::vector<std::string>{"CoinCollect", "Wind"}));
+  EXPECT_EQ(lw::AudioLog::started(), (std::vector<std::string>{"CoinCollect", "Wind"}));
   for (const auto* label : {&manager().score3Text, &manager().score4Text, &manager().score5Text}) {
     EXPECT_EQ(Label(*label), "112");
   }
@@ -186,7 +186,7 @@ TEST_F(RunManager, PositiveScorePaysTheWalletOnceAndOffersDoubleCoins) {
   manager().NonVrGameEndShow();
   EXPECT_EQ(Wallet(), 1105);
   EXPECT_EQ(GamePlayManager::isRateusShow, 1);
-  EXPECT_EQ(Count(lw::Analytics::RecordedNames(), "GamePlayEnd-NonVR"), 1);
+  EXPECT_EQ(Count(lw::Analytics::recordedNames(), "GamePlayEnd-NonVR"), 1);
 }
 
 // The run's payment is held at the ends of the stored range: a wallet near 2^31 used to
@@ -277,7 +277,7 @@ TEST_F(RunManager, VrRunEndPaysAtOnceAndRetriesTwoSecondsLater) {
   EXPECT_TRUE(Shown(manager().endDialog_VR));
   EXPECT_EQ(lw::AudioListener::volume(), 0.0f);
   EXPECT_EQ(GamePlayManager::isRateusShow, 0);
-  EXPECT_EQ(Count(lw::Analytics::RecordedNames(), "GamePlay-VR"), 1);
+  EXPECT_EQ(Count(lw::Analytics::recordedNames(), "GamePlay-VR"), 1);
 
   const auto loads = engine().sceneHistory().size();
   Seconds(1.9);
@@ -293,7 +293,7 @@ TEST_F(RunManager, ReviveCountdownEndsTheRunOnItsFiftySecondTick) {
   StartRun();
   manager().ReviveOption();
   EXPECT_TRUE(Shown(manager().RevieDialouge));
-  EXPECT_EQ(Count(lw::Analytics::RecordedNames(), "ReviveOptionOffer"), 1);
+  EXPECT_EQ(Count(lw::Analytics::recordedNames(), "ReviveOptionOffer"), 1);
   EXPECT_FLOAT_EQ(manager().tempfilltime, 0.06f);
   EXPECT_FLOAT_EQ(manager().tempfill, 0.02f);
 
@@ -338,7 +338,7 @@ TEST_F(RunManager, LateReviveRewardDoesNotReopenAnEndedRun) {
   ASSERT_TRUE(Shown(manager().DoubleCoin));
   const int wallet = Wallet();
   manager().LifeReviveGiven();
-  EXPECT_EQ(Count(lw::Analytics::RecordedNames(), "ReviveLifeGiven"), 0);
+  EXPECT_EQ(Count(lw::Analytics::recordedNames(), "ReviveLifeGiven"), 0);
   EXPECT_EQ(Wallet(), wallet);
 }
 
@@ -433,7 +433,7 @@ TEST_F(RunManager, LinksOpenByIndexAndBadIndicesAreIgnored) {
   manager().openURL(1);
   manager().openURL(2);
   manager().openURL(-1);
-  EXPECT_EQ(lw::OS::OpenedLinks(), (std::vector<std::string>{"https://example.org/b"}));
+  EXPECT_EQ(lw::OS::openedLinks(), (std::vector<std::string>{"https://example.org/b"}));
 }
 
 TEST_F(RunManager, CheckpointTimeRestartsTheClock) {

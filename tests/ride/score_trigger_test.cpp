@@ -135,7 +135,7 @@ TEST_F(ClosePassZoneTest, AFastEnoughPassScoresOnceInTheZonesLife) {
   EXPECT_EQ(GamePlayManager::CurrentScore, 100);
   EXPECT_TRUE(zone->entered);
   EXPECT_EQ(Label(manager().score3Text), "100");
-  EXPECT_EQ(lw::AudioLog::Started(), std::vector<std::string>{"Wind"});
+  EXPECT_EQ(lw::AudioLog::started(), std::vector<std::string>{"Wind"});
   ASSERT_NE(lw::GameObject::Find("ScoreLabel"), nullptr);
   EXPECT_EQ(lw::GameObject::Find("ScoreLabel")->GetComponent<lw::TextMesh>()->text, "100 +");
   PassAt(200);

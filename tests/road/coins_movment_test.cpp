@@ -54,7 +54,7 @@ TEST_F(CoinTest, ResetEndsAPullInFlight) {
   coin->ResetPosition();
   world.Step(10);
   EXPECT_EQ(CoinPos(), glm::vec3(2, 1, 130));
-  EXPECT_EQ(coin->RunningRoutineCount(), 0);
+  EXPECT_EQ(coin->runningRoutineCount(), 0);
 }
 
 TEST_F(CoinTest, PullCoversAQuarterPerFrameAt60AndStopsWithin06) {
@@ -72,7 +72,7 @@ TEST_F(CoinTest, PullCoversAQuarterPerFrameAt60AndStopsWithin06) {
   EXPECT_GT(stopped, 0.6f * 0.75f - 1e-4f);  // the step that crossed 0.6 was the last
   world.Step(30);
   EXPECT_EQ(CoinPos().z, stopped);
-  EXPECT_EQ(coin->RunningRoutineCount(), 0);
+  EXPECT_EQ(coin->runningRoutineCount(), 0);
 
   // The target moves on: a finished pull does not follow it.
   target->transform()->SetPosition({2, 1, -50});
@@ -90,7 +90,7 @@ TEST_F(CoinTest, APullKeepsUpWithATargetRidingAway) {
     Pull();
     int frames = 0;
     float nearest = 1e9f;
-    while (coin->RunningRoutineCount() > 0 && frames < 60) {
+    while (coin->runningRoutineCount() > 0 && frames < 60) {
       target->transform()->Translate({0, 0, step});
       world.Step();
       ++frames;
@@ -113,11 +113,11 @@ TEST_F(CoinTest, PullsRunSideBySideAndEndWhenTheTargetGoes) {
   world.Step(30);
   Pull();
   Pull();  // a second entry into the magnet
-  EXPECT_EQ(coin->RunningRoutineCount(), 2);
+  EXPECT_EQ(coin->runningRoutineCount(), 2);
   EXPECT_NEAR(CoinPos().z, 130 * 0.75f * 0.75f, 1e-3);
   lw::Destroy(target);
   world.Step(3);
-  EXPECT_EQ(coin->RunningRoutineCount(), 0);
+  EXPECT_EQ(coin->runningRoutineCount(), 0);
 }
 
 }  // namespace

@@ -79,11 +79,11 @@ TEST_F(MagnetTest, TurningTheMagnetOffLeavesCoinsInFlightFlying) {
   ASSERT_TRUE(world.StepUntil(
       [&] {
         rider->transform()->Translate({0, 0, 40.0f / 60}, lw::Space::World);
-        return coins[0]->RunningRoutineCount() > 0;
+        return coins[0]->runningRoutineCount() > 0;
       },
       300));
   std::vector<bool> inFlight;
-  for (CoinsMovment* c : coins) inFlight.push_back(c->RunningRoutineCount() > 0);
+  for (CoinsMovment* c : coins) inFlight.push_back(c->runningRoutineCount() > 0);
   magnetGo->SetActive(false);
   Ride(3, 10);
   for (std::size_t i = 0; i < coins.size(); ++i) {

@@ -109,7 +109,7 @@ TEST_F(RingTest, PassingATriggerLaysTheNextSegmentInFrontInRingOrder) {
   EXPECT_FLOAT_EQ(NextTrigger::MeshLengthZ(*ring.segments[0]->transform()), tuning.segmentLength);
   EXPECT_EQ(ring.manager->roadIndex, -1);
   RideAndCheckTheRing(30);  // twelve segments
-  EXPECT_EQ(world.log().Errors(), 0);
+  EXPECT_EQ(world.log().errors(), 0);
 }
 
 // Sensor rays (traffic, the autopilot) must find the road: the asphalt from above and
@@ -247,7 +247,7 @@ TEST_F(RingTest, TriggerWithoutMeshOrManagerLogsOnceAndLeavesTheRoad) {
   MakeRider({0, 0, 0});
   Ride(2, 40);
   EXPECT_EQ(other->transform()->position(), glm::vec3(0));
-  EXPECT_EQ(world.log().Errors(), 1);
+  EXPECT_EQ(world.log().errors(), 1);
 }
 
 // A long ride at speed on the full road: the ring, the roadside creators and the pickups.
@@ -314,7 +314,7 @@ TEST_F(RingTest, TwentyMinutesAtSpeedKeepRoadAheadAndObjectsBounded) {
   EXPECT_GT(minSceneryLead, 0);
   EXPECT_GT(collector->coins, 1000);
   EXPECT_TRUE(world.log().Contains("Switched to Hard objects"));
-  EXPECT_EQ(world.log().Errors(), 0);
+  EXPECT_EQ(world.log().errors(), 0);
 }
 
 }  // namespace

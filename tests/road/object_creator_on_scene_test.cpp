@@ -181,7 +181,7 @@ TEST_F(CreatorTest, SwitchesToHardTemplatesAfterSwitchObjectTime) {
   c->CreateObject();
   c->CreateObject();
   EXPECT_EQ(c->CreatedObjCount, made);
-  EXPECT_EQ(world.log().Warnings(), 1);
+  EXPECT_EQ(world.log().warnings(), 1);
   world.StepSeconds(2.1);
   EXPECT_EQ(c->AllObjects.size(), 9u);
   c->CreateObject();

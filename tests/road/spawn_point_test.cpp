@@ -38,7 +38,7 @@ TEST_P(SpawnPointTest, CreatesTheStoredBikeAtTheSpawnPoint) {
   const Case& k = GetParam();
   lw::testkit::TestWorld world({{"Ride", [] {
                                    return std::vector<lw::SceneStep>{[] {
-                                     auto& e = lw::Engine::Current();
+                                     auto& e = lw::Engine::current();
                                      auto* sp = e.CreateGameObject("SpawnPoint");
                                      sp->transform()->SetPosition({0, 0.5f, 12});
                                      sp->transform()->SetEulerAngles({0, 10, 0});
@@ -47,7 +47,7 @@ TEST_P(SpawnPointTest, CreatesTheStoredBikeAtTheSpawnPoint) {
                                        const std::string n = "Bike_" + std::to_string(i);
                                        spawn->cars.push_back(
                                            {n, [n] {
-                                              auto* b = lw::Engine::Current().CreateGameObject(n);
+                                              auto* b = lw::Engine::current().CreateGameObject(n);
                                               b->tag = "Player";
                                               return b;
                                             }});
@@ -67,8 +67,8 @@ TEST_P(SpawnPointTest, CreatesTheStoredBikeAtTheSpawnPoint) {
   EXPECT_EQ(bikes[0]->transform()->position(), glm::vec3(0, 0.5f, 12));
   EXPECT_NEAR(bikes[0]->transform()->eulerAngles().y, 10, 1e-3);
   EXPECT_EQ(world.log().Contains("CurrentCar", lw::LogLevel::Warning), k.logged);
-  EXPECT_EQ(world.log().Warnings(), k.logged ? 1 : 0);
-  EXPECT_EQ(world.log().Errors(), 0);
+  EXPECT_EQ(world.log().warnings(), k.logged ? 1 : 0);
+  EXPECT_EQ(world.log().errors(), 0);
   // The stored choice is left as it was.
   EXPECT_EQ(lw::PlayerPrefs::HasKey("CurrentCar"), k.stored.has_value());
 }
@@ -91,7 +91,7 @@ TEST(SpawnPointEmpty, NoTemplatesLogsAndCreatesNothing) {
   world.engine().CreateGameObject("SpawnPoint")->AddComponent<SpawnPoint>();
   world.Step();
   EXPECT_EQ(lw::GameObject::FindWithTag("Player"), nullptr);
-  EXPECT_EQ(world.log().Errors(), 1);
+  EXPECT_EQ(world.log().errors(), 1);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using nlohmann::json;
 json Ride(const TempFolder& data, const std::string& scene, double seconds, std::uint64_t seed,
           const std::string& script = "") {
   std::string args = "--headless --scene " + scene + " --seconds " + std::to_string(seconds) +
-                     " --seed " + std::to_string(seed) + " --data-dir '" + data.Path().string() +
+                     " --seed " + std::to_string(seed) + " --data-dir '" + data.path().string() +
                      "'";
   if (script.empty()) {
     args += " --autopilot";

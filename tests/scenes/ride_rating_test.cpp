@@ -118,7 +118,7 @@ TEST(RideRating, TheAutopilotTakesLaterOnTheRatingPromptAndRidesOn) {
   ASSERT_TRUE(ride.loaded());
   lw::testkit::TestWorld& world = ride.world();
   const auto runEnds = [] {
-    const auto names = lw::Analytics::RecordedNames();
+    const auto names = lw::Analytics::recordedNames();
     return std::count(names.begin(), names.end(), "GamePlayEnd-NonVR");
   };
   const auto down = [] {

@@ -35,7 +35,7 @@ class RideRender : public ::testing::Test {
   }
   void TearDown() override {
     ride_.reset();
-    if (renderer_ && lw::Renderer::Current() == renderer_.get()) lw::Renderer::Install(nullptr);
+    if (renderer_ && lw::Renderer::current() == renderer_.get()) lw::Renderer::Install(nullptr);
     renderer_.reset();
     window_.reset();
   }

@@ -117,7 +117,7 @@ class VrRideRender : public ::testing::Test {
   }
   void TearDown() override {
     ride_.reset();
-    if (renderer_ && lw::Renderer::Current() == renderer_.get()) lw::Renderer::Install(nullptr);
+    if (renderer_ && lw::Renderer::current() == renderer_.get()) lw::Renderer::Install(nullptr);
     renderer_.reset();
     window_.reset();
   }

@@ -25,7 +25,7 @@ lw::GameObject* Named(lw::GameObject* root, const std::string& name) {
 }
 
 TEST(RideResultLayout, TheWalletLineStandsCentredOnTheResultBox) {
-  if (!lw::TextMetrics::Available()) GTEST_SKIP() << "no DejaVu fonts to measure with";
+  if (!lw::TextMetrics::available()) GTEST_SKIP() << "no DejaVu fonts to measure with";
   for (const int wallet : {0, 7, 123456}) {
     SCOPED_TRACE(wallet);
     lw::UiSystem ui;

@@ -73,7 +73,7 @@ TEST(RideView, EveryLocationShowsItsLookAndOnlyMeshesThatExist) {
       ++painted;
     }
     EXPECT_GT(painted, 0);
-    EXPECT_EQ(ride.world().log().Errors(), 0);
+    EXPECT_EQ(ride.world().log().errors(), 0);
   }
   EXPECT_EQ(skies.size(), 4u) << "four looks told apart";
 }

@@ -42,7 +42,7 @@ double Fundamental(const std::vector<float>& mono, int sampleRate, double minHz,
   return 0;
 }
 
-std::vector<float> Wav::Mono() const {
+std::vector<float> Wav::mono() const {
   if (channels <= 1) return samples;
   std::vector<float> out(samples.size() / channels);
   for (std::size_t f = 0; f < out.size(); ++f) {

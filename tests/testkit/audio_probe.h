@@ -18,7 +18,7 @@ struct Wav {
   int channels = 0;
   std::vector<float> samples;  // interleaved, -1..1
 
-  std::vector<float> Mono() const;  // channels averaged
+  std::vector<float> mono() const;  // channels averaged
 };
 
 // PCM 8/16/32-bit or float, plain or extensible header. A data size left unwritten (a

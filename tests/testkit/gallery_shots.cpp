@@ -79,7 +79,7 @@ app::RunResult PlayGalleryShot(const GalleryShot& shot, std::function<void(Engin
   TempFolder data;
   app::RunOptions options;
   options.scene = shot.scene;
-  options.dataDir = data.Path().string();
+  options.dataDir = data.path().string();
   options.seed = kGallerySeed;
   options.seconds = kGallerySeconds;
   std::ifstream script(GalleryFolder() + shot.script);

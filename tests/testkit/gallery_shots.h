@@ -54,7 +54,7 @@ std::optional<glm::vec2> TextBox(const UiDrawItem& item);
 
 // Why that text does not fit `box` at the size it is drawn at ("'TEXT' at N px is W x H in
 // a box of W x H"); nothing when it fits. `slack` allows for the box's rounding to pixels.
-// Needs the fonts (TextMetrics::Available()).
+// Needs the fonts (TextMetrics::available()).
 std::optional<std::string> TextOverflow(const UiDrawItem& item, glm::vec2 box, float slack);
 
 }  // namespace lw::testkit

@@ -8,7 +8,7 @@
 //   world.input().SetKey(lw::KeyCode::Space, true);
 //   world.Step(2);
 //   EXPECT_EQ(world.store().GetInt("DemoJumps"), 1);
-//   EXPECT_EQ(world.log().Errors(), 0);
+//   EXPECT_EQ(world.log().errors(), 0);
 //
 // Depends on platform/core, platform/input, platform/store, platform/services, GoogleTest.
 #pragma once
@@ -41,11 +41,11 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   int Count(LogLevel level) const;
-  int Errors() const { return Count(LogLevel::Error); }
-  int Warnings() const { return Count(LogLevel::Warning); }
+  int errors() const { return Count(LogLevel::Error); }
+  int warnings() const { return Count(LogLevel::Warning); }
   // True if some line of at least `level` contains `text`.
   bool Contains(std::string_view text, LogLevel level = LogLevel::Info) const;
-  const std::vector<std::pair<LogLevel, std::string>>& Lines() const { return lines_; }
+  const std::vector<std::pair<LogLevel, std::string>>& lines() const { return lines_; }
   void Clear() { lines_.clear(); }
 
  private:
@@ -61,7 +61,7 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  const std::filesystem::path& Path() const { return path_; }
+  const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
  private:

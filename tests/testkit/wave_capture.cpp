@@ -39,7 +39,7 @@ void PlayInRealTime(TestWorld& world, double seconds) {
 
 std::vector<float> SoundWindow(const Wav& wav, SoundEdge edge, double marginSeconds,
                                double spanSeconds) {
-  const std::vector<float> mono = wav.Mono();
+  const std::vector<float> mono = wav.mono();
   const auto margin = static_cast<std::size_t>(marginSeconds * wav.sampleRate);
   const auto span = static_cast<std::size_t>(spanSeconds * wav.sampleRate);
   std::size_t begin = 0;

@@ -64,7 +64,7 @@ AudioSource::~AudioSource() {
   all.pop_back();
 }
 
-const std::vector<AudioSource*>& AudioSource::All() { return Registry(); }
+const std::vector<AudioSource*>& AudioSource::all() { return Registry(); }
 
 void AudioSource::Play() {
   if (!gameObject()->activeInHierarchy() || !enabled()) return;  // like the usual engines
@@ -139,7 +139,7 @@ void AudioListener::SetVolume(float v) {
 bool AudioListener::pause() { return masterPause; }
 void AudioListener::SetPause(bool paused) { masterPause = paused; }
 
-const std::vector<std::string>& AudioLog::Started() { return StartedList(); }
+const std::vector<std::string>& AudioLog::started() { return StartedList(); }
 void AudioLog::Clear() { StartedList().clear(); }
 void AudioLog::Record(const std::string& clipName) {
   auto& list = StartedList();

@@ -71,7 +71,7 @@ class AudioSource : public Behaviour {
   static constexpr std::size_t kMaxQueuedOneShots = 32;
 
   // Every source that exists, in no particular order (what a back-end walks each frame).
-  static const std::vector<AudioSource*>& All();
+  static const std::vector<AudioSource*>& all();
 
  protected:
   void OnEnable() override;
@@ -105,7 +105,7 @@ class AudioListener {
 // summary read to know which sounds a player would have heard.
 class AudioLog {
  public:
-  static const std::vector<std::string>& Started();
+  static const std::vector<std::string>& started();
   static void Clear();
   static void Record(const std::string& clipName);
 };

@@ -31,7 +31,7 @@ void AudioSystem::OnAppEvent(AppEvent event) {
 }
 
 void NullAudioSystem::EndFrame() {
-  for (AudioSource* source : AudioSource::All()) source->TakeNewOneShots();
+  for (AudioSource* source : AudioSource::all()) source->TakeNewOneShots();
 }
 
 }  // namespace lw

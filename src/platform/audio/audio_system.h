@@ -66,7 +66,7 @@ class AudioSystem : public EngineSystem {
   // Back-end view (null back-end: nothing, gain 0).
   virtual std::optional<AudioVoiceView> Voice(const AudioSource& source) const = 0;
   virtual float listenerGain() const = 0;
-  virtual std::vector<AudioVoiceView> OneShots() const = 0;  // one-shots sounding or paused
+  virtual std::vector<AudioVoiceView> oneShots() const = 0;  // one-shots sounding or paused
   virtual int voiceCount() const = 0;                        // voices held for sources' own clips
   // The device's mixer stands still (background); false where it cannot be paused.
   virtual bool devicePaused() const { return false; }
@@ -92,7 +92,7 @@ class NullAudioSystem final : public AudioSystem {
   std::string deviceName() const override { return {}; }
   std::optional<AudioVoiceView> Voice(const AudioSource&) const override { return {}; }
   float listenerGain() const override { return 0; }
-  std::vector<AudioVoiceView> OneShots() const override { return {}; }
+  std::vector<AudioVoiceView> oneShots() const override { return {}; }
   int voiceCount() const override { return 0; }
 };
 

@@ -151,12 +151,12 @@ class OpenAlAudio final : public AudioSystem {
     const ListenerFrame listener = UpdateListener();
     ReclaimShots();
     for (auto& [id, voice] : voices_) voice.source = nullptr;
-    for (AudioSource* source : AudioSource::All()) {
+    for (AudioSource* source : AudioSource::all()) {
       if (!source->isActiveAndEnabled()) {
         source->TakeNewOneShots();  // queued just before it was switched off
         continue;
       }
-      Track& voice = voices_[source->InstanceId()];
+      Track& voice = voices_[source->instanceId()];
       voice.source = source;
       SyncMain(voice, *source, listener);
       for (AudioSource::OneShot& shot : source->TakeNewOneShots()) {
@@ -178,12 +178,12 @@ class OpenAlAudio final : public AudioSystem {
   }
 
   std::optional<AudioVoiceView> Voice(const AudioSource& source) const override {
-    auto it = voices_.find(source.InstanceId());
+    auto it = voices_.find(source.instanceId());
     if (it == voices_.end() || !it->second.al) return std::nullopt;
     return View(it->second.al, it->second.bound);
   }
 
-  std::vector<AudioVoiceView> OneShots() const override {
+  std::vector<AudioVoiceView> oneShots() const override {
     std::vector<AudioVoiceView> out;
     for (const Shot& shot : shots_) {
       if (shot.clip) out.push_back(View(shot.al, shot.clip));
@@ -371,7 +371,7 @@ class OpenAlAudio final : public AudioSystem {
 
   void SyncMain(Track& voice, AudioSource& source, const ListenerFrame& listener) {
     if (source.stopCount() != voice.stopCount) {  // Stop silences one-shots too
-      if (voice.synced) StopShotsOf(source.InstanceId());
+      if (voice.synced) StopShotsOf(source.instanceId());
       voice.stopCount = source.stopCount();
     }
     const bool wantPlay = source.isPlaying() && source.clip && !source.clip->samples.empty();
@@ -440,7 +440,7 @@ class OpenAlAudio final : public AudioSystem {
     }
     alSourceStop(pick->al);
     alSourcei(pick->al, AL_BUFFER, static_cast<ALint>(buffer));
-    pick->owner = owner.InstanceId();
+    pick->owner = owner.instanceId();
     pick->volumeScale = request.volumeScale;
     pick->clip = request.clip;
     pick->serial = ++shotSerial_;

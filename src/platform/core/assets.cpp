@@ -23,16 +23,16 @@ fs::path ProgramFolder() {
 
 }  // namespace
 
-fs::path Assets::Folder() {
+fs::path Assets::folder() {
   if (const char* env = std::getenv("LEANWAY_ASSETS"); env && *env) return fs::path(env);
 #if defined(__ANDROID__)
   return {};
 #else
-  static const fs::path folder = [] {
+  static const fs::path besideProgram = [] {
     const fs::path program = ProgramFolder();
     return program.empty() ? fs::path("assets") : program / "assets";
   }();
-  return folder;
+  return besideProgram;
 #endif
 }
 
@@ -47,8 +47,8 @@ bool Assets::IsSafeName(const std::string& name) {
 }
 
 std::string Assets::Describe(const std::string& name) {
-  const fs::path folder = Folder();
-  return folder.empty() ? "asset " + name : (folder / name).string();
+  const fs::path dir = folder();
+  return dir.empty() ? "asset " + name : (dir / name).string();
 }
 
 bool Assets::ReadFile(const fs::path& path, std::string& bytes, std::string& why) {
@@ -79,8 +79,8 @@ bool Assets::Read(const std::string& name, std::string& bytes, std::string& why)
     why = "not a name inside the assets folder";
     return false;
   }
-  const fs::path folder = Folder();
-  return ReadFile(folder.empty() ? fs::path(name) : folder / name, bytes, why);
+  const fs::path dir = folder();
+  return ReadFile(dir.empty() ? fs::path(name) : dir / name, bytes, why);
 }
 
 }  // namespace lw

@@ -15,7 +15,7 @@ class Assets {
  public:
   // The folder the names are read in ($LEANWAY_ASSETS, else <executable's folder>/assets);
   // empty on a phone, where SDL reads names from the APK.
-  static std::filesystem::path Folder();
+  static std::filesystem::path folder();
   // True for a relative name that stays inside the folder (no "..", no root, not empty).
   static bool IsSafeName(const std::string& name);
   // Reads the whole asset into `bytes`; false, with the reason in `why`, when it is

@@ -23,9 +23,9 @@ void ClassState::ResetAll() {
   for (const ClassStateEntry& e : Registry()) e.reset();
 }
 
-const std::vector<ClassStateEntry>& ClassState::Entries() { return Registry(); }
+const std::vector<ClassStateEntry>& ClassState::entries() { return Registry(); }
 
-std::vector<std::string> ClassState::Changed() {
+std::vector<std::string> ClassState::changed() {
   std::vector<std::string> out;
   for (const ClassStateEntry& e : Registry()) {
     if (!e.atStart()) out.push_back(e.name);

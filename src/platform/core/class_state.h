@@ -46,9 +46,9 @@ class ClassState {
 
   // Every entry back to its program-start value, in registration order (a new engine).
   static void ResetAll();
-  static const std::vector<ClassStateEntry>& Entries();
+  static const std::vector<ClassStateEntry>& entries();
   // Names of the entries not at their program-start value now.
-  static std::vector<std::string> Changed();
+  static std::vector<std::string> changed();
 };
 
 // A type of its own says how it starts: Reset(T&), AtStart(const T&) and Dirty(T&).
@@ -74,11 +74,11 @@ ClassStateEntry ClassField(std::string name, T& field) {
     e.dirty = [p] {
       *p = T(std::shared_ptr<void>(), reinterpret_cast<typename T::element_type*>(p));
     };
-  } else if constexpr (requires { p->reset(); p->Unset(); }) {
+  } else if constexpr (requires { p->reset(); p->unset(); }) {
     // Ref<T>: never pointed anywhere at start; dirtied to a handle whose object is gone,
     // the state a field is in after the engine that held its object.
     e.reset = [p] { p->reset(); };
-    e.atStart = [p] { return p->Unset(); };
+    e.atStart = [p] { return p->unset(); };
     e.dirty = [p] { *p = T::Expired(); };
   } else {
     e.reset = [p, initial = field] { *p = initial; };

@@ -111,7 +111,7 @@ class Behaviour : public Component {
   void StopCoroutine(std::string_view name);  // every routine started under that name
   void StopCoroutine(RoutineId id);
   void StopAllCoroutines();
-  int RunningRoutineCount() const { return routineCount_; }
+  int runningRoutineCount() const { return routineCount_; }
 
   // Delayed calls on scaled game time, cancelled by name; the same lifetime rules as
   // routines. A delay <= 0 runs next frame.

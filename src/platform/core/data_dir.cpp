@@ -76,7 +76,7 @@ fs::path DataDir::Resolve(const std::string& override) {
     }
     return *asked;
   }
-  if (std::optional<fs::path> platform = PlatformPlace()) return *platform;
+  if (std::optional<fs::path> platform = platformPlace()) return *platform;
   const std::vector<fs::path> candidates = UsualPlaces();
   for (std::size_t n = 0; n < candidates.size(); ++n) {
     const fs::path& dir = candidates[n];
@@ -103,7 +103,7 @@ fs::path DataDir::Find(const std::string& override) {
   return candidates.front();
 }
 
-std::optional<fs::path> DataDir::PlatformPlace() {
+std::optional<fs::path> DataDir::platformPlace() {
 #if defined(__linux__) && !defined(__ANDROID__)
   // SDL takes any $XDG_DATA_HOME as it is: an empty one would be "/leanway", a relative one
   // a folder under wherever the game was started.
@@ -130,14 +130,14 @@ std::optional<fs::path> DataDir::PlatformPlace() {
   return dir;
 }
 
-std::vector<fs::path> DataDir::OlderPlaces() { return UsualPlaces(); }
+std::vector<fs::path> DataDir::olderPlaces() { return UsualPlaces(); }
 
 void DataDir::Set(const fs::path& dir) {
   std::lock_guard lock(gMutex);
   gCurrent = dir;
 }
 
-fs::path DataDir::Current() {
+fs::path DataDir::current() {
   {
     std::lock_guard lock(gMutex);
     if (gCurrent) return *gCurrent;

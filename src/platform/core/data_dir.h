@@ -32,11 +32,11 @@ class DataDir {
   // SDL_GetPrefPath for the app, made if missing; nullopt when SDL has none or it would not
   // be a sound place (on Linux an $XDG_DATA_HOME that is set but empty or relative, which
   // SDL would take as it is).
-  static std::optional<std::filesystem::path> PlatformPlace();
+  static std::optional<std::filesystem::path> platformPlace();
   // The desktop's places before the platform's folder was used, in order:
   // $XDG_DATA_HOME/leanway (when absolute), $HOME/.local/share/leanway, ./leanway-data. A
   // save found in one of them and not in the folder in use is moved over at start-up.
-  static std::vector<std::filesystem::path> OlderPlaces();
+  static std::vector<std::filesystem::path> olderPlaces();
   // Makes `dir` if missing; true when it is a folder this process can write in, else
   // false with the reason in `why`.
   static bool Usable(const std::filesystem::path& dir, std::string& why);
@@ -44,7 +44,7 @@ class DataDir {
   // Remembers the folder in use.
   static void Set(const std::filesystem::path& dir);
   // The folder set by Set; if none was set yet, Resolve("") (then remembered).
-  static std::filesystem::path Current();
+  static std::filesystem::path current();
 };
 
 }  // namespace lw

@@ -25,7 +25,7 @@ const ClassState kDispatcherState{ClassSingleton(
       std::lock_guard lock(Q().mutex);
       Q().work.clear();
     },
-    [] { return MainThread::PendingCount() == 0; }, [] { MainThread::Post([] {}); })};
+    [] { return MainThread::pendingCount() == 0; }, [] { MainThread::Post([] {}); })};
 
 }  // namespace
 
@@ -45,7 +45,7 @@ std::size_t MainThread::RunPending() {
   return batch.size();
 }
 
-std::size_t MainThread::PendingCount() {
+std::size_t MainThread::pendingCount() {
   std::lock_guard lock(Q().mutex);
   return Q().work.size();
 }

@@ -12,7 +12,7 @@ class MainThread {
  public:
   static void Post(std::function<void()> work);  // any thread
   static std::size_t RunPending();               // main thread; returns how many ran
-  static std::size_t PendingCount();
+  static std::size_t pendingCount();
 };
 
 }  // namespace lw

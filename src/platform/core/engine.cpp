@@ -12,13 +12,13 @@
 namespace lw {
 namespace {
 
-Engine* current = nullptr;
+Engine* installed = nullptr;
 
 }  // namespace
 
 Engine::Engine() {
-  if (current) Log::Warning("a second engine was made while one is current; it replaces it");
-  current = this;
+  if (installed) Log::Warning("a second engine was made while one is current; it replaces it");
+  installed = this;
   // Class-wide state and singletons start as in a freshly started program (time included).
   ClassState::ResetAll();
   active_ = NewScene(-1, false);
@@ -34,20 +34,20 @@ Engine::~Engine() {
   for (GameObject* root : persistent_->GetRootGameObjects()) MarkForRemoval(root);
   ProcessRemovals();
   DiscardPending();
-  if (current == this) current = nullptr;
+  if (installed == this) installed = nullptr;
 }
 
-Engine& Engine::Current() {
-  if (!current) {
+Engine& Engine::current() {
+  if (!installed) {
     // A stand-in engine would hide the fault and lose what is done to it.
     Log::Error("no engine is running: game code was called before the runtime was built "
                "or after it was taken down");
     std::abort();
   }
-  return *current;
+  return *installed;
 }
 
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() { return installed != nullptr; }
 
 void Engine::AddSystem(EngineSystem* system) {
   if (system && std::find(systems_.begin(), systems_.end(), system) == systems_.end()) {

@@ -49,7 +49,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The current engine; calling it with none is a fault (logged, then the program stops).
-  static Engine& Current();
+  static Engine& current();
   static bool HasCurrent();
 
   // Runs one frame; realDelta is the time the clock advanced since the last frame.
@@ -63,7 +63,7 @@ class Engine {
 
   // Scenes.
   void SetBuildOrder(std::vector<SceneDef> scenes);
-  int SceneCount() const { return static_cast<int>(buildOrder_.size()); }
+  int sceneCount() const { return static_cast<int>(buildOrder_.size()); }
   int SceneIndex(const std::string& name) const;  // -1 when not in the build order
   const SceneDef* SceneAt(int index) const;
   void LoadScene(const std::string& name);  // at the end of this frame
@@ -262,30 +262,30 @@ class Engine {
 };
 
 // Shortcuts for game code.
-inline void Destroy(Object* object, float delay = 0) { Engine::Current().Destroy(object, delay); }
-inline void DontDestroyOnLoad(GameObject* go) { Engine::Current().DontDestroyOnLoad(go); }
+inline void Destroy(Object* object, float delay = 0) { Engine::current().Destroy(object, delay); }
+inline void DontDestroyOnLoad(GameObject* go) { Engine::current().DontDestroyOnLoad(go); }
 inline GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position,
                                const glm::quat& rotation, Transform* parent = nullptr) {
-  return Engine::Current().Instantiate(prefab, position, rotation, parent);
+  return Engine::current().Instantiate(prefab, position, rotation, parent);
 }
 inline GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr) {
-  return Engine::Current().Instantiate(prefab, parent);
+  return Engine::current().Instantiate(prefab, parent);
 }
 inline GameObject* NewGameObject(std::string name, Transform* parent = nullptr) {
-  return Engine::Current().CreateGameObject(std::move(name), parent);
+  return Engine::current().CreateGameObject(std::move(name), parent);
 }
 template <class T>
 T* FindObjectOfType() {
-  return Engine::Current().FindObjectOfType<T>();
+  return Engine::current().FindObjectOfType<T>();
 }
 template <class T>
 std::vector<T*> FindObjectsOfType() {
-  return Engine::Current().FindObjectsOfType<T>();
+  return Engine::current().FindObjectsOfType<T>();
 }
 
 class Application {
  public:
-  static void Quit() { Engine::Current().RequestQuit(); }
+  static void Quit() { Engine::current().RequestQuit(); }
 };
 
 }  // namespace lw

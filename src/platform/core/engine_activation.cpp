@@ -54,7 +54,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
-  Engine::Current().Attached(this, c);
+  Engine::current().Attached(this, c);
 }
 
 void Engine::Attached(GameObject* go, Component* c) {
@@ -93,7 +93,7 @@ void GameObject::SetActive(bool active) {
   activeSelf_ = active;
   if (awaitingBuild_) return;
   Transform* parent = transform_->parent();
-  Engine::Current().RefreshActivation(this, !parent || parent->gameObject()->activeInHierarchy_);
+  Engine::current().RefreshActivation(this, !parent || parent->gameObject()->activeInHierarchy_);
 }
 
 // The whole subtree's flags change first, then the callbacks run root first: an Awake or
@@ -146,10 +146,10 @@ void Engine::UpdateBehaviourState(Behaviour* b) {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  Engine::Current().UpdateBehaviourState(this);
+  Engine::current().UpdateBehaviourState(this);
 }
 
-void GameObject::OnParentChanged() { Engine::Current().OnParentChanged(this); }
+void GameObject::OnParentChanged() { Engine::current().OnParentChanged(this); }
 
 void Engine::OnParentChanged(GameObject* go) {
   Transform* parent = go->transform_->parent_;

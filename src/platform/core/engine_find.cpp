@@ -51,7 +51,7 @@ void Engine::ListByTag(GameObject* go) {
     TagList& list = tagLists_[i];
     if ((go->tagLists_ & bit) || go->tag != list.tag) continue;
     go->tagLists_ |= bit;
-    const std::uint64_t id = go->InstanceId();
+    const std::uint64_t id = go->instanceId();
     auto& objects = list.objects;
     // Almost always the newest: placed at the end.
     auto at = objects.end();
@@ -79,7 +79,7 @@ Engine::TagList* Engine::KeptTagList(std::string_view tag) {
         GameObject* go = owned.get();
         if (go->tag != list->tag) continue;
         go->tagLists_ |= bit;
-        list->objects.emplace_back(go->InstanceId(), Ref<GameObject>(go));
+        list->objects.emplace_back(go->instanceId(), Ref<GameObject>(go));
       }
     }
     std::sort(list->objects.begin(), list->objects.end(),
@@ -116,12 +116,12 @@ std::size_t Engine::TaggedCount(std::string_view tag) {
   return n;
 }
 
-GameObject* GameObject::Find(std::string_view name) { return Engine::Current().Find(name); }
+GameObject* GameObject::Find(std::string_view name) { return Engine::current().Find(name); }
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-  return Engine::Current().FindWithTag(tag);
+  return Engine::current().FindWithTag(tag);
 }
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
-  return Engine::Current().FindGameObjectsWithTag(tag);
+  return Engine::current().FindGameObjectsWithTag(tag);
 }
 
 void GameObject::SendMessage(std::string_view message, const std::any& arg) const {

@@ -26,13 +26,13 @@ bool IsDue(const RoutineWait& w) {
 }  // namespace
 
 RoutineId Behaviour::StartCoroutine(Routine routine, std::string name) {
-  return Engine::Current().StartRoutine(this, std::move(routine), std::move(name));
+  return Engine::current().StartRoutine(this, std::move(routine), std::move(name));
 }
 void Behaviour::StopCoroutine(std::string_view name) {
-  Engine::Current().StopRoutines(this, name, false);
+  Engine::current().StopRoutines(this, name, false);
 }
-void Behaviour::StopCoroutine(RoutineId id) { Engine::Current().StopRoutine(id); }
-void Behaviour::StopAllCoroutines() { Engine::Current().StopRoutines(this, {}, true); }
+void Behaviour::StopCoroutine(RoutineId id) { Engine::current().StopRoutine(id); }
+void Behaviour::StopAllCoroutines() { Engine::current().StopRoutines(this, {}, true); }
 
 void Behaviour::Invoke(std::string name, float delay, std::function<void()> call) {
   Engine::DelayedCall d;
@@ -41,7 +41,7 @@ void Behaviour::Invoke(std::string name, float delay, std::function<void()> call
   d.due = Time::time() + std::max(0.0f, delay);
   d.frame = Time::frameCount();
   d.call = std::move(call);
-  Engine::Current().AddDelayedCall(std::move(d));
+  Engine::current().AddDelayedCall(std::move(d));
 }
 
 void Behaviour::InvokeRepeating(std::string name, float delay, float rate,
@@ -53,19 +53,19 @@ void Behaviour::InvokeRepeating(std::string name, float delay, float rate,
   d.frame = Time::frameCount();
   d.rate = std::max(rate, 0.0f);
   d.call = std::move(call);
-  Engine::Current().AddDelayedCall(std::move(d));
+  Engine::current().AddDelayedCall(std::move(d));
 }
 
 void Behaviour::CancelInvoke(std::string_view name) {
-  Engine::Current().CancelDelayedCalls(this, name, false);
+  Engine::current().CancelDelayedCalls(this, name, false);
 }
-void Behaviour::CancelInvoke() { Engine::Current().CancelDelayedCalls(this, {}, true); }
+void Behaviour::CancelInvoke() { Engine::current().CancelDelayedCalls(this, {}, true); }
 bool Behaviour::IsInvoking(std::string_view name) const {
-  return Engine::Current().HasDelayedCall(this, name);
+  return Engine::current().HasDelayedCall(this, name);
 }
 
 RoutineId Engine::StartRoutine(Behaviour* owner, Routine routine, std::string name) {
-  if (!routine.Valid()) return {};
+  if (!routine.valid()) return {};
   if (!owner->gameObject()->activeInHierarchy_ || owner->IsRemovalPending()) {
     Log::Warning("routine '" + name + "' not started: object '" + owner->gameObject()->name +
                  "' is inactive");

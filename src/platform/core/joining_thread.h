@@ -26,7 +26,7 @@ class JoiningThread {
   }
   ~JoiningThread() { Join(); }
 
-  bool Joinable() const noexcept { return thread_.joinable(); }
+  bool joinable() const noexcept { return thread_.joinable(); }
   void Join() {  // waits for the thread; nothing when there is none (or it was joined)
     if (thread_.joinable()) thread_.join();
   }

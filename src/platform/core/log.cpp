@@ -148,8 +148,8 @@ void Log::RemoveSink(int id) {
   State().sinks.erase(id);
 }
 
-std::size_t Log::ErrorCount() { return State().errors; }
-std::size_t Log::WarningCount() { return State().warnings; }
+std::size_t Log::errorCount() { return State().errors; }
+std::size_t Log::warningCount() { return State().warnings; }
 void Log::ResetCounts() {
   State().errors = 0;
   State().warnings = 0;

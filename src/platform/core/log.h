@@ -40,8 +40,8 @@ class Log {
   static void RemoveSink(int id);
 
   // Errors written since start (or since ResetCounts).
-  static std::size_t ErrorCount();
-  static std::size_t WarningCount();
+  static std::size_t errorCount();
+  static std::size_t warningCount();
   static void ResetCounts();
 };
 

@@ -20,10 +20,10 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  std::uint64_t InstanceId() const { return id_; }
+  std::uint64_t instanceId() const { return id_; }
   // True once removal has been requested (it happens at the end of the frame).
   bool IsRemovalPending() const { return removalPending_; }
-  const std::shared_ptr<ObjectToken>& Token() const { return token_; }
+  const std::shared_ptr<ObjectToken>& token() const { return token_; }
 
  protected:
   friend class Engine;
@@ -45,7 +45,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* target) {  // NOLINT: implicit on purpose, handles are taken from pointers
     if (target) {
-      token_ = static_cast<const Object*>(target)->Token();
+      token_ = static_cast<const Object*>(target)->token();
       ptr_ = target;
     }
   }
@@ -62,7 +62,7 @@ class Ref {
   }
   // Never pointed at an object since it was made or reset (a handle whose object is gone
   // reads empty but is not unset).
-  bool Unset() const { return !token_; }
+  bool unset() const { return !token_; }
   // A handle to an object that is gone already.
   static Ref Expired() {
     Ref r;

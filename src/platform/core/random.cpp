@@ -50,7 +50,7 @@ void Random::InitState(std::uint64_t seed) {
   if ((r.s[0] | r.s[1] | r.s[2] | r.s[3]) == 0) r.s[0] = 1;
 }
 
-std::uint64_t Random::Seed() { return S().seed; }
+std::uint64_t Random::seed() { return S().seed; }
 
 std::uint32_t Random::NextUInt() {
   std::uint32_t* s = S().s;

@@ -10,7 +10,7 @@ namespace lw {
 class Random {
  public:
   static void InitState(std::uint64_t seed);
-  static std::uint64_t Seed();
+  static std::uint64_t seed();
 
   static float value();                          // [0, 1]
   static float Range(float min, float max);      // [min, max]

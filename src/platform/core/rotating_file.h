@@ -24,7 +24,7 @@ class RotatingFile {
   bool Open(const std::filesystem::path& path);
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
-  const std::filesystem::path& Path() const { return path_; }
+  const std::filesystem::path& path() const { return path_; }
 
   // Bytes per file before it is rotated (at least 1).
   void SetLimit(std::size_t bytes) { limit_ = bytes > 0 ? bytes : 1; }

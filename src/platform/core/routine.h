@@ -74,7 +74,7 @@ class Routine {
   Routine& operator=(const Routine&) = delete;
   ~Routine();
 
-  bool Valid() const { return static_cast<bool>(handle_); }
+  bool valid() const { return static_cast<bool>(handle_); }
   Handle Release() {
     Handle h = handle_;
     handle_ = {};

@@ -19,7 +19,7 @@ int Engine::SceneIndex(const std::string& name) const {
 }
 
 const SceneDef* Engine::SceneAt(int index) const {
-  if (index < 0 || index >= SceneCount()) return nullptr;
+  if (index < 0 || index >= sceneCount()) return nullptr;
   return &buildOrder_[static_cast<std::size_t>(index)];
 }
 
@@ -205,15 +205,15 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
   MoveSubtree(go, persistent_.get());
 }
 
-void SceneManager::LoadScene(const std::string& name) { Engine::Current().LoadScene(name); }
-void SceneManager::LoadScene(int buildIndex) { Engine::Current().LoadScene(buildIndex); }
+void SceneManager::LoadScene(const std::string& name) { Engine::current().LoadScene(name); }
+void SceneManager::LoadScene(int buildIndex) { Engine::current().LoadScene(buildIndex); }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-  return Engine::Current().LoadSceneAsync(name);
+  return Engine::current().LoadSceneAsync(name);
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
-  return Engine::Current().LoadSceneAsync(buildIndex);
+  return Engine::current().LoadSceneAsync(buildIndex);
 }
-Scene& SceneManager::GetActiveScene() { return Engine::Current().activeScene(); }
-int SceneManager::sceneCountInBuildSettings() { return Engine::Current().SceneCount(); }
+Scene& SceneManager::GetActiveScene() { return Engine::current().activeScene(); }
+int SceneManager::sceneCountInBuildSettings() { return Engine::current().sceneCount(); }
 
 }  // namespace lw

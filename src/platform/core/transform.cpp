@@ -47,7 +47,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Changed();
+  changed();
 }
 
 glm::quat Transform::rotation() const {
@@ -57,12 +57,12 @@ glm::quat Transform::rotation() const {
 void Transform::SetRotation(const glm::quat& world) {
   const glm::quat q = glm::normalize(world);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
-  Changed();
+  changed();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(q);
-  Changed();
+  changed();
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -153,7 +153,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto div = [](float a, float b) { return std::abs(b) < 1e-12f ? a : a / b; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
-  Changed();  // a new parent is a new chain, wherever it stays
+  changed();  // a new parent is a new chain, wherever it stays
   gameObject()->OnParentChanged();
 }
 

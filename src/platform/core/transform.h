@@ -47,7 +47,7 @@ class Transform final : public Component {
   const glm::vec3& localPosition() const { return localPosition_; }
   void SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
-    Changed();
+    changed();
   }
   const glm::quat& localRotation() const { return localRotation_; }
   void SetLocalRotation(const glm::quat& q);
@@ -56,7 +56,7 @@ class Transform final : public Component {
   const glm::vec3& localScale() const { return localScale_; }
   void SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
-    Changed();
+    changed();
   }
 
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -105,7 +105,7 @@ class Transform final : public Component {
   friend class GameObject;
   void DetachFromParent();
   void AttachTo(Transform* parent);
-  void Changed() {
+  void changed() {
     if (watchedBelow_ > 0) NotifyWatchers();
   }
   void NotifyWatchers();

@@ -60,7 +60,7 @@ bool Ongoing(TouchPhase phase) {
 }  // namespace
 
 InputBackend::~InputBackend() {
-  if (Input::Current() == this) Input::Install(nullptr);
+  if (Input::current() == this) Input::Install(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -186,8 +186,8 @@ bool InputBackend::GetKeyDown(KeyCode key) const {
 bool InputBackend::GetKeyUp(KeyCode key) const {
   return KeyInRange(key) && up_.test(static_cast<std::size_t>(key));
 }
-bool InputBackend::AnyKey() const { return held_.any(); }
-bool InputBackend::AnyKeyDown() const { return down_.any(); }
+bool InputBackend::anyKey() const { return held_.any(); }
+bool InputBackend::anyKeyDown() const { return down_.any(); }
 
 float InputBackend::GetAxis(std::string_view name) {
   if (auto it = axes_.find(name); it != axes_.end()) return it->second;
@@ -213,9 +213,9 @@ float InputBackend::GetAxisRaw(std::string_view name) {
 }
 
 Touch InputBackend::GetTouch(int index) const {
-  if (index < 0 || index >= TouchCount()) {
+  if (index < 0 || index >= touchCount()) {
     Log::Error("input: GetTouch(" + std::to_string(index) + ") with " +
-               std::to_string(TouchCount()) + " touches");
+               std::to_string(touchCount()) + " touches");
     return Touch{};
   }
   return touches_[static_cast<std::size_t>(index)];
@@ -344,7 +344,7 @@ bool IsValidUtf8(std::string_view text) {
 // The facade
 
 namespace {
-InputBackend& Backend() {
+InputBackend& backend() {
   if (gInstalled) return *gInstalled;
   static InputBackend nothing;  // never polled: nothing is ever held
   static bool warned = false;
@@ -356,22 +356,22 @@ InputBackend& Backend() {
 }
 }  // namespace
 
-bool Input::GetKey(KeyCode key) { return Backend().GetKey(key); }
-bool Input::GetKeyDown(KeyCode key) { return Backend().GetKeyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { return Backend().GetKeyUp(key); }
-bool Input::anyKey() { return Backend().AnyKey(); }
-bool Input::anyKeyDown() { return Backend().AnyKeyDown(); }
-float Input::GetAxis(std::string_view axisName) { return Backend().GetAxis(axisName); }
-float Input::GetAxisRaw(std::string_view axisName) { return Backend().GetAxisRaw(axisName); }
-int Input::touchCount() { return Backend().TouchCount(); }
-Touch Input::GetTouch(int index) { return Backend().GetTouch(index); }
-bool Input::GetMouseButton(int button) { return Backend().GetMouseButton(button); }
-bool Input::GetMouseButtonDown(int button) { return Backend().GetMouseButtonDown(button); }
-bool Input::GetMouseButtonUp(int button) { return Backend().GetMouseButtonUp(button); }
-glm::vec3 Input::mousePosition() { return Backend().MousePosition(); }
-glm::vec3 Input::acceleration() { return Backend().Acceleration(); }
-std::vector<std::string> Input::GetJoystickNames() { return Backend().JoystickNames(); }
-bool Input::backKeyDown() { return Backend().GetKeyDown(KeyCode::Escape); }
+bool Input::GetKey(KeyCode key) { return backend().GetKey(key); }
+bool Input::GetKeyDown(KeyCode key) { return backend().GetKeyDown(key); }
+bool Input::GetKeyUp(KeyCode key) { return backend().GetKeyUp(key); }
+bool Input::anyKey() { return backend().anyKey(); }
+bool Input::anyKeyDown() { return backend().anyKeyDown(); }
+float Input::GetAxis(std::string_view axisName) { return backend().GetAxis(axisName); }
+float Input::GetAxisRaw(std::string_view axisName) { return backend().GetAxisRaw(axisName); }
+int Input::touchCount() { return backend().touchCount(); }
+Touch Input::GetTouch(int index) { return backend().GetTouch(index); }
+bool Input::GetMouseButton(int button) { return backend().GetMouseButton(button); }
+bool Input::GetMouseButtonDown(int button) { return backend().GetMouseButtonDown(button); }
+bool Input::GetMouseButtonUp(int button) { return backend().GetMouseButtonUp(button); }
+glm::vec3 Input::mousePosition() { return backend().mousePosition(); }
+glm::vec3 Input::acceleration() { return backend().acceleration(); }
+std::vector<std::string> Input::GetJoystickNames() { return backend().joystickNames(); }
+bool Input::backKeyDown() { return backend().GetKeyDown(KeyCode::Escape); }
 
 void Input::RecentreTilt() {
   if (gInstalled) gInstalled->RecentreTilt();
@@ -391,13 +391,13 @@ std::optional<glm::mat3> TiltNeutraliser(glm::vec3 reading) {
   const glm::mat3 k(0, v.z, -v.y, -v.z, 0, v.x, v.y, -v.x, 0);
   return glm::mat3(1.0f) + k + k * k * (1.0f / (1.0f + c));
 }
-std::string Input::inputString() { return Backend().InputString(); }
+std::string Input::inputString() { return backend().inputString(); }
 void Input::SetTextInputActive(bool active) {
   if (gInstalled) gInstalled->SetTextInputActive(active);
 }
 
 void Input::Install(InputBackend* backend) { gInstalled = backend; }
-InputBackend* Input::Current() { return gInstalled; }
+InputBackend* Input::current() { return gInstalled; }
 
 std::optional<std::string_view> Input::BuiltInAxis(std::string_view name) {
   for (std::string_view axis : {kAxisHorizontal, kAxisVertical, kAxisMouseX, kAxisMouseY}) {

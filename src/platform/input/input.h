@@ -67,29 +67,29 @@ class InputBackend : public EngineSystem {
   bool GetKey(KeyCode key) const;
   bool GetKeyDown(KeyCode key) const;
   bool GetKeyUp(KeyCode key) const;
-  bool AnyKey() const;
-  bool AnyKeyDown() const;
+  bool anyKey() const;
+  bool anyKeyDown() const;
   // Smoothed value; unknown names read 0 with one error line per name.
   float GetAxis(std::string_view name);
   // Unsmoothed: -1, 0 or 1 for the keyboard axes; the set value for explicit ones.
   float GetAxisRaw(std::string_view name);
-  int TouchCount() const { return static_cast<int>(touches_.size()); }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
   // Index out of range: an error line and a touch with fingerId -1, phase Canceled.
   Touch GetTouch(int index) const;
   bool GetMouseButton(int button) const;
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
-  glm::vec3 MousePosition() const { return {mousePosition_, 0.0f}; }
-  glm::vec3 Acceleration() const { return acceleration_; }  // in g
-  const std::vector<std::string>& JoystickNames() const { return joysticks_; }
-  const std::string& InputString() const { return typed_; }  // UTF-8 typed this frame
+  glm::vec3 mousePosition() const { return {mousePosition_, 0.0f}; }
+  glm::vec3 acceleration() const { return acceleration_; }  // in g
+  const std::vector<std::string>& joystickNames() const { return joysticks_; }
+  const std::string& inputString() const { return typed_; }  // UTF-8 typed this frame
 
   // Asks the device for typed text (on a phone this raises the on-screen keyboard).
   void SetTextInputActive(bool active);
   // The tilt read now becomes the neutral one (a phone has no recentre key: the pause
   // panels offer a button); nothing on a back-end without tilt.
   virtual void RecentreTilt() {}
-  bool TextInputActive() const { return textInputActive_; }
+  bool textInputActive() const { return textInputActive_; }
 
   // The first touch also acts as the primary pointer (position and button 0), as on
   // phones; set false to keep the two apart.
@@ -128,7 +128,7 @@ class InputBackend : public EngineSystem {
     bool down = true;
     bool canceled = false;
   };
-  const std::vector<Finger>& DeviceFingers() const { return device_.fingers; }
+  const std::vector<Finger>& deviceFingers() const { return device_.fingers; }
 
  private:
   using Keys = std::bitset<kKeyCodeCount>;
@@ -210,7 +210,7 @@ class Input {
   // Not owned; nullptr uninstalls. With none installed every query reads as "nothing
   // pressed", with one warning line the first time.
   static void Install(InputBackend* backend);
-  static InputBackend* Current();
+  static InputBackend* current();
 
   // The built-in axis a name means, ignoring case ("mouse x" -> "Mouse X").
   static std::optional<std::string_view> BuiltInAxis(std::string_view name);

@@ -34,7 +34,7 @@ int ScriptedInput::Touch(bool down, float x, float y) {
   if (down) return TouchDown(x, y);
   int nearest = -1;
   float best = std::numeric_limits<float>::infinity();
-  for (const Finger& f : DeviceFingers()) {
+  for (const Finger& f : deviceFingers()) {
     if (!f.down) continue;
     const glm::vec2 d = f.position - glm::vec2(x, y);
     const float distance = glm::dot(d, d);
@@ -53,7 +53,7 @@ int ScriptedInput::Touch(bool down, float x, float y) {
 
 int ScriptedInput::TouchDown(float x, float y) {
   auto taken = [this](int id) {
-    for (const Finger& f : DeviceFingers()) {
+    for (const Finger& f : deviceFingers()) {
       if (f.id == id) return true;
     }
     return false;
@@ -83,7 +83,7 @@ void ScriptedInput::TypeText(std::string_view utf8) { ReportText(utf8); }
 void ScriptedInput::ReleaseAll() {
   for (std::size_t k = 1; k < kKeyCodeCount; ++k) ReportKey(static_cast<KeyCode>(k), false);
   for (int b = 0; b < kMouseButtonCount; ++b) ReportMouseButton(b, false);
-  std::vector<Finger> fingers = DeviceFingers();
+  std::vector<Finger> fingers = deviceFingers();
   for (const Finger& f : fingers) {
     if (f.down) ReportTouchUp(f.id, f.position);
   }

@@ -243,14 +243,14 @@ glm::vec2 SdlInput::ToScreen(float x, float y, bool normalised) const {
   return {x, h - y};
 }
 
-int SdlInput::LowestFreeFinger() const {
+int SdlInput::lowestFreeFinger() const {
   int id = 0;
   auto taken = [&](int candidate) {
     if (candidate == mouseFinger_) return true;
     for (const auto& [sdl, ours] : fingers_) {
       if (ours == candidate) return true;
     }
-    for (const Finger& f : DeviceFingers()) {
+    for (const Finger& f : deviceFingers()) {
       if (f.id == candidate) return true;
     }
     return false;
@@ -263,7 +263,7 @@ int SdlInput::FingerFor(std::int64_t sdlFinger, bool create) {
   auto it = fingers_.find(sdlFinger);
   if (it != fingers_.end()) return it->second;
   if (!create) return -1;
-  const int id = LowestFreeFinger();
+  const int id = lowestFreeFinger();
   fingers_[sdlFinger] = id;
   return id;
 }
@@ -364,7 +364,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
       ReportMouseButton(button, down);
       if (button == 0 && mouseActsAsTouch) {
         if (down && mouseFinger_ < 0) {
-          mouseFinger_ = LowestFreeFinger();
+          mouseFinger_ = lowestFreeFinger();
           ReportTouchDown(mouseFinger_, at);
         } else if (!down && mouseFinger_ >= 0) {
           ReportTouchUp(mouseFinger_, at);

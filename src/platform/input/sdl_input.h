@@ -121,7 +121,7 @@ class SdlInput : public ScriptedInput, public WindowEventSink {
   void SetKeyFrom(KeyCode key, Source source, bool down);
   void SetPadKey(std::int32_t pad, KeyCode key, bool down);
   int FingerFor(std::int64_t sdlFinger, bool create);
-  int LowestFreeFinger() const;
+  int lowestFreeFinger() const;
   glm::vec2 ToScreen(float x, float y, bool normalised) const;
   void OpenPad(int deviceIndex);
   void ClosePad(std::int32_t instanceId);

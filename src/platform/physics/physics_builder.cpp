@@ -18,7 +18,7 @@ constexpr float kSleepAngular = 0.1f;
 
 }  // namespace
 
-int BodyBuilder::BodyCount() const {
+int BodyBuilder::bodyCount() const {
   return static_cast<int>(
       std::count_if(bodies_.begin(), bodies_.end(), [](const Proxy* p) { return !p->dead; }));
 }
@@ -162,7 +162,7 @@ void BodyBuilder::BuildBody(Rigidbody* rb, const std::vector<Collider*>& solids,
     p->kind = Kind::Body;
     p->rigidbody = rb;
     p->bodyTransform = rb->transform();
-    p->ownerId = rb->InstanceId();
+    p->ownerId = rb->instanceId();
     p->layer = rb->gameObject()->layer;
     p->kinematic = rb->isKinematic;
     for (Collider* c : solids) {
@@ -231,7 +231,7 @@ void BodyBuilder::BuildBody(Rigidbody* rb, const std::vector<Collider*>& solids,
     t->kind = Kind::Trigger;
     t->body = p;
     t->rigidbody = rb;
-    t->ownerId = c->InstanceId();
+    t->ownerId = c->instanceId();
     t->layer = c->gameObject()->layer;
     Part part;
     FillPart(part, c, true, rb->transform());
@@ -252,7 +252,7 @@ void BodyBuilder::BuildStatic(Collider* c) {
   Proxy* p = owned.get();
   p->serial = nextSerial_++;
   p->kind = c->isTrigger ? Kind::Trigger : Kind::Static;
-  p->ownerId = c->InstanceId();
+  p->ownerId = c->instanceId();
   p->layer = c->gameObject()->layer;
   Part part;
   FillPart(part, c, false, nullptr);

@@ -34,7 +34,7 @@ class BodyBuilder {
   const std::vector<std::unique_ptr<Proxy>>& proxies() const { return proxies_; }
   const std::vector<Proxy*>& bodies() const { return bodies_; }
   const std::vector<Proxy*>& statics() const { return statics_; }
-  int BodyCount() const;
+  int bodyCount() const;
   int triggerCount() const { return triggerCount_; }
 
  private:

@@ -75,8 +75,8 @@ class World {
   int subSteps = 4;  // at most; a step takes fewer when nothing needs them
   bool queriesHitTriggers = false;
   long stepCount = 0;
-  int BodyCount() const { return builder_.BodyCount(); }
-  int ObjectCount() const { return bullet_.objectCount() + builder_.triggerCount(); }
+  int bodyCount() const { return builder_.bodyCount(); }
+  int objectCount() const { return bullet_.objectCount() + builder_.triggerCount(); }
 
   // The parts, for one another.
   BulletScene& bullet() { return bullet_; }

@@ -78,9 +78,9 @@ void PairTracker::CollectContacts(int subStep) {
 }
 
 void PairTracker::NoteTrigger(const Part& a, const Proxy* pa, const Part& b, const Proxy* pb) {
-  std::uint64_t ia = a.collider->InstanceId(), ib = b.collider->InstanceId();
-  std::uint64_t ba = pa->rigidbody ? pa->rigidbody->InstanceId() : 0;
-  std::uint64_t bb = pb->rigidbody ? pb->rigidbody->InstanceId() : 0;
+  std::uint64_t ia = a.collider->instanceId(), ib = b.collider->instanceId();
+  std::uint64_t ba = pa->rigidbody ? pa->rigidbody->instanceId() : 0;
+  std::uint64_t bb = pb->rigidbody ? pb->rigidbody->instanceId() : 0;
   if (ia > ib) {
     std::swap(ia, ib);
     std::swap(ba, bb);

@@ -114,10 +114,10 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<World>(this)) {
 
 PhysicsWorld::~PhysicsWorld() {
   if (World::current == impl_.get()) World::current = nullptr;
-  if (Engine::HasCurrent()) Engine::Current().RemoveSystem(this);
+  if (Engine::HasCurrent()) Engine::current().RemoveSystem(this);
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return World::current ? World::current->owner() : nullptr; }
+PhysicsWorld* PhysicsWorld::current() { return World::current ? World::current->owner() : nullptr; }
 
 void PhysicsWorld::FixedStep(float dt) {
   if (impl_->busy()) return;
@@ -223,8 +223,8 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
 }
 bool PhysicsWorld::queriesHitTriggers() const { return impl_->queriesHitTriggers; }
 void PhysicsWorld::SetQueriesHitTriggers(bool hit) { impl_->queriesHitTriggers = hit; }
-int PhysicsWorld::bodyCount() const { return impl_->BodyCount(); }
-int PhysicsWorld::objectCount() const { return impl_->ObjectCount(); }
+int PhysicsWorld::bodyCount() const { return impl_->bodyCount(); }
+int PhysicsWorld::objectCount() const { return impl_->objectCount(); }
 long PhysicsWorld::stepCount() const { return impl_->stepCount; }
 int PhysicsWorld::lastSubSteps() const { return impl_->stepper().lastSubSteps(); }
 
@@ -234,7 +234,7 @@ int PhysicsWorld::lastSubSteps() const { return impl_->stepper().lastSubSteps();
 namespace {
 
 PhysicsWorld* WorldOrWarn(const char* what) {
-  PhysicsWorld* w = PhysicsWorld::Current();
+  PhysicsWorld* w = PhysicsWorld::current();
   if (!w) {
     static bool warned = false;
     if (!warned) Log::Warning(std::string(what) + ": no PhysicsWorld is running");
@@ -246,14 +246,14 @@ PhysicsWorld* WorldOrWarn(const char* what) {
 }  // namespace
 
 glm::vec3 Physics::gravity() {
-  PhysicsWorld* w = PhysicsWorld::Current();
+  PhysicsWorld* w = PhysicsWorld::current();
   return w ? w->gravity() : glm::vec3(0, -9.81f, 0);
 }
 void Physics::SetGravity(const glm::vec3& g) {
   if (PhysicsWorld* w = WorldOrWarn("Physics::SetGravity")) w->SetGravity(g);
 }
 bool Physics::queriesHitTriggers() {
-  PhysicsWorld* w = PhysicsWorld::Current();
+  PhysicsWorld* w = PhysicsWorld::current();
   return w && w->queriesHitTriggers();
 }
 void Physics::SetQueriesHitTriggers(bool hit) {
@@ -292,11 +292,11 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   }
 }
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
-  PhysicsWorld* w = PhysicsWorld::Current();
+  PhysicsWorld* w = PhysicsWorld::current();
   return w && w->GetIgnoreLayerCollision(layer1, layer2);
 }
 void Physics::SyncTransforms() {
-  if (PhysicsWorld* w = PhysicsWorld::Current()) w->SyncTransforms();
+  if (PhysicsWorld* w = PhysicsWorld::current()) w->SyncTransforms();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -46,7 +46,7 @@ void Registry::Add(Collider* c) {
   c->proxy_ = nullptr;
   c->part_ = -1;
   colliders_.push_back(c);
-  knownColliders_[c->InstanceId()] = c;
+  knownColliders_[c->instanceId()] = c;
   Queue(c);
 }
 
@@ -88,7 +88,7 @@ void Registry::Add(Rigidbody* rb) {
   rb->colliders_.clear();
   rigidbodies_.push_back(rb);
   bodyOn_.emplace(rb->gameObject(), rb);  // the first one on an object wins
-  knownBodies_[rb->InstanceId()] = rb;
+  knownBodies_[rb->instanceId()] = rb;
   Queue(rb);
   // Colliders at or below it may belong to it from now on.
   std::vector<const Transform*> stack{rb->transform()};

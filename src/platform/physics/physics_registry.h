@@ -45,8 +45,8 @@ class Registry {
   Rigidbody* BodyAbove(const Transform* t) const;  // null: none registered here
   const std::vector<WheelCollider*>& wheels() const { return wheels_; }
 
-  void Forget(const Collider* c) { knownColliders_.erase(c->InstanceId()); }
-  void Forget(const Rigidbody* rb) { knownBodies_.erase(rb->InstanceId()); }
+  void Forget(const Collider* c) { knownColliders_.erase(c->instanceId()); }
+  void Forget(const Rigidbody* rb) { knownBodies_.erase(rb->instanceId()); }
   Collider* KnownCollider(std::uint64_t id) const;  // null when destroyed
   Rigidbody* KnownBody(std::uint64_t id) const;
 

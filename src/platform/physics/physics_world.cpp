@@ -62,7 +62,7 @@ bool World::InWorld(const Collider* c) {
 
 void World::AdoptExisting() {
   if (!Engine::HasCurrent()) return;
-  Engine::Current().ForEachActiveObject([this](GameObject* go) {
+  Engine::current().ForEachActiveObject([this](GameObject* go) {
     for (Behaviour* b : go->behaviours()) {
       if (!b->isActiveAndEnabled() || b->IsRemovalPending()) continue;
       if (auto* c = dynamic_cast<Collider*>(b); c && !c->world_) Add(c);

@@ -65,7 +65,7 @@ class PhysicsWorld final : public EngineSystem {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  static PhysicsWorld* Current();  // null when there is none
+  static PhysicsWorld* current();  // null when there is none
 
   void FixedStep(float dt) override;
 

@@ -182,7 +182,7 @@ struct GlRenderer::Impl {
   // (with `samples`) that their effects pass on to it.
   void DrawScene(GlRenderer& self, const SceneSnapshot& scene, GLuint fbo, int width, int height,
                  int samples, float eyeScale = 1);
-  int Samples() const { return std::min(QualitySettings::current().msaaSamples, maxSamples); }
+  int samples() const { return std::min(QualitySettings::current().msaaSamples, maxSamples); }
   // Draws into (x, y, w, h) of the target, first clearing as `clear` says.
   void DrawCamera(RenderStats& stats, const SceneSnapshot& scene, const Camera& camera, GLuint fbo,
                   int x, int y, int w, int h, Clear clear);
@@ -247,7 +247,7 @@ bool GlRenderer::Impl::Build() {
   particle.Define(gl::Compose(dialect, gl::kParticleVertex),
                   gl::Compose(dialect, gl::kParticleFragment), "particle");
   deferred.push_back(&particle);
-  for (const std::string& name : Shader::BuiltInNames()) {
+  for (const std::string& name : Shader::builtInNames()) {
     const std::string fragment = gl::EffectFragment(name);
     if (fragment.empty()) {
       Log::Error("render: no GL source for the shader '" + name + "'");
@@ -948,7 +948,7 @@ void GlRenderer::WarmUp() {
     return kind;
   };
   std::set<std::pair<std::size_t, GLuint>> uses;
-  for (const std::string& name : MeshLibrary::Names()) {
+  for (const std::string& name : MeshLibrary::names()) {
     const MeshData* data = MeshLibrary::Find(name);
     if (!data || data->vertices.empty()) continue;
     const bool textured = !data->texture.empty();
@@ -968,7 +968,7 @@ void GlRenderer::WarmUp() {
   // Where this frame draws: the window, or an offscreen image when scaled or multisampled.
   // An eye's own image (VR) is left to its first frame: preparing it here costs as much
   // again on every start, cache or not.
-  const int samples = m.Samples();
+  const int samples = m.samples();
   const bool direct = renderScale() == 1.0f && samples == 0;
   gl::Canvas offscreen;
   gl::Target plain;
@@ -1077,7 +1077,7 @@ void GlRenderer::DrawFrame(const SceneSnapshot& scene) {
   const float scale = renderScale();
   const int w = std::max(1, static_cast<int>(std::lround(outW * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(outH * scale)));
-  const int samples = m.Samples();
+  const int samples = m.samples();
   // When every camera passes its image through effects, their last passes write the
   // window at its own size, sampling the eyes drawn at the render scale.
   const bool allEffects =
@@ -1149,8 +1149,8 @@ PixelImage GlRenderer::Impl::Capture(GlRenderer& self, const SceneSnapshot& scen
     return image;
   }
   const RenderStats kept = self.stats_;
-  if (!capture.Ensure(width, height, Samples())) return image;
-  DrawScene(self, scene, capture.draw.fbo, width, height, Samples());
+  if (!capture.Ensure(width, height, samples())) return image;
+  DrawScene(self, scene, capture.draw.fbo, width, height, samples());
   if (withUi) ui.Draw(capture.draw.fbo, width, height);
   self.stats_ = kept;  // a capture is not a frame
   gl::Target& drawn = capture.Resolve();

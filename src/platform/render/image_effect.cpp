@@ -15,7 +15,7 @@ void MaterialEffect::OnRenderImage(const RenderTexture& source, const RenderText
 
 void Graphics::Blit(const RenderTexture& source, const RenderTexture& destination,
                     const Material* material) {
-  Renderer* renderer = Renderer::Current();
+  Renderer* renderer = Renderer::current();
   if (!renderer) {
     static bool warned = false;
     if (!warned) Log::Warning("render: Graphics::Blit without a renderer; nothing drawn");

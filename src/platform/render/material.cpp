@@ -30,7 +30,7 @@ Shader Shader::Find(std::string_view name) {
   return s;
 }
 
-std::vector<std::string> Shader::BuiltInNames() {
+std::vector<std::string> Shader::builtInNames() {
   std::vector<std::string> out;
   for (const auto& [name, params] : Table()) out.push_back(name);
   return out;

@@ -30,7 +30,7 @@ class Shader {
   Shader() = default;
   // The built-in shader of that name; an invalid one (with an error line) when unknown.
   static Shader Find(std::string_view name);
-  static std::vector<std::string> BuiltInNames();
+  static std::vector<std::string> builtInNames();
 
   const std::string& name() const { return name_; }
   bool isSupported() const { return !name_.empty(); }

@@ -86,7 +86,7 @@ std::uint64_t MeshLibrary::Serial(const std::string& name) {
   return it == Meshes().end() ? 0 : it->second.serial;
 }
 
-std::vector<std::string> MeshLibrary::Names() {
+std::vector<std::string> MeshLibrary::names() {
   std::vector<std::string> out;
   for (const auto& [name, e] : Meshes()) out.push_back(name);
   return out;
@@ -119,7 +119,7 @@ std::uint64_t TextureLibrary::Serial(const std::string& name) {
   return it == Textures().end() ? 0 : it->second.serial;
 }
 
-std::vector<std::string> TextureLibrary::Names() {
+std::vector<std::string> TextureLibrary::names() {
   std::vector<std::string> out;
   for (const auto& [name, e] : Textures()) out.push_back(name);
   return out;

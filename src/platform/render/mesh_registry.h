@@ -43,7 +43,7 @@ struct MeshData {
   glm::vec3 min{0.0f}, max{0.0f};  // bounds, see ComputeBounds
 
   void ComputeBounds();
-  std::size_t TriangleCount() const { return vertices.size() / 3; }
+  std::size_t triangleCount() const { return vertices.size() / 3; }
 };
 
 // A mesh registered under another's name plus this suffix stands in for it where its
@@ -65,7 +65,7 @@ class MeshLibrary {
   // Changes whenever the mesh of that name is replaced (0 for an unknown name).
   static std::uint64_t Serial(const std::string& name);
   static bool Has(const std::string& name) { return Find(name) != nullptr; }
-  static std::vector<std::string> Names();  // every mesh made so far, sorted
+  static std::vector<std::string> names();  // every mesh made so far, sorted
   static void Clear();
 };
 
@@ -81,7 +81,7 @@ class TextureLibrary {
   static void Register(const std::string& name, TextureData texture);  // refuses bad sizes
   static const TextureData* Find(const std::string& name);             // null when unknown
   static std::uint64_t Serial(const std::string& name);
-  static std::vector<std::string> Names();
+  static std::vector<std::string> names();
   static void Clear();
 };
 

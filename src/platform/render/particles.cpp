@@ -30,8 +30,8 @@ void ParticleField::Update(const std::vector<ParticleSystem*>& systems, float dt
   for (ParticleSystem* system : systems) {
     const ParticleLook* look = system->GetComponent<ParticleLook>();
     if (!look || !look->enabled()) look = &kDefaultLook;
-    const bool fresh = clouds_.find(system->InstanceId()) == clouds_.end();
-    Cloud& cloud = clouds_[system->InstanceId()];
+    const bool fresh = clouds_.find(system->instanceId()) == clouds_.end();
+    Cloud& cloud = clouds_[system->instanceId()];
     cloud.seen = true;
     cloud.toWorld = system->transform()->localToWorldMatrix();
     cloud.color = system->color;
@@ -159,7 +159,7 @@ void ParticleField::BuildQuads(const glm::vec3& cameraPosition, const glm::vec3&
   }
 }
 
-std::size_t ParticleField::ParticleCount() const {
+std::size_t ParticleField::particleCount() const {
   std::size_t n = 0;
   for (const auto& [id, cloud] : clouds_) n += cloud.particles.size();
   return n;

@@ -32,7 +32,7 @@ class ParticleField {
   void BuildQuads(const glm::vec3& cameraPosition, const glm::vec3& cameraRight,
                   const glm::vec3& cameraUp, float maxDistance, std::vector<ParticleVertex>& out,
                   const Frustum* frustum = nullptr) const;
-  std::size_t ParticleCount() const;
+  std::size_t particleCount() const;
 
  private:
   struct Particle {

@@ -60,7 +60,7 @@ const BoolPose* PoseLibrary::Bool(const std::string& parameter) {
   auto it = BoolTable().find(parameter);
   return it == BoolTable().end() ? nullptr : &it->second;
 }
-const std::unordered_map<std::string, BoolPose>& PoseLibrary::Bools() { return BoolTable(); }
+const std::unordered_map<std::string, BoolPose>& PoseLibrary::bools() { return BoolTable(); }
 void PoseLibrary::Clear() {
   Clips().clear();
   BoolTable().clear();
@@ -91,15 +91,15 @@ void PoseEvaluator::Update(const std::vector<Animation*>& animations,
   }
   std::unordered_map<std::uint64_t, std::unordered_map<std::string, float>> kept;
   for (const Animator* a : animators) {
-    auto& blends = blends_[a->InstanceId()];
-    for (const auto& [name, pose] : PoseLibrary::Bools()) {
+    auto& blends = blends_[a->instanceId()];
+    for (const auto& [name, pose] : PoseLibrary::bools()) {
       float& k = blends[name];
       const float target = a->GetBool(name) ? 1.0f : 0.0f;
       const float step = pose.blendSeconds > 0 ? dt * a->speed / pose.blendSeconds : 1.0f;
       k = k < target ? std::min(target, k + step) : std::max(target, k - step);
       Apply(a->transform(), pose.parts, k * k * (3 - 2 * k));
     }
-    kept[a->InstanceId()] = std::move(blends);
+    kept[a->instanceId()] = std::move(blends);
   }
   blends_ = std::move(kept);
 }

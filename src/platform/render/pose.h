@@ -47,7 +47,7 @@ class PoseLibrary {
   static void RegisterBool(const std::string& parameter, BoolPose pose);
   static const ClipPose* Clip(const std::string& clip);       // null when unknown
   static const BoolPose* Bool(const std::string& parameter);  // null when unknown
-  static const std::unordered_map<std::string, BoolPose>& Bools();
+  static const std::unordered_map<std::string, BoolPose>& bools();
   static void Clear();
 };
 

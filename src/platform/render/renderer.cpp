@@ -53,7 +53,7 @@ void CollectTree(SceneSnapshot& s, const GameObject* go) {
 SceneSnapshot SceneSnapshot::Gather() {
   SceneSnapshot s;
   if (!Engine::HasCurrent()) return s;
-  Engine::Current().ForEachActiveObject([&](GameObject* go) {
+  Engine::current().ForEachActiveObject([&](GameObject* go) {
     Collect(s, go);
     return true;
   });
@@ -80,7 +80,7 @@ Renderer::~Renderer() {
   if (gCurrent == this) gCurrent = nullptr;
 }
 
-Renderer* Renderer::Current() { return gCurrent; }
+Renderer* Renderer::current() { return gCurrent; }
 
 void Renderer::Install(Renderer* renderer) { gCurrent = renderer; }
 

@@ -59,7 +59,7 @@ class Renderer : public EngineSystem {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  static Renderer* Current();
+  static Renderer* current();
   static void Install(Renderer* renderer);  // not owned; nullptr uninstalls
 
   // The engine's render step: draws the frame, then writes the captures asked for.

@@ -19,7 +19,7 @@
 namespace lw {
 
 void ScreenCapture::CaptureScreenshot(const std::string& file, int superSize) {
-  Renderer* renderer = Renderer::Current();
+  Renderer* renderer = Renderer::current();
   if (!renderer) {
     Log::Warning("screenshot: no renderer is running; " + file + " not written");
     return;
@@ -29,7 +29,7 @@ void ScreenCapture::CaptureScreenshot(const std::string& file, int superSize) {
 
 std::filesystem::path ScreenCapture::Resolve(const std::string& file) {
   std::filesystem::path path(file);
-  return path.is_absolute() ? path : DataDir::Current() / path;
+  return path.is_absolute() ? path : DataDir::current() / path;
 }
 
 bool WritePng(const std::filesystem::path& file, const PixelImage& image) {

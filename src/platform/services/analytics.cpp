@@ -49,7 +49,7 @@ void Analytics::LogEvent(const std::string& name) {
         line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     // Flushed at once: the file is for reading after a crash too.
     if (!s.file.Append(text)) {
-      Log::Error("analytics: cannot write to " + s.file.Path().string() + " (" +
+      Log::Error("analytics: cannot write to " + s.file.path().string() + " (" +
                  std::strerror(errno) +
                  "); events are kept in memory only");
       CloseFileQuietly();
@@ -58,9 +58,9 @@ void Analytics::LogEvent(const std::string& name) {
   s.recorded.push_back(std::move(event));
 }
 
-const std::vector<AnalyticsEvent>& Analytics::Recorded() { return S().recorded; }
+const std::vector<AnalyticsEvent>& Analytics::recorded() { return S().recorded; }
 
-std::vector<std::string> Analytics::RecordedNames() {
+std::vector<std::string> Analytics::recordedNames() {
   std::vector<std::string> names;
   names.reserve(S().recorded.size());
   for (const AnalyticsEvent& e : S().recorded) names.push_back(e.name);
@@ -80,11 +80,11 @@ bool Analytics::OpenFile(const std::filesystem::path& path) {
   return true;
 }
 
-bool Analytics::OpenInDataDir() { return OpenFile(DataDir::Current() / kAnalyticsFileName); }
+bool Analytics::OpenInDataDir() { return OpenFile(DataDir::current() / kAnalyticsFileName); }
 
 void Analytics::CloseFile() { CloseFileQuietly(); }
 
-std::filesystem::path Analytics::FilePath() { return S().file.Path(); }
+std::filesystem::path Analytics::filePath() { return S().file.path(); }
 
 void Analytics::SetFileLimit(std::size_t bytes) { S().file.SetLimit(bytes); }
 

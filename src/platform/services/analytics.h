@@ -32,18 +32,18 @@ class Analytics {
   static void LogEvent(const std::string& name);
 
   // Every event since start or since the last Clear, in order.
-  static const std::vector<AnalyticsEvent>& Recorded();
-  static std::vector<std::string> RecordedNames();
+  static const std::vector<AnalyticsEvent>& recorded();
+  static std::vector<std::string> recordedNames();
   static void Clear();  // the recorder only; the file keeps what it has
 
   // Appends events to `path` from now on (the folder must exist). False, with an error
   // line, when it cannot be opened; events are then only recorded in memory. A write
   // that fails later is logged once and the file is closed.
   static bool OpenFile(const std::filesystem::path& path);
-  // Opens kAnalyticsFileName in the data folder (DataDir::Current()).
+  // Opens kAnalyticsFileName in the data folder (DataDir::current()).
   static bool OpenInDataDir();
   static void CloseFile();
-  static std::filesystem::path FilePath();  // empty when no file is open
+  static std::filesystem::path filePath();  // empty when no file is open
   // Bytes of the file before it is rotated to "<file>.1" (4 MB unless set).
   static void SetFileLimit(std::size_t bytes);
 };

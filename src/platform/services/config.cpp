@@ -183,7 +183,7 @@ std::optional<std::filesystem::path> Locate(const char* envVar, const char* asse
     Log::Warning(std::string("settings: ") + envVar + " names no file: " + env);
   }
   // The build puts the product's file among the assets; a phone reads it from the APK.
-  const std::filesystem::path folder = Assets::Folder();
+  const std::filesystem::path folder = Assets::folder();
   if (folder.empty()) return std::filesystem::path(assetName);
   std::filesystem::path asset = folder / assetName;
   if (std::filesystem::is_regular_file(asset, ec)) return asset;

@@ -38,7 +38,7 @@ class LocalConsentForm : public ConsentForm {
       return;
     }
     ++S().shown;
-    Engine& engine = Engine::Current();
+    Engine& engine = Engine::current();
     engine.BeginBuild();
     GameObject* root =
         ui_build::MakeCanvas(kConsentFormName, nullptr, {800, 600}, 0.5f, 900)->gameObject();
@@ -58,7 +58,7 @@ class LocalConsentForm : public ConsentForm {
     auto answer = [form, dismissed](ConsentChoice choice) {
       if (!form) return;  // answered already
       S().answered = choice;
-      if (PlayerPrefs::Current()) {
+      if (PlayerPrefs::current()) {
         PlayerPrefs::SetInt(kConsentChoiceKey, static_cast<int>(choice));
       }
       Log::Info(std::string("consent: the user ") +
@@ -113,18 +113,18 @@ void ConsentInformation::LoadForm(FormLoaded done) {
   });
 }
 
-ConsentStatus ConsentInformation::Status() {
+ConsentStatus ConsentInformation::status() {
   if (!S().updated) return ConsentStatus::Unknown;
   const ConsentStatus status = ServiceConfig::services().consentStatus;
-  if (status == ConsentStatus::Required && Choice() != ConsentChoice::None) {
+  if (status == ConsentStatus::Required && choice() != ConsentChoice::None) {
     return ConsentStatus::Obtained;
   }
   return status;
 }
 
-ConsentChoice ConsentInformation::Choice() {
+ConsentChoice ConsentInformation::choice() {
   if (S().answered != ConsentChoice::None) return S().answered;
-  if (!PlayerPrefs::Current() || !PlayerPrefs::HasKey(kConsentChoiceKey)) return ConsentChoice::None;
+  if (!PlayerPrefs::current() || !PlayerPrefs::HasKey(kConsentChoiceKey)) return ConsentChoice::None;
   const int stored = PlayerPrefs::GetInt(kConsentChoiceKey, 0);
   if (stored == static_cast<int>(ConsentChoice::Agreed)) return ConsentChoice::Agreed;
   if (stored == static_cast<int>(ConsentChoice::Declined)) return ConsentChoice::Declined;
@@ -138,8 +138,8 @@ void ConsentInformation::Reset() { S() = ConsentState{}; }
 
 AdRequest DefaultAdRequest() {
   AdRequest request;
-  const ConsentChoice choice = ConsentInformation::Choice();
-  const bool noConsentNeeded = ConsentInformation::Status() == ConsentStatus::NotRequired;
+  const ConsentChoice choice = ConsentInformation::choice();
+  const bool noConsentNeeded = ConsentInformation::status() == ConsentStatus::NotRequired;
   request.nonPersonalizedAds =
       !(choice == ConsentChoice::Agreed || (choice == ConsentChoice::None && noConsentNeeded));
   return request;

@@ -49,8 +49,8 @@ class ConsentInformation {
   static bool IsConsentFormAvailable();  // after a successful Update
   static void LoadForm(FormLoaded done);
   // Unknown before an update; "obtained" once the user answered where consent is required.
-  static ConsentStatus Status();
-  static ConsentChoice Choice();  // this run's answer, else the stored one
+  static ConsentStatus status();
+  static ConsentChoice choice();  // this run's answer, else the stored one
   static int formsShown();  // how many forms went up (tests)
   // Back to the settings' status, no update made (tests, a new run). The stored answer
   // stays: it belongs to the player.

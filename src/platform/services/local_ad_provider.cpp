@@ -163,7 +163,7 @@ const ClassState kProviderState{ClassSingleton(
 
 }  // namespace
 
-RewardedVideoProvider& AdServices::Rewarded() {
+RewardedVideoProvider& AdServices::rewarded() {
   if (R().installed) return *R().installed;
   if (!R().local) {
     R().local = std::make_unique<LocalRewardedVideoProvider>(ServiceConfig::services());

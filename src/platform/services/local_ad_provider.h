@@ -39,8 +39,8 @@ class LocalRewardedVideoProvider : public RewardedVideoProvider {
   // Every load's request, in order (main thread, as the loads are asked for).
   const std::vector<AdRequest>& requests() const { return requests_; }
   // True while called from this provider's thread (tests check where reports arrive).
-  bool OnProviderThread() const { return thread_->IsServiceThread(); }
-  std::size_t PendingCount() const { return thread_->PendingCount(); }
+  bool onProviderThread() const { return thread_->IsServiceThread(); }
+  std::size_t pendingCount() const { return thread_->pendingCount(); }
 
  private:
   ServiceSettings settings_;

@@ -72,7 +72,7 @@ void OS::OpenURL(const std::string& url) {
   if (S().opener && !S().opener(url)) Log::Warning("could not open " + url);
 }
 
-const std::vector<std::string>& OS::OpenedLinks() { return S().links; }
+const std::vector<std::string>& OS::openedLinks() { return S().links; }
 void OS::ClearOpenedLinks() { S().links.clear(); }
 void OS::SetOpener(std::function<bool(const std::string&)> opener) {
   S().opener = std::move(opener);
@@ -118,7 +118,7 @@ bool OS::IsAppInstalled(const std::string& packageId) {
   return std::find(list.begin(), list.end(), packageId) != list.end();
 }
 
-bool OS::InternetReachable() {
+bool OS::internetReachable() {
   return S().reachable ? *S().reachable : ServiceConfig::services().network;
 }
 

@@ -19,7 +19,7 @@ class OS {
  public:
   // Opens an address in the browser, store or mail application.
   static void OpenURL(const std::string& url);
-  static const std::vector<std::string>& OpenedLinks();
+  static const std::vector<std::string>& openedLinks();
   static void ClearOpenedLinks();
   // How links are really opened (the desktop back-end sets one; headless runs none).
   static void SetOpener(std::function<bool(const std::string&)> opener);
@@ -40,7 +40,7 @@ class OS {
   // package id, as the phone's package query does.
   static bool IsAppInstalled(const std::string& packageId);
   // False when the device reports that the internet is not reachable.
-  static bool InternetReachable();
+  static bool internetReachable();
   // Test and tool overrides of the settings; nullopt goes back to the settings.
   static void SetInstalledApps(std::optional<std::vector<std::string>> packages);
   static void SetInternetReachable(std::optional<bool> reachable);

@@ -75,7 +75,7 @@ class AdServices {
  public:
   // The installed provider, else the local one (made from the product settings on first
   // use and kept until Reset).
-  static RewardedVideoProvider& Rewarded();
+  static RewardedVideoProvider& rewarded();
   static void Install(RewardedVideoProvider* provider);  // null: back to the local one
   // Drops the local provider (its thread ends); tests call this between worlds.
   static void Reset();

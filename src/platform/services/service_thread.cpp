@@ -111,7 +111,7 @@ void ServiceThread::After(double delaySeconds, std::function<void()> work) {
   core_->PostTick();
 }
 
-std::size_t ServiceThread::PendingCount() const { return core_->scheduled.size(); }
+std::size_t ServiceThread::pendingCount() const { return core_->scheduled.size(); }
 
 bool ServiceThread::IsServiceThread() const {
   return std::this_thread::get_id() == core_->serviceId.load();

@@ -24,7 +24,7 @@ class ServiceThread {
   // Main thread: run `work` on the service thread once `delaySeconds` have passed (0: at
   // the start of the next frame). Work due together runs in the order it was scheduled.
   void After(double delaySeconds, std::function<void()> work);
-  std::size_t PendingCount() const;  // scheduled, not yet run
+  std::size_t pendingCount() const;  // scheduled, not yet run
   bool IsServiceThread() const;      // the calling thread is this service thread
 
   struct Core;

@@ -14,15 +14,15 @@
 namespace lw {
 namespace {
 
-Ref<VideoBreak> current;
+Ref<VideoBreak> shown;
 
-const ClassState kBreakState{ClassField("VideoBreak current", current)};
+const ClassState kBreakState{ClassField("VideoBreak current", shown)};
 
 }  // namespace
 
 VideoBreak* VideoBreak::Show(const VideoCard& card, float seconds,
                              std::function<void(bool earned)> onEnd) {
-  Engine& engine = Engine::Current();
+  Engine& engine = Engine::current();
   engine.BeginBuild();
   // Sorted over every game canvas.
   GameObject* root =
@@ -62,11 +62,11 @@ VideoBreak* VideoBreak::Show(const VideoCard& card, float seconds,
   self->WriteCountdown();
   engine.DontDestroyOnLoad(root);
   engine.EndBuild();
-  current = self;
+  shown = self;
   return self;
 }
 
-VideoBreak* VideoBreak::Current() { return current.get(); }
+VideoBreak* VideoBreak::current() { return shown.get(); }
 
 void VideoBreak::Start() {
   savedTimeScale_ = Time::timeScale();
@@ -101,7 +101,7 @@ void VideoBreak::End(bool earned) {
   if (ended_) return;
   ended_ = true;
   if (suspended_) Time::SetTimeScale(savedTimeScale_);
-  if (current == this) current = nullptr;
+  if (shown == this) shown = nullptr;
   auto done = std::move(onEnd);
   onEnd = nullptr;
   if (done) done(earned);

@@ -28,7 +28,7 @@ class VideoBreak : public Behaviour {
   // Builds the break (kept across scene loads) and starts it.
   static VideoBreak* Show(const VideoCard& card, float seconds,
                           std::function<void(bool earned)> onEnd);
-  static VideoBreak* Current();  // the break on screen, if any
+  static VideoBreak* current();  // the break on screen, if any
 
   void Close();  // the close control: ends without the reward
 

@@ -20,7 +20,7 @@ const ClassState kClockState{ClassSingleton(
 
 }  // namespace
 
-WallClock::TimePoint WallClock::Now() {
+WallClock::TimePoint WallClock::now() {
   return Fixed() ? *Fixed() : std::chrono::system_clock::now();
 }
 

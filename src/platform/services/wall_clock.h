@@ -14,7 +14,7 @@ class WallClock {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
 
-  static TimePoint Now();  // the set time, else the system clock
+  static TimePoint now();  // the set time, else the system clock
   static void SetForTests(std::optional<TimePoint> now);
   static void AdvanceForTests(std::chrono::seconds by);  // the set time moves on
 

@@ -18,7 +18,7 @@ bool MemoryStore::Commit(const std::vector<StoreChange>& changes) {
   return true;
 }
 
-std::string MemoryStore::LastError() const {
+std::string MemoryStore::lastError() const {
   return failCommits_ ? "commits are set to fail" : std::string();
 }
 

@@ -19,15 +19,15 @@ class MemoryStore : public StoreBackend {
   bool Load(std::map<std::string, StoreValue>& out) override;
   bool Commit(const std::vector<StoreChange>& changes) override;
   std::string Describe() const override { return "memory"; }
-  std::string LastError() const override;
+  std::string lastError() const override;
   bool CanWrite() const override { return !failCommits_; }
 
   // While set, every commit fails and writes nothing (a full or read-only disk).
   void SetFailCommits(bool fail) { failCommits_ = fail; }
 
-  int CommitCount() const { return commits_; }  // successful commits
-  int FailedCommitCount() const { return failedCommits_; }
-  const std::map<std::string, StoreValue>& Data() const { return data_; }  // what is "on disk"
+  int commitCount() const { return commits_; }  // successful commits
+  int failedCommitCount() const { return failedCommits_; }
+  const std::map<std::string, StoreValue>& data() const { return data_; }  // what is "on disk"
 
  private:
   std::map<std::string, StoreValue> data_;

@@ -48,13 +48,13 @@ class SqliteStore : public StoreBackend {
   // One transaction: all changes or none.
   bool Commit(const std::vector<StoreChange>& changes) override;
   std::string Describe() const override;
-  std::string LastError() const override { return lastError_; }
-  std::filesystem::path MovedAsidePath() const override { return movedAside_; }
+  std::string lastError() const override { return lastError_; }
+  std::filesystem::path movedAsidePath() const override { return movedAside_; }
 
   bool CanWrite() const override { return db_ != nullptr && !readOnly_; }
 
   bool IsOpen() const { return db_ != nullptr; }
-  const std::filesystem::path& File() const { return file_; }
+  const std::filesystem::path& file() const { return file_; }
 
  private:
   enum class OpenResult { Ok, Unreadable, Unavailable };

@@ -140,7 +140,7 @@ struct Store::Writer {
       lock.unlock();
       // The only place the medium is touched from now on.
       const bool committed = backend.Commit(changes);
-      std::string why = committed ? std::string() : backend.LastError();
+      std::string why = committed ? std::string() : backend.lastError();
       const bool writable = backend.CanWrite();
       lock.lock();
       ok = committed;
@@ -158,7 +158,7 @@ Store::Store(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend
   if (!backend_->Load(cache_)) {
     loaded_ = false;
     Log::Error("saved state: could not read " + backend_->Describe() + " (" +
-               backend_->LastError() + "); starting with " + std::to_string(cache_.size()) +
+               backend_->lastError() + "); starting with " + std::to_string(cache_.size()) +
                " keys");
     return;
   }
@@ -166,8 +166,8 @@ Store::Store(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend
 }
 
 Store::~Store() {
-  if (PlayerPrefs::Current() == this) PlayerPrefs::Install(nullptr);
-  if (PendingChanges() != 0 && !Flush()) {
+  if (PlayerPrefs::current() == this) PlayerPrefs::Install(nullptr);
+  if (pendingChanges() != 0 && !Flush()) {
     Log::Error("saved state: " + std::to_string(queue_.size()) +
                " changes could not be written to " + backend_->Describe() + " before closing");
   }
@@ -276,7 +276,7 @@ bool Store::CommitQueue() {
     queue_.clear();
     queuedAt_.clear();
   }
-  Outcome(ok, ok ? std::string() : backend_->LastError());
+  Outcome(ok, ok ? std::string() : backend_->lastError());
   return ok;
 }
 
@@ -338,7 +338,7 @@ void Store::Outcome(bool ok, const std::string& why) {
   }
 }
 
-StoreHealth Store::Health() const {
+StoreHealth Store::health() const {
   if (!loaded_) return StoreHealth::NotSaved;
   // In the background the medium belongs to the writer: its last answer is used instead.
   const bool canWrite = writer_ ? canWrite_ : backend_->CanWrite();
@@ -401,6 +401,6 @@ void PlayerPrefs::DeleteAll() { Target().DeleteAll(); }
 bool PlayerPrefs::Save() { return Target().Flush(); }
 
 void PlayerPrefs::Install(Store* store) { gInstalled = store; }
-Store* PlayerPrefs::Current() { return gInstalled; }
+Store* PlayerPrefs::current() { return gInstalled; }
 
 }  // namespace lw

@@ -81,9 +81,9 @@ class StoreBackend {
   // Where the values live, for log lines and dumps ("sqlite /home/x/leanway.db").
   virtual std::string Describe() const = 0;
   // Why the last Load or Commit failed, if the medium knows.
-  virtual std::string LastError() const { return {}; }
+  virtual std::string lastError() const { return {}; }
   // Where an unreadable file found at open was moved to; empty if none was.
-  virtual std::filesystem::path MovedAsidePath() const { return {}; }
+  virtual std::filesystem::path movedAsidePath() const { return {}; }
   // False while a commit cannot succeed (the medium is only readable for now).
   virtual bool CanWrite() const { return true; }
 };
@@ -125,7 +125,7 @@ class Store : public EngineSystem {
   // played. Reads are unchanged (the cache is the main thread's). Calling it again does
   // nothing.
   void CommitInBackground();
-  bool CommitsInBackground() const { return writer_ != nullptr; }
+  bool commitsInBackground() const { return writer_ != nullptr; }
 
   // Commits the queued writes (one transaction); retried here each frame after a failure.
   void EndFrame() override;
@@ -136,21 +136,21 @@ class Store : public EngineSystem {
   // kill the process from there on without another frame.
   void OnAppEvent(AppEvent event) override;
 
-  const std::map<std::string, StoreValue>& Entries() const { return cache_; }  // sorted by key
+  const std::map<std::string, StoreValue>& entries() const { return cache_; }  // sorted by key
   // Keys written or erased by this process since start (for the run summary).
-  const std::set<std::string>& WrittenKeys() const { return writtenKeys_; }
+  const std::set<std::string>& writtenKeys() const { return writtenKeys_; }
   // Changes not yet known to be written: queued, or handed to the writer and not finished.
-  std::size_t PendingChanges() const { return queue_.size() + inFlight_; }
+  std::size_t pendingChanges() const { return queue_.size() + inFlight_; }
   // True while the last commit attempt failed (values are kept in memory meanwhile).
-  bool Failing() const { return failing_; }
+  bool failing() const { return failing_; }
   // For a warning on screen: Retrying while commits fail or cannot be made yet, NotSaved
   // when the initial load failed.
-  StoreHealth Health() const;
+  StoreHealth health() const;
 
   // The medium; while committing in the background only its Describe and
   // MovedAsidePath may be used from the main thread.
-  StoreBackend& Backend() { return *backend_; }
-  const StoreBackend& Backend() const { return *backend_; }
+  StoreBackend& backend() { return *backend_; }
+  const StoreBackend& backend() const { return *backend_; }
 
   struct Writer;
 
@@ -198,7 +198,7 @@ class PlayerPrefs {
 
   // Not owned; nullptr uninstalls. A store uninstalls itself when destroyed.
   static void Install(Store* store);
-  static Store* Current();  // the installed store, or nullptr
+  static Store* current();  // the installed store, or nullptr
 };
 
 }  // namespace lw

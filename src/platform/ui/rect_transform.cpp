@@ -107,7 +107,7 @@ float Canvas::ScaleFactorFor(glm::vec2 screen) const {
   return std::exp2(logW + (logH - logW) * match);
 }
 
-std::vector<Canvas*> Canvas::ActiveCanvases() {
+std::vector<Canvas*> Canvas::activeCanvases() {
   auto& list = CanvasList();
   std::erase_if(list, [](const Ref<Canvas>& c) { return !c; });
   std::vector<Canvas*> out;

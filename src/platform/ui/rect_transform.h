@@ -125,7 +125,7 @@ class Canvas final : public Behaviour {
   float scaleFactor() const { return scaleFactor_; }  // as of the last layout
 
   // Enabled canvases on active objects, in activation order (the UI system sorts them).
-  static std::vector<Canvas*> ActiveCanvases();
+  static std::vector<Canvas*> activeCanvases();
 
  protected:
   void OnEnable() override;

@@ -78,11 +78,11 @@ const SpritePicture* SpriteRegistry::Lookup(std::string_view name) {
   return nullptr;
 }
 
-std::vector<std::string> SpriteRegistry::UnknownNames() { return Unknown(); }
+std::vector<std::string> SpriteRegistry::unknownNames() { return Unknown(); }
 
 std::uint64_t SpriteRegistry::generation() { return spriteGeneration; }
 
-std::vector<std::string> SpriteRegistry::Names() {
+std::vector<std::string> SpriteRegistry::names() {
   std::vector<std::string> out;
   for (const auto& [name, picture] : Pictures()) out.push_back(name);
   for (const auto& [name, paint] : Painters()) out.push_back(name);

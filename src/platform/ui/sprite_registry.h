@@ -37,10 +37,10 @@ class SpriteRegistry {
   // name is a plain rectangle on purpose and returns null quietly.
   static const SpritePicture* Lookup(std::string_view name);
   // The names Lookup has reported, in the order first asked for.
-  static std::vector<std::string> UnknownNames();
+  static std::vector<std::string> unknownNames();
   // Grows each time a picture is registered (renderers re-upload on change).
   static std::uint64_t generation();
-  static std::vector<std::string> Names();  // painted or not
+  static std::vector<std::string> names();  // painted or not
 };
 
 }  // namespace lw

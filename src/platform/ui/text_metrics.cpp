@@ -87,7 +87,7 @@ std::vector<std::vector<std::uint32_t>> BreakLines(const std::vector<std::uint32
   return lines;
 }
 
-bool TextMetrics::Available() { return UiFontFace(kUiFaceRegular) != nullptr; }
+bool TextMetrics::available() { return UiFontFace(kUiFaceRegular) != nullptr; }
 
 int TextMetrics::FaceInUse(int face) {
   const FontFace* used = UiFontFace(face);
@@ -130,7 +130,7 @@ glm::vec2 TextMetrics::Measure(const std::string& text, const TextStyle& style, 
 
 int TextMetrics::FitSize(const std::string& text, const TextStyle& style, glm::vec2 box,
                          int minPx) {
-  if (text.empty() || box.x < 1 || box.y < 1 || !Available()) return style.px;
+  if (text.empty() || box.x < 1 || box.y < 1 || !available()) return style.px;
   minPx = std::clamp(minPx, 1, std::max(1, style.px));
   // Texts and rects change rarely; the same question comes every frame.
   static std::map<FitKey, int> cache;

@@ -43,7 +43,7 @@ struct TextStyle {
 
 class TextMetrics {
  public:
-  static bool Available();  // the regular face could be read
+  static bool available();  // the regular face could be read
   // Advance of `cp` followed by `next` (0: none) at `px`, kerning included.
   static float Advance(bool bold, int px, std::uint32_t cp, std::uint32_t next);
   static float AdvanceOn(int face, int px, std::uint32_t cp, std::uint32_t next);

@@ -111,7 +111,7 @@ bool Selectable::IsInteractable() const {
   return true;
 }
 
-glm::vec4 Selectable::StateTint() const {
+glm::vec4 Selectable::stateTint() const {
   if (!IsInteractable()) return colors.disabledColor;
   if (pressed_) return colors.pressedColor;
   if (hovered_) return colors.highlightedColor;
@@ -119,12 +119,12 @@ glm::vec4 Selectable::StateTint() const {
   return colors.normalColor;
 }
 
-Graphic* Selectable::TargetGraphic() const {
+Graphic* Selectable::tintedGraphic() const {
   if (Graphic* g = targetGraphic.get()) return g;
   return GetComponent<Graphic>();
 }
 
-std::vector<Selectable*> Selectable::AllActive() {
+std::vector<Selectable*> Selectable::allActive() {
   auto& list = SelectableList();
   std::erase_if(list, [](const Ref<Selectable>& s) { return !s; });
   std::vector<Selectable*> out;
@@ -297,13 +297,13 @@ ScrollGeometry Measure(RectTransform* view, RectTransform* content) {
 
 }  // namespace
 
-RectTransform* ScrollRect::ViewRect() const {
+RectTransform* ScrollRect::viewRect() const {
   if (RectTransform* v = viewport.get()) return v;
   return GetComponent<RectTransform>();
 }
 
 glm::vec2 ScrollRect::normalizedPosition() const {
-  const ScrollGeometry g = Measure(ViewRect(), content.get());
+  const ScrollGeometry g = Measure(viewRect(), content.get());
   if (!g.ok) return glm::vec2(0.0f);
   const glm::vec2 hidden = g.content.size() - g.view.size();
   glm::vec2 n(0.0f);
@@ -315,7 +315,7 @@ glm::vec2 ScrollRect::normalizedPosition() const {
 
 void ScrollRect::SetNormalizedPosition(glm::vec2 position) {
   RectTransform* c = content.get();
-  const ScrollGeometry g = Measure(ViewRect(), c);
+  const ScrollGeometry g = Measure(viewRect(), c);
   if (!g.ok) return;
   const glm::vec2 hidden = g.content.size() - g.view.size();
   glm::vec2 shift(0.0f);
@@ -325,7 +325,7 @@ void ScrollRect::SetNormalizedPosition(glm::vec2 position) {
     shift[a] = wantMin - g.content.min[a];
   }
   // Viewport units to the content's parent units (the same when content is its child).
-  const glm::vec3 vs = ViewRect()->transform()->lossyScale();
+  const glm::vec3 vs = viewRect()->transform()->lossyScale();
   Transform* parent = c->transform()->parent();
   const glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
   if (ps.x != 0 && ps.y != 0) shift *= glm::vec2(vs.x / ps.x, vs.y / ps.y);
@@ -366,7 +366,7 @@ void ScrollRect::OnEndDrag(const PointerEventData&) {}
 void ScrollRect::UpdateBounds() {
   HookScrollbars();
   RectTransform* c = content.get();
-  const ScrollGeometry g = Measure(ViewRect(), c);
+  const ScrollGeometry g = Measure(viewRect(), c);
   if (!g.ok) return;
   // Keep the view inside the content on each axis it scrolls; a content that fits stays.
   const glm::vec2 hidden = g.content.size() - g.view.size();
@@ -377,7 +377,7 @@ void ScrollRect::UpdateBounds() {
     if (g.content.max[a] < g.view.max[a]) shift[a] = g.view.max[a] - g.content.max[a];
   }
   if (shift != glm::vec2(0.0f)) {
-    const glm::vec3 vs = ViewRect()->transform()->lossyScale();
+    const glm::vec3 vs = viewRect()->transform()->lossyScale();
     Transform* parent = c->transform()->parent();
     const glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
     if (ps.x != 0 && ps.y != 0) c->MoveBy(shift * glm::vec2(vs.x / ps.x, vs.y / ps.y));

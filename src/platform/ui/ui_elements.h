@@ -178,12 +178,12 @@ class Selectable : public Behaviour,
   bool isSelected() const { return selected_; }
   bool isHovered() const { return hovered_; }  // the mouse is over it (the UI system says)
   // The tint for the current state.
-  glm::vec4 StateTint() const;
+  glm::vec4 stateTint() const;
   // The graphic tinted by state (targetGraphic, else a Graphic on this object).
-  Graphic* TargetGraphic() const;
+  Graphic* tintedGraphic() const;
 
   // Running selectables, in the order they became active.
-  static std::vector<Selectable*> AllActive();
+  static std::vector<Selectable*> allActive();
 
   void OnPointerDown(const PointerEventData& eventData) override;
   void OnPointerUp(const PointerEventData& eventData) override;
@@ -334,7 +334,7 @@ class ScrollRect : public Behaviour,
   // Keeps the content within bounds and the scroll bars in step (layout calls this).
   void UpdateBounds();
   void HookScrollbars();  // listens to linked bars once each
-  RectTransform* ViewRect() const;
+  RectTransform* viewRect() const;
   glm::vec2 dragStartContent_{0.0f};
   glm::vec2 dragStartPointer_{0.0f};
   glm::vec2 lastNormalized_{-1.0f};

@@ -98,7 +98,7 @@ class ISubmitHandler {
 };
 
 // The current selection and navigation switches. The UI system owns one and makes it
-// current; Current() is null when no UI system runs.
+// current; current() is null when no UI system runs.
 //
 // Navigation: the arrow keys (the gamepad d-pad arrives as arrows) move the selection to
 // the nearest active, interactable selectable in that direction (or along a selectable's
@@ -110,7 +110,7 @@ class ISubmitHandler {
 // when it pressed no selectable. The selection made by keys draws a highlight frame.
 class EventSystem {
  public:
-  static EventSystem* Current();
+  static EventSystem* current();
 
   GameObject* currentSelectedGameObject() const { return selected_.get(); }
   // Deselects the old one and selects `go` (null clears). Sends Deselect/Select.

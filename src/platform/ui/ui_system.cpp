@@ -26,7 +26,7 @@ class UiLayout {
   // Root canvases (not under another canvas), bottom first.
   static std::vector<Canvas*> RootCanvases() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : Canvas::ActiveCanvases()) {
+    for (Canvas* c : Canvas::activeCanvases()) {
       bool nested = false;
       for (Transform* t = c->transform()->parent(); t && !nested; t = t->parent()) {
         if (auto* other = t->gameObject()->GetComponent<Canvas>(); other && other->enabled())
@@ -317,13 +317,13 @@ std::vector<UiDrawItem> CollectUiDrawList(int targetWidth, int targetHeight) {
 
   std::unordered_map<const Graphic*, glm::vec4> tints;
   RectTransform* hoverFrame = nullptr;  // a hovered selectable whose face is clear
-  for (Selectable* s : Selectable::AllActive()) {
-    Graphic* g = s->TargetGraphic();
-    if (g) tints[g] = s->StateTint();
+  for (Selectable* s : Selectable::allActive()) {
+    Graphic* g = s->tintedGraphic();
+    if (g) tints[g] = s->stateTint();
     if (s->isHovered() && s->IsInteractable() && (!g || g->drawnAlpha() < 0.1f))
       hoverFrame = s->GetComponent<RectTransform>();
   }
-  EventSystem* events = EventSystem::Current();
+  EventSystem* events = EventSystem::current();
   GameObject* highlighted =
       events && events->selectionFromNavigation() ? events->currentSelectedGameObject() : nullptr;
   if (highlighted && !UsableSelectable(highlighted)) highlighted = nullptr;
@@ -455,7 +455,7 @@ std::vector<Button*> UiSystem::FindPressableButtons(std::string_view objectName)
   std::vector<Button*> out;
   std::vector<GameObject*> order;
   UiLayout::Walk([&](const UiLayout::Visit& v) { order.push_back(v.graphic->gameObject()); });
-  std::vector<Selectable*> all = Selectable::AllActive();
+  std::vector<Selectable*> all = Selectable::allActive();
   auto rank = [&](Selectable* s) -> long {
     for (long i = static_cast<long>(order.size()) - 1; i >= 0; --i) {
       if (order[static_cast<std::size_t>(i)] == s->gameObject()) return i;
@@ -512,7 +512,7 @@ void UiSystem::Tap(glm::vec2 position) {
 
 // --- The system ----------------------------------------------------------------------
 
-EventSystem* EventSystem::Current() { return currentUi ? &currentUi->eventSystem() : nullptr; }
+EventSystem* EventSystem::current() { return currentUi ? &currentUi->eventSystem() : nullptr; }
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
   if (selected_.get() == go) return;
@@ -533,7 +533,7 @@ UiSystem::~UiSystem() {
   if (currentUi == this) currentUi = nullptr;
 }
 
-UiSystem* UiSystem::Current() { return currentUi; }
+UiSystem* UiSystem::current() { return currentUi; }
 
 void UiSystem::Layout() { UiLayout::LayoutAll(); }
 
@@ -551,7 +551,7 @@ void UiSystem::Dispatch() {
 }
 
 void UiSystem::UpdateTextInput() {
-  if (!Input::Current()) return;
+  if (!Input::current()) return;
   // Only while the selected field is being edited: a field left selected after Enter
   // should not keep a phone's keyboard up.
   bool editing = false;
@@ -566,7 +566,7 @@ void UiSystem::UpdateTextInput() {
 GameObject* UiSystem::Raycast(glm::vec2 point) { return UiLayout::RaycastTop(point); }
 
 void UiSystem::RoutePointers() {
-  if (!Input::Current()) return;
+  if (!Input::current()) return;
   std::vector<int> seen;
   const int touches = Input::touchCount();
   events_.pointerOverAny_ = false;
@@ -727,7 +727,7 @@ void UiSystem::PointerUp(PointerState& p, glm::vec2 position, bool canceled) {
 }
 
 void UiSystem::Navigate() {
-  if (!events_.sendNavigationEvents || !Input::Current()) return;
+  if (!events_.sendNavigationEvents || !Input::current()) return;
   struct Arrow {
     KeyCode key;
     glm::vec2 dir;
@@ -789,7 +789,7 @@ void UiSystem::MoveSelection(glm::vec2 dir) {
     Selectable* best = nullptr;
     int bestOrder = std::numeric_limits<int>::min();
     glm::vec2 bestPos(0.0f);
-    for (Selectable* s : Selectable::AllActive()) {
+    for (Selectable* s : Selectable::allActive()) {
       if (!usable(s)) continue;
       RectTransform* rt = s->GetComponent<RectTransform>();
       const int order = rt->canvas()->sortingOrder;
@@ -831,7 +831,7 @@ void UiSystem::MoveSelection(glm::vec2 dir) {
     const UiRect r = rt->screenRect();
     const glm::vec2 start = r.center() + dir * (r.size() * 0.5f);
     float bestScore = 0;
-    for (Selectable* s : Selectable::AllActive()) {
+    for (Selectable* s : Selectable::allActive()) {
       if (s == from || s->gameObject() == current || !usable(s)) continue;
       const glm::vec2 c = s->GetComponent<RectTransform>()->screenRect().center();
       const glm::vec2 v = c - start;

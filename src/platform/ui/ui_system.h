@@ -54,7 +54,7 @@ class UiSystem final : public EngineSystem {
   UiSystem& operator=(const UiSystem&) = delete;
 
   // The one whose EventSystem is current (the last made), or null.
-  static UiSystem* Current();
+  static UiSystem* current();
 
   void Dispatch() override;
   void OnSceneLoaded() override;

@@ -25,7 +25,7 @@ std::optional<AppEvent> AppEventOf(const SDL_Event& e) {
 bool PostAppEventOf(const SDL_Event& e) {
   const std::optional<AppEvent> event = AppEventOf(e);
   if (!event) return false;
-  if (Engine::HasCurrent()) Engine::Current().PostAppEvent(*event);
+  if (Engine::HasCurrent()) Engine::current().PostAppEvent(*event);
   return true;
 }
 

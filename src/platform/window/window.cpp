@@ -120,7 +120,7 @@ double Window::refreshRate() const {
 
 void Window::HandleEvent(const SDL_Event& e) {
   if (const std::optional<AppEvent> app = AppEventOf(e)) {
-    if (Engine::HasCurrent()) Engine::Current().PostAppEvent(*app);
+    if (Engine::HasCurrent()) Engine::current().PostAppEvent(*app);
     if (EntersBackground(*app)) inBackground_ = true;
     if (EntersForeground(*app)) inBackground_ = false;
     if (*app == AppEvent::Terminating) closeRequested_ = true;
