@@ -74,8 +74,8 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/render/quality.h"
 #include "platform/render/scene_visuals.h"
-#include "testkit/virtual_display.h"
 #include "platform/window/window.h"
+#include "testkit/virtual_display.h"
 
 extern char** environ;
 
@@ -288,7 +288,8 @@ class RideFrontend : public lw::app::RunFrontend {
       glFinish();
     }
     const double frameMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+            .count();
     // As the game's loop does: the drawn frames' work steers the render scale.
     if (gate_.open) renderer_.FrameTook(frameMs / 1000);
     gate_.open = Draws(frames_ + 1);
@@ -373,7 +374,7 @@ void RainyNextRun(lw::Window& window, lw::GlRenderer& renderer, bool vr, const s
 
 struct RideFigures {
   double p50 = -1, p99 = -1;
-  Drawn mean, least;  // over the measured frames
+  Drawn mean, least;                      // over the measured frames
   double scaleP50 = -1, scaleLeast = -1;  // the render scale they drew at
 };
 
@@ -413,8 +414,9 @@ RideFigures RideLevel(lw::Window& window, bool vr, const std::string& dir, const
     std::printf("ride %s failed: %s\n", what, result.error.c_str());
     return {};
   }
-  RideFigures f{Percentile(frontend.ms, 0.5), Percentile(frontend.ms, 0.99), {}, {1 << 30, 1 << 30},
-                Percentile(frontend.scales, 0.5), Percentile(frontend.scales, 0.0)};
+  RideFigures f{
+      Percentile(frontend.ms, 0.5),     Percentile(frontend.ms, 0.99),   {}, {1 << 30, 1 << 30},
+      Percentile(frontend.scales, 0.5), Percentile(frontend.scales, 0.0)};
   double draws = 0, triangles = 0;
   for (const Drawn& d : frontend.drawn) {
     draws += d.draws;
@@ -906,8 +908,8 @@ std::vector<double> ChildMs(const char* self, const std::vector<std::string>& ar
 }
 
 struct StartFigures {
-  double cold = -1, warm = -1;  // ms, medians
-  double coldThen = -1, warmThen = -1;  // the child's second time, when it prints one
+  double cold = -1, warm = -1;            // ms, medians
+  double coldThen = -1, warmThen = -1;    // the child's second time, when it prints one
   double coldThird = -1, warmThird = -1;  // and its third
 };
 
@@ -1097,10 +1099,10 @@ int main(int argc, char** argv) {
   const RideFigures rv =
       part("ride") ? RideLevel(window, true, d, shots.empty() ? "" : shots + "/ride_vr.png", 1, 0)
                    : RideFigures{};
-  const RideFigures bm =
-      part("ride") ? RideLevel(window, false, d, shots.empty() ? "" : shots + "/busy.png",
-                               busySeed, busyFrom)
-                   : RideFigures{};
+  const RideFigures bm = part("ride")
+                             ? RideLevel(window, false, d, shots.empty() ? "" : shots + "/busy.png",
+                                         busySeed, busyFrom)
+                             : RideFigures{};
   const RideFigures bv =
       part("ride") ? RideLevel(window, true, d, shots.empty() ? "" : shots + "/busy_vr.png",
                                busySeed, busyFrom)
@@ -1144,10 +1146,12 @@ int main(int argc, char** argv) {
     });
   }
   // The two back-ends, each in a child of its own: the same code, one after the other.
-  const BackendFigures onGl =
-      part("backends") ? TimeBackend(argv[0], false, d + "/gl", busySeed, busyFrom) : BackendFigures{};
-  const BackendFigures onGles =
-      part("backends") ? TimeBackend(argv[0], true, d + "/gles", busySeed, busyFrom) : BackendFigures{};
+  const BackendFigures onGl = part("backends")
+                                  ? TimeBackend(argv[0], false, d + "/gl", busySeed, busyFrom)
+                                  : BackendFigures{};
+  const BackendFigures onGles = part("backends")
+                                    ? TimeBackend(argv[0], true, d + "/gles", busySeed, busyFrom)
+                                    : BackendFigures{};
   const MemoryFigures memory =
       part("memory") ? TimeMemory(argv[0], d + "/memory", memoryMinutes, memoryDrawEvery)
                      : MemoryFigures{};
@@ -1265,10 +1269,9 @@ int main(int argc, char** argv) {
       memory.peakKb, rssFirst, rssLast, fv.peakKb,
       Ratio(static_cast<double>(memory.peakKb), static_cast<double>(fv.peakKb)), menu.mainP50,
       menu.mainP99, menu.garageP50, menu.garageP99, splash.cold, splash.warm, splash.coldThen,
-      splash.warmThen, warmedRide.cold - warmedRide.coldThen,
-      warmedRide.warm - warmedRide.warmThen, bm.scaleP50, bv.scaleP50, splash.coldThird,
-      splash.warmThird, onGl.mono.p50, onGl.mono.p99, onGl.vr.p50, onGl.vr.p99, onGl.busy.p50,
-      onGl.busy.p99, onGles.mono.p50, onGles.mono.p99, onGles.vr.p50, onGles.vr.p99,
-      onGles.busy.p50, onGles.busy.p99);
+      splash.warmThen, warmedRide.cold - warmedRide.coldThen, warmedRide.warm - warmedRide.warmThen,
+      bm.scaleP50, bv.scaleP50, splash.coldThird, splash.warmThird, onGl.mono.p50, onGl.mono.p99,
+      onGl.vr.p50, onGl.vr.p99, onGl.busy.p50, onGl.busy.p99, onGles.mono.p50, onGles.mono.p99,
+      onGles.vr.p50, onGles.vr.p99, onGles.busy.p50, onGles.busy.p99);
   return 0;
 }

@@ -250,10 +250,9 @@ int main(int argc, char** argv) {
   }
   const double phys50 = Percentile(physics, 0.50), phys99 = Percentile(physics, 0.99);
   const double simulated = static_cast<double>(timing.us.size()) / 60.0;
-  const double meanTraffic =
-      timing.trafficSamples ? static_cast<double>(timing.trafficSum) /
-                                  static_cast<double>(timing.trafficSamples)
-                            : 0;
+  const double meanTraffic = timing.trafficSamples ? static_cast<double>(timing.trafficSum) /
+                                                         static_cast<double>(timing.trafficSamples)
+                                                   : 0;
   std::printf(
       "%s, %.0f s of game time in %.1f s: %zu frames, most live objects %zu, live traffic %.0f "
       "on average\n",

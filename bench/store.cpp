@@ -111,10 +111,12 @@ int main(int argc, char** argv) {
   const double bgRoundMedian = Percentile(onWriter.roundUs, 0.5);
   std::printf("store: %d frames (60 fps) of %d writes + end of frame in %s\n", kRounds, kWrites,
               dir.string().c_str());
-  std::printf("  commit on the main thread: median %.1f us  p95 %.1f us  (%.3f / %.3f of a frame)\n",
-              median, p95, median / kFrameBudgetUs, p95 / kFrameBudgetUs);
-  std::printf("  on the writer thread, what the frame waits: median %.1f us  p95 %.1f us  max %.1f us\n",
-              bgMedian, bgP95, bgMax);
+  std::printf(
+      "  commit on the main thread: median %.1f us  p95 %.1f us  (%.3f / %.3f of a frame)\n",
+      median, p95, median / kFrameBudgetUs, p95 / kFrameBudgetUs);
+  std::printf(
+      "  on the writer thread, what the frame waits: median %.1f us  p95 %.1f us  max %.1f us\n",
+      bgMedian, bgP95, bgMax);
   std::printf("  writes + end of frame median: %.1f us main thread, %.1f us writer thread\n",
               roundMedian, bgRoundMedian);
   std::printf(

@@ -17,9 +17,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/runtime.h"
 #include "bench_cpus.h"
 #include "framework/pref_keys.h"
-#include "app/runtime.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/game_object.h"

@@ -112,10 +112,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                                 "Drive the run from a script (format below)")
                      ->check(CLI::ExistingFile.description(""))
                      ->type_name("FILE");
-  auto* dataDir = app.add_option("--data-dir", options.run.dataDir,
-                 "Keep the saved state, logs and analytics in DIR (also $LEANWAY_DATA_DIR), so "
-                 "runs never touch a player's data")
-      ->type_name("DIR");
+  auto* dataDir =
+      app.add_option("--data-dir", options.run.dataDir,
+                     "Keep the saved state, logs and analytics in DIR (also $LEANWAY_DATA_DIR), so "
+                     "runs never touch a player's data")
+          ->type_name("DIR");
   auto* seed = app.add_option("--seed", options.run.seed,
                               "Seed the random source, so a seed reproduces a run (default " +
                                   std::to_string(kDefaultSeed) + ")")

@@ -22,9 +22,9 @@ namespace lw::app {
 struct Options {
   bool headless = false;
   bool dumpStore = false;
-  bool timed = false;      // --seconds or --script was given
-  std::string screenshot;  // --screenshot: the window's last frame as a PNG
-  bool gles = false;       // --gles (or LEANWAY_GLES=1): an OpenGL ES 3.0 context
+  bool timed = false;              // --seconds or --script was given
+  std::string screenshot;          // --screenshot: the window's last frame as a PNG
+  bool gles = false;               // --gles (or LEANWAY_GLES=1): an OpenGL ES 3.0 context
   int width = 1280, height = 720;  // --size WxH: the window (headless: the screen)
   RunOptions run;
 };

@@ -100,7 +100,7 @@ class DesktopFrontend : public RunFrontend {
 
 DesktopStage::DesktopStage(const WindowOptions& window, const std::string& firstScene) {
   sounds_ = firstScene.rfind("Level", 0) == 0 ? PrepareRideSoundsInBackground()
-                                               : PrepareMenuSoundsInBackground();
+                                              : PrepareMenuSoundsInBackground();
   // Neither thread touches the other's state, and the art's libraries are left alone here
   // until its thread has finished.
   lw::JoiningThread artBuild(art::RegisterArt);

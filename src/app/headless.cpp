@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -17,9 +17,9 @@
 #include "app/runtime.h"
 #include "app/save_move.h"
 #include "app/script.h"
+#include "framework/pref_keys.h"
 #include "menus/first_run.h"
 #include "menus/settings_menu.h"
-#include "framework/pref_keys.h"
 #include "platform/core/data_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -148,8 +148,7 @@ std::string DumpSummary(const nlohmann::ordered_json& summary) {
 }
 
 RunResult RunHeadless(const RunOptions& options) {
-  std::vector<SceneDef> buildOrder =
-      options.buildOrder.empty() ? BuildOrder() : options.buildOrder;
+  std::vector<SceneDef> buildOrder = options.buildOrder.empty() ? BuildOrder() : options.buildOrder;
   if (buildOrder.empty()) return Refuse("there are no scenes to run");
   ParseContext parseContext;
   for (const SceneDef& def : buildOrder) parseContext.sceneNames.push_back(def.name);

@@ -17,15 +17,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/core/scene.h"
 #include "framework/product_config.h"
+#include "platform/core/scene.h"
 
 namespace lw {
 class Engine;

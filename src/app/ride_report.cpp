@@ -25,7 +25,8 @@ void RideReport::EndFrame() {
   if (!sawRide_) walletBefore_ = PlayerPrefs::GetInt("TotalCurrency", 0);
   sawRide_ = true;
   BikeController& bike = *bike_;
-  if (bike.distanceTravelled >= lastBikeDistance_) distance_ += bike.distanceTravelled - lastBikeDistance_;
+  if (bike.distanceTravelled >= lastBikeDistance_)
+    distance_ += bike.distanceTravelled - lastBikeDistance_;
   lastBikeDistance_ = bike.distanceTravelled;
   topSpeed_ = std::max(topSpeed_, bike.currentSpeed);
 
@@ -52,8 +53,8 @@ void RideReport::EndFrame() {
     if (e == "ReviveOptionOffer") reviveOffered_ = true;
     if (e == "GamePlayEnd-NonVR" || e == "GamePlay-VR") ended_ = e;
   }
-  maxLiveTraffic_ = std::max(
-      maxLiveTraffic_, static_cast<int>(Engine::current().TaggedCount(Tags::kTrafficCar)));
+  maxLiveTraffic_ =
+      std::max(maxLiveTraffic_, static_cast<int>(Engine::current().TaggedCount(Tags::kTrafficCar)));
 }
 
 nlohmann::ordered_json RideReport::ToJson() const {

@@ -22,10 +22,10 @@
 #include <optional>
 #include <vector>
 
+#include "framework/product_config.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/scripted_input.h"
-#include "framework/product_config.h"
 #include "platform/store/store.h"
 
 namespace lw {
@@ -55,7 +55,7 @@ struct RuntimeDef {
   EngineSystem* renderer = nullptr;  // not owned, not installed (its test installs it)
   bool nullRenderer = true;
   std::function<std::unique_ptr<StoreBackend>()> storeMedium;  // null: in memory
-  std::optional<ProductSettings> product;     // null: the settings file, on first use
+  std::optional<ProductSettings> product;  // null: the settings file, on first use
   // Systems of the caller's own, in their places of the frame (timers, the ride report).
   std::vector<EngineSystem*> beforePhysics;
   std::vector<EngineSystem*> afterPhysics;

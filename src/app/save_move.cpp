@@ -22,7 +22,8 @@ fs::path WithSuffix(const fs::path& path, const char* suffix) {
 
 void RemoveWithCompanions(const fs::path& file) {
   std::error_code ec;
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(WithSuffix(file, suffix), ec);
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    fs::remove(WithSuffix(file, suffix), ec);
 }
 
 bool SameFolder(const fs::path& a, const fs::path& b) {
@@ -42,7 +43,8 @@ void CopyEvents(const fs::path& from, const fs::path& to) {
   const fs::path target = to / kAnalyticsFileName;
   std::error_code ec;
   if (!fs::exists(source, ec) || fs::exists(target, ec)) return;
-  if (!fs::copy_file(source, target, ec) || fs::file_size(source, ec) != fs::file_size(target, ec)) {
+  if (!fs::copy_file(source, target, ec) ||
+      fs::file_size(source, ec) != fs::file_size(target, ec)) {
     Log::Warning("data folder: could not copy " + source.string() + " to " + target.string());
     fs::remove(target, ec);
   }

@@ -258,9 +258,9 @@ CommandParser PressParser(bool optional) {
       if (!tap.found) {
         return StepResult{StepStatus::Failed, "no active, interactable button is named " + name};
       }
-      return StepResult{StepStatus::Failed, "a finger at the centre of the button " + name +
-                                                " hits " +
-                                                (tap.hit.empty() ? "nothing" : tap.hit + " instead")};
+      return StepResult{StepStatus::Failed,
+                        "a finger at the centre of the button " + name + " hits " +
+                            (tap.hit.empty() ? "nothing" : tap.hit + " instead")};
     };
     return true;
   };

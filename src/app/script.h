@@ -145,7 +145,7 @@ class ScriptRunner {
   std::size_t next_ = 0;
   std::int64_t framesWaited_ = 0;
   bool waiting_ = false;
-  std::size_t scenesSeen_ = 0;       // scene switches seen so far
+  std::size_t scenesSeen_ = 0;      // scene switches seen so far
   std::int64_t framesInScene_ = 0;  // frames since the last of them
   std::string error_;
 };

@@ -19,7 +19,7 @@ void RegisterBikeMeshes(std::vector<std::string>& names);
 void RegisterPoses();
 void RegisterInstrumentMeshes(std::vector<std::string>& names);
 void RegisterStageMeshes(std::vector<std::string>& names);  // the menu stage's floor
-void RegisterTextMeshes();  // the "glyph_" family (text_visual.h)
+void RegisterTextMeshes();                                  // the "glyph_" family (text_visual.h)
 
 // Registers `mesh` under `name` and notes the name.
 inline void Add(std::vector<std::string>& names, const std::string& name, lw::MeshData mesh) {

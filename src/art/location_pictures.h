@@ -5,8 +5,8 @@
 //
 // A LocationPictures keeps what it made in memory and, given a folder, on disk as PNGs
 // whose names carry a version key (the picture size, the location's look, the meshes and a
-// number raised when the layout changes), so a later start reads them instead of drawing, and a changed
-// look draws them again. Where nothing can draw pictures (the null renderer of headless
+// number raised when the layout changes), so a later start reads them instead of drawing, and a
+// changed look draws them again. Where nothing can draw pictures (the null renderer of headless
 // runs) the painted pictures stay, quietly; a draw that fails keeps the painted one with a
 // warning line, and a cache file that cannot be read or written costs a draw, never the
 // picture. Main thread only. Depends on platform/render, platform/ui, art.

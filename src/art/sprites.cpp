@@ -95,13 +95,13 @@ using namespace paint;
 
 std::vector<std::string> SpriteNames() {
   std::vector<std::string> names = {
-      "panel",   "button",      "button_round", "circle",   "ring",       "coin",
-      "arrow",   "arrow_right", "lock",         "star",     "tick",       "heart",
-      "clock",   "throttle",    "brake",        "steer",    "Control_On", "Control_Off",
-      "SoundOn", "SoundOff",    "MusicOn",      "MusicOff", "Panel",      "Button",
-      "Tick",    "ui_panel",    "ui_button",    "ui_bar",   "ui_lock",    "ui_tick",
-      "ui_btn",  "ui_round",    "ui_box",       "ui_card",  "ui_ring",    "ui_screen",
-      "ui_knob", "ui_switch_on", "ui_switch_off", "ui_rim", "keys"};
+      "panel",   "button",       "button_round",  "circle",   "ring",       "coin",
+      "arrow",   "arrow_right",  "lock",          "star",     "tick",       "heart",
+      "clock",   "throttle",     "brake",         "steer",    "Control_On", "Control_Off",
+      "SoundOn", "SoundOff",     "MusicOn",       "MusicOff", "Panel",      "Button",
+      "Tick",    "ui_panel",     "ui_button",     "ui_bar",   "ui_lock",    "ui_tick",
+      "ui_btn",  "ui_round",     "ui_box",        "ui_card",  "ui_ring",    "ui_screen",
+      "ui_knob", "ui_switch_on", "ui_switch_off", "ui_rim",   "keys"};
   for (std::string& name : PictureNames()) names.push_back(std::move(name));
   names.insert(names.end(), {"logo_emblem", "menu_shade"});
   return names;

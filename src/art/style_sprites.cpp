@@ -122,7 +122,8 @@ void RegisterStyleSprites() {
   // where a horizon would be.
   Register("ui_screen", PaintRect(16, 256, [](glm::vec2 p) {
              const float t = p.y / 256;
-             glm::vec3 c = glm::mix(glm::vec3(0.02f, 0.03f, 0.06f), glm::vec3(0.09f, 0.12f, 0.22f), t);
+             glm::vec3 c =
+                 glm::mix(glm::vec3(0.02f, 0.03f, 0.06f), glm::vec3(0.09f, 0.12f, 0.22f), t);
              const float glow = std::exp(-std::pow((t - 0.3f) / 0.12f, 2.0f));
              c += glm::vec3(0.16f, 0.07f, 0.03f) * glow;
              return glm::vec4(c, 1);
@@ -174,14 +175,15 @@ void RegisterStyleSprites() {
              if (d > 24) return glm::vec4(0.85f, 0.88f, 0.95f, 1);
              return glm::vec4(0.05f, 0.06f, 0.1f, 0.55f);
            }));
-  Register("Control_On", Paint(64, [](glm::vec2 p) {
-             const float d = glm::length(p - glm::vec2(32, 32));
-             if (d >= 29) return kNone;
-             const bool tick = Segment(p, {19, 32}, {28, 22}) < 4 || Segment(p, {28, 22}, {45, 43}) < 4;
-             if (tick) return glm::vec4(0.12f, 0.09f, 0.05f, 1);
-             const float shade = 0.85f + 0.15f * p.y / 64;
-             return glm::vec4(1.0f * shade, 0.80f * shade, 0.22f * shade, 1);
-           }));
+  Register(
+      "Control_On", Paint(64, [](glm::vec2 p) {
+        const float d = glm::length(p - glm::vec2(32, 32));
+        if (d >= 29) return kNone;
+        const bool tick = Segment(p, {19, 32}, {28, 22}) < 4 || Segment(p, {28, 22}, {45, 43}) < 4;
+        if (tick) return glm::vec4(0.12f, 0.09f, 0.05f, 1);
+        const float shade = 0.85f + 0.15f * p.y / 64;
+        return glm::vec4(1.0f * shade, 0.80f * shade, 0.22f * shade, 1);
+      }));
 }
 
 }  // namespace art::paint

@@ -90,11 +90,9 @@ TextLook LookOf(Role role) {
 lw::Text* AddText(lw::GameObject* go, const std::string& text, Role role, int size,
                   lw::TextAnchor alignment, glm::vec4 colour) {
   const TextLook look = LookOf(role);
-  lw::Text* label = ui::AddText(go, text, size > 0 ? size : look.size,
-                                {.alignment = alignment,
-                                 .color = colour,
-                                 .fontStyle = look.face,
-                                 .wrap = look.wrap});
+  lw::Text* label = ui::AddText(
+      go, text, size > 0 ? size : look.size,
+      {.alignment = alignment, .color = colour, .fontStyle = look.face, .wrap = look.wrap});
   // The rule for every text: it fits its box, smaller if need be, never over its edge.
   label->resizeTextForBestFit = true;
   label->resizeTextMinSize = std::min(10, label->fontSize);
@@ -108,9 +106,9 @@ lw::Text* Label(const std::string& name, lw::Transform* parent, const std::strin
                  colour);
 }
 
-lw::Text* Spanned(const std::string& name, lw::Transform* parent, const std::string& text, Role role,
-                  glm::vec2 anchorMin, glm::vec2 anchorMax, int fontSize, lw::TextAnchor alignment,
-                  glm::vec4 colour) {
+lw::Text* Spanned(const std::string& name, lw::Transform* parent, const std::string& text,
+                  Role role, glm::vec2 anchorMin, glm::vec2 anchorMax, int fontSize,
+                  lw::TextAnchor alignment, glm::vec4 colour) {
   return AddText(ui::Stretched(name, parent, anchorMin, anchorMax), text, role, fontSize, alignment,
                  colour);
 }
@@ -138,7 +136,8 @@ lw::ColorBlock Tints(Tone tone) {
   c.normalColor = {1, 1, 1, 1};
   // See-through controls light up more under a thumb, so a press is seen on the road.
   const bool control = tone == Tone::Control;
-  c.highlightedColor = control ? glm::vec4(1.6f, 1.6f, 1.6f, 1.25f) : glm::vec4(1.18f, 1.18f, 1.18f, 1);
+  c.highlightedColor =
+      control ? glm::vec4(1.6f, 1.6f, 1.6f, 1.25f) : glm::vec4(1.18f, 1.18f, 1.18f, 1);
   c.pressedColor = control ? glm::vec4(2.2f, 2.2f, 2.2f, 1.5f) : glm::vec4(0.78f, 0.78f, 0.78f, 1);
   c.selectedColor = {1.08f, 1.08f, 1.08f, 1};
   c.disabledColor = {0.55f, 0.55f, 0.6f, 0.55f};
@@ -243,9 +242,7 @@ lw::GameObject* Box(const std::string& name, lw::Transform* parent, glm::vec2 an
   return go;
 }
 
-lw::Image* AddCard(lw::GameObject* go) {
-  return ui::AddImage(go, kCardSprite, kWhite, false);
-}
+lw::Image* AddCard(lw::GameObject* go) { return ui::AddImage(go, kCardSprite, kWhite, false); }
 
 Dialog MakeDialog(const std::string& name, lw::Transform* parent, glm::vec2 size,
                   const std::string& title, bool active, glm::vec4 titleColour) {
@@ -369,9 +366,9 @@ WalletBar MakeWalletBar(const std::string& name, lw::Transform* parent, glm::vec
   const float h = size.y;
   Picture("WalletCoin", b, "coin", {0, 0.5f}, {h * 0.55f, 0}, {h * 0.66f, h * 0.66f});
   lw::RectTransform::Of(b->Find("WalletCoin")->gameObject())->pivot = {0.5f, 0.5f};
-  w.balance = Label(balanceName, b, "0", Role::Number, {0.5f, 0.5f}, {0, 0},
-                    {size.x - 2.2f * h, h * 0.8f}, static_cast<int>(h * 0.56f),
-                    lw::TextAnchor::MiddleRight, kGold);
+  w.balance =
+      Label(balanceName, b, "0", Role::Number, {0.5f, 0.5f}, {0, 0}, {size.x - 2.2f * h, h * 0.8f},
+            static_cast<int>(h * 0.56f), lw::TextAnchor::MiddleRight, kGold);
   lw::RectTransform::Of(w.balance->gameObject())->anchoredPosition = {-0.05f * h, 0};
   w.plus = ui::Placed(plusName, b, {1, 0.5f}, {-h * 0.5f, 0}, {h * 0.78f, h * 0.78f});
   lw::RectTransform::Of(w.plus)->pivot = {0.5f, 0.5f};

@@ -27,33 +27,33 @@ using lw::ui_build::Caption;
 using lw::ui_build::Icon;
 
 // --- Palette ---
-inline constexpr glm::vec4 kInk{0.97f, 0.97f, 1.0f, 1};         // text
+inline constexpr glm::vec4 kInk{0.97f, 0.97f, 1.0f, 1};        // text
 inline constexpr glm::vec4 kInkMuted{0.70f, 0.75f, 0.86f, 1};  // secondary text
 inline constexpr glm::vec4 kInkDark{0.10f, 0.08f, 0.06f, 1};   // text on gold
 inline constexpr glm::vec4 kGold{1.0f, 0.80f, 0.22f, 1};       // coins, prices, best
 inline constexpr glm::vec4 kPrimary{1.0f, 0.55f, 0.12f, 1};    // the main action
 inline constexpr glm::vec4 kSecondary{0.30f, 0.36f, 0.48f, 1};
 inline constexpr glm::vec4 kDanger{0.86f, 0.24f, 0.24f, 1};
-inline constexpr glm::vec4 kQuiet{0.16f, 0.19f, 0.27f, 1};     // list buttons, settings rows
+inline constexpr glm::vec4 kQuiet{0.16f, 0.19f, 0.27f, 1};        // list buttons, settings rows
 inline constexpr glm::vec4 kControl{0.05f, 0.07f, 0.11f, 0.55f};  // see-through over the road
-inline constexpr glm::vec4 kSelected{1.0f, 0.78f, 0.22f, 1};   // the chosen option's ring
-inline constexpr glm::vec4 kDim{0.01f, 0.02f, 0.05f, 0.72f};   // behind a dialog
-inline constexpr glm::vec4 kVeil{0.02f, 0.03f, 0.06f, 0.64f};  // a locked card
-inline constexpr glm::vec4 kTrack{0.10f, 0.12f, 0.18f, 1};     // slider and scroll tracks
-inline constexpr glm::vec4 kCardRim{0.42f, 0.48f, 0.62f, 0.9f};  // a card's rim round a window
+inline constexpr glm::vec4 kSelected{1.0f, 0.78f, 0.22f, 1};      // the chosen option's ring
+inline constexpr glm::vec4 kDim{0.01f, 0.02f, 0.05f, 0.72f};      // behind a dialog
+inline constexpr glm::vec4 kVeil{0.02f, 0.03f, 0.06f, 0.64f};     // a locked card
+inline constexpr glm::vec4 kTrack{0.10f, 0.12f, 0.18f, 1};        // slider and scroll tracks
+inline constexpr glm::vec4 kCardRim{0.42f, 0.48f, 0.62f, 0.9f};   // a card's rim round a window
 inline constexpr glm::vec4 kClear{0, 0, 0, 0};
 inline constexpr glm::vec4 kWhite{1, 1, 1, 1};
 
 // --- Pictures (painted by RegisterLook) ---
-inline constexpr const char* kButtonSprite = "ui_btn";    // raised, lit from above (nine-slice)
-inline constexpr const char* kRoundSprite = "ui_round";   // a raised disc
-inline constexpr const char* kBoxSprite = "ui_box";       // a dialog or bar (own colours)
-inline constexpr const char* kCardSprite = "ui_card";     // a list card (own colours)
-inline constexpr const char* kShadowSprite = "ui_shadow"; // soft shadow under boxes and cards
-inline constexpr const char* kRingSprite = "ui_ring";     // selection ring (nine-slice)
-inline constexpr const char* kRimSprite = "ui_rim";       // a thin frame round a window (nine-slice)
-inline constexpr const char* kScreenSprite = "ui_screen"; // full-screen backdrop
-inline constexpr const char* kTrackSprite = "ui_bar";     // a capsule at any length
+inline constexpr const char* kButtonSprite = "ui_btn";     // raised, lit from above (nine-slice)
+inline constexpr const char* kRoundSprite = "ui_round";    // a raised disc
+inline constexpr const char* kBoxSprite = "ui_box";        // a dialog or bar (own colours)
+inline constexpr const char* kCardSprite = "ui_card";      // a list card (own colours)
+inline constexpr const char* kShadowSprite = "ui_shadow";  // soft shadow under boxes and cards
+inline constexpr const char* kRingSprite = "ui_ring";      // selection ring (nine-slice)
+inline constexpr const char* kRimSprite = "ui_rim";  // a thin frame round a window (nine-slice)
+inline constexpr const char* kScreenSprite = "ui_screen";  // full-screen backdrop
+inline constexpr const char* kTrackSprite = "ui_bar";      // a capsule at any length
 inline constexpr const char* kKnobSprite = "ui_knob";
 inline constexpr const char* kSwitchOn = "ui_switch_on";
 inline constexpr const char* kSwitchOff = "ui_switch_off";
@@ -92,8 +92,8 @@ lw::Text* Label(const std::string& name, lw::Transform* parent, const std::strin
                 glm::vec2 anchor, glm::vec2 position, glm::vec2 size, int fontSize = 0,
                 lw::TextAnchor alignment = lw::TextAnchor::MiddleCenter, glm::vec4 colour = kInk);
 // A text stretched over the given anchors of its parent.
-lw::Text* Spanned(const std::string& name, lw::Transform* parent, const std::string& text, Role role,
-                  glm::vec2 anchorMin, glm::vec2 anchorMax, int fontSize = 0,
+lw::Text* Spanned(const std::string& name, lw::Transform* parent, const std::string& text,
+                  Role role, glm::vec2 anchorMin, glm::vec2 anchorMax, int fontSize = 0,
                   lw::TextAnchor alignment = lw::TextAnchor::MiddleCenter, glm::vec4 colour = kInk);
 
 // --- Buttons ---
@@ -167,7 +167,7 @@ lw::Scrollbar* Scrollbar(const std::string& name, lw::Transform* parent, glm::ve
 // the row for the value widgets (returned: "Value", stretched over the right part).
 struct Row {
   lw::GameObject* row = nullptr;
-  lw::Image* icon = nullptr;      // null without an icon
+  lw::Image* icon = nullptr;       // null without an icon
   lw::Transform* value = nullptr;  // where the value widgets go
 };
 Row MakeRow(const std::string& name, lw::Transform* parent, glm::vec2 anchor, glm::vec2 position,

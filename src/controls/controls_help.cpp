@@ -127,8 +127,7 @@ void ControlsHelp::Show(const ControlsSituation& s) {
   if (tapLine) tapLine->SetActive(!hint.empty());
   // The box fits its rows: the tap line sits under the last one.
   if (phoneBox) {
-    const float height =
-        kTitleHeight + kRowHeight * static_cast<float>(rows.size()) + kTapHeight;
+    const float height = kTitleHeight + kRowHeight * static_cast<float>(rows.size()) + kTapHeight;
     phoneBox->sizeDelta.y = height;
   }
   for (const auto& box : vrBoxes) {

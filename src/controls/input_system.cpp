@@ -32,9 +32,12 @@ constexpr float kTiltDeadZone = 0.05f;
 
 const char* SteerModeName(SteerMode mode) {
   switch (mode) {
-    case SteerMode::Accelerometer: return "tilt";
-    case SteerMode::Buttons: return "buttons";
-    case SteerMode::SteeringWheel: return "steering wheel";
+    case SteerMode::Accelerometer:
+      return "tilt";
+    case SteerMode::Buttons:
+      return "buttons";
+    case SteerMode::SteeringWheel:
+      return "steering wheel";
   }
   return "tilt";
 }

@@ -12,8 +12,7 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(ModeManager::_Instance)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(ModeManager::_Instance)};
 
 void EnableLens(lw::Camera* camera) {
   if (!camera) return;

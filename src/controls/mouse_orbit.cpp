@@ -10,8 +10,7 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(MouseOrbit::useTouch)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(MouseOrbit::useTouch)};
 
 }  // namespace
 

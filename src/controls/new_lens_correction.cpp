@@ -6,8 +6,7 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(NewLensCorrection::LensCorrectionMaterial)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(NewLensCorrection::LensCorrectionMaterial)};
 
 }  // namespace
 

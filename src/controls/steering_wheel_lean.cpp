@@ -11,8 +11,7 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(SteeringWheelLean::instance)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(SteeringWheelLean::instance)};
 
 }  // namespace
 

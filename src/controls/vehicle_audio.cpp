@@ -38,9 +38,8 @@ void VehicleAudio::Start() {
   if (lw::PlayerPrefs::GetInt(PrefKeys::Sounds, 0) == PrefKeys::kSoundOn) source->Play();
   // A low effects volume leaves nothing for the engine: silence, not a negative gain. The
   // ENGINE slider scales what is left.
-  source->volume =
-      std::max(0.0f, PrefKeys::ReadFloat(PrefKeys::FXVolume) - kFxVolumeOffset) *
-      StoredEngineVolume();
+  source->volume = std::max(0.0f, PrefKeys::ReadFloat(PrefKeys::FXVolume) - kFxVolumeOffset) *
+                   StoredEngineVolume();
   source->spatialBlend = kSpatialBlend;
 
   StartCoroutine(GearChanging(), "GearChanging");

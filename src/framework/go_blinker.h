@@ -15,7 +15,7 @@ class GoBLinker : public lw::Behaviour {
  public:
   float timecounter = 0;  // not reset between revives
   float modulationMul = 0;
-  int DisableScriptTime = 3;  // seconds
+  int DisableScriptTime = 3;       // seconds
   lw::Ref<lw::Transform> carBody;  // what flashes; handed over with each enable
 
   // Switches the blinker off and shows the bike body.

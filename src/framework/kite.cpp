@@ -8,18 +8,17 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(Kite::GameRestart),
-    LW_CLASS_FIELD(Kite::PlayerHealth),
-    LW_CLASS_FIELD(Kite::Reverse),
-    LW_CLASS_FIELD(Kite::BounsCoins),
-    LW_CLASS_FIELD(Kite::waitTimeForGameEndUI),
-    LW_CLASS_FIELD(Kite::PlayerTrans),
-    LW_CLASS_FIELD(Kite::coinCount),
-    LW_CLASS_FIELD(Kite::distance),
-    LW_CLASS_FIELD(Kite::JumpCount),
-    LW_CLASS_FIELD(Kite::StuntPlayTime),
-    LW_CLASS_FIELD(Kite::isVideoADDAvailable)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(Kite::GameRestart),
+                                 LW_CLASS_FIELD(Kite::PlayerHealth),
+                                 LW_CLASS_FIELD(Kite::Reverse),
+                                 LW_CLASS_FIELD(Kite::BounsCoins),
+                                 LW_CLASS_FIELD(Kite::waitTimeForGameEndUI),
+                                 LW_CLASS_FIELD(Kite::PlayerTrans),
+                                 LW_CLASS_FIELD(Kite::coinCount),
+                                 LW_CLASS_FIELD(Kite::distance),
+                                 LW_CLASS_FIELD(Kite::JumpCount),
+                                 LW_CLASS_FIELD(Kite::StuntPlayTime),
+                                 LW_CLASS_FIELD(Kite::isVideoADDAvailable)};
 
 }  // namespace
 

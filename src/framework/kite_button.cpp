@@ -1,21 +1,20 @@
 #include "framework/kite_button.h"
 
 #include "framework/decimal_text.h"
+#include "framework/product_config.h"
 #include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "framework/product_config.h"
 #include "platform/services/os.h"
 #include "platform/store/store.h"
 
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(KiteButton::buttonDown),
-    LW_CLASS_FIELD(KiteButton::buttonUp)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(KiteButton::buttonDown),
+                                 LW_CLASS_FIELD(KiteButton::buttonUp)};
 
 }  // namespace
 

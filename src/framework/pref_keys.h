@@ -59,7 +59,7 @@ inline constexpr const char* LanguageNumber = "LanguageNumber";  // int, absent 
 inline constexpr const char* SafeAreaMargin = "SafeAreaMargin";  // float, absent 0.0
 
 // Markers, help and counters.
-inline constexpr const char* FirstTime = "FirstTime";                  // int, presence only
+inline constexpr const char* FirstTime = "FirstTime";  // int, presence only
 // Written with the first-run block and erased in the frame the first-run VR popup's bonus
 // is granted (one commit), so the bonus is claimable until granted and granted only once.
 inline constexpr const char* VRBonusPending = "VRBonusPending";        // int, presence only

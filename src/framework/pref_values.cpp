@@ -43,8 +43,8 @@ float ReadFloat(const char* key) {
   const std::optional<lw::StoreKind> kind = lw::PlayerPrefs::KindOf(key);
   if (kind && *kind != lw::StoreKind::Float) {
     // The value itself is not printed: a text may be of any length.
-    lw::Log::Warning(std::string("saved state: stored ") + key + " holds a " +
-                     lw::KindName(*kind) + ", not a float" + using_);
+    lw::Log::Warning(std::string("saved state: stored ") + key + " holds a " + lw::KindName(*kind) +
+                     ", not a float" + using_);
     return setting->fallback;
   }
   const float value = lw::PlayerPrefs::GetFloat(key);

@@ -12,11 +12,12 @@ namespace PrefKeys {
 inline constexpr float kSteerSpeedMin = 5;
 inline constexpr float kSteerSpeedMax = 30;
 inline constexpr float kSteerSpeedFirstRun = 14;
-inline constexpr float kFirstRunVolume = 0.3f;  // "MusicVolume" and "FXVolume"
+inline constexpr float kFirstRunVolume = 0.3f;     // "MusicVolume" and "FXVolume"
 inline constexpr float kSafeAreaMarginMax = 0.1f;  // "SafeAreaMargin", of the screen's width
 
 // The stored value of a float key ("SteerSpeed", "MusicVolume", "FXVolume",
-// "EngineVolume", "SafeAreaMargin"), checked as above; another key is read unchecked with default 0.
+// "EngineVolume", "SafeAreaMargin"), checked as above; another key is read unchecked with default
+// 0.
 float ReadFloat(const char* key);
 
 // True for a stored index in 0 .. count-1; otherwise false with a warning naming the key

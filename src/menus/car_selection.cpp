@@ -1,8 +1,8 @@
 // CarSelection: choosing and buying bikes in the garage.
 #include "menus/car_selection.h"
 
-#include "menus/garage_links.h"
 #include "framework/pref_keys.h"
+#include "menus/garage_links.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
@@ -10,8 +10,7 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(CarSelection::Static)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(CarSelection::Static)};
 constexpr float kOpenModePanelDelay = 0.3f;  // lets the purchase's coin count be seen
 constexpr int kGarageMenu = 1;
 constexpr int kCoinStoreMenu = 6;

@@ -31,7 +31,7 @@ class CarSelection : public Kite {
   std::vector<players> AllPlayers;
   lw::Ref<lw::GameObject> GameModeSelectionPanel;  // opened after a bike is chosen
   lw::Ref<lw::GameObject> CoinStorePanel;          // opened when coins are short
-  lw::Ref<ShortageNotice> shortageNotice;  // says why the coin store opened; optional
+  lw::Ref<ShortageNotice> shortageNotice;          // says why the coin store opened; optional
   int currentID = 0;                               // the bike being chosen or bought
   bool isCarSelected = false;  // a choice is under way; further choices are ignored
 

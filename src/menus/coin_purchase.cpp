@@ -6,8 +6,7 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(CoinPurchase::Static)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(CoinPurchase::Static)};
 
 }  // namespace
 

@@ -23,8 +23,7 @@ int CoinSum(std::int64_t a, std::int64_t b, bool warn) {
 }
 
 int AddToStoredBalance(std::int64_t delta) {
-  const int balance =
-      CoinSum(lw::PlayerPrefs::GetInt(PrefKeys::TotalCurrency, 0), delta);
+  const int balance = CoinSum(lw::PlayerPrefs::GetInt(PrefKeys::TotalCurrency, 0), delta);
   lw::PlayerPrefs::SetInt(PrefKeys::TotalCurrency, balance);
   return balance;
 }

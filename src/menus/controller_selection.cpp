@@ -1,8 +1,8 @@
 // ControllerSelection: tilt or touch, then the loading screen.
 #include "menus/controller_selection.h"
 
-#include "menus/garage_links.h"
 #include "framework/pref_keys.h"
+#include "menus/garage_links.h"
 #include "platform/store/store.h"
 
 namespace {

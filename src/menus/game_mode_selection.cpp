@@ -1,8 +1,8 @@
 // GameModeSelection: choosing the game mode.
 #include "menus/game_mode_selection.h"
 
-#include "menus/garage_links.h"
 #include "framework/pref_keys.h"
+#include "menus/garage_links.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 

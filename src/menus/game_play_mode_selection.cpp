@@ -1,8 +1,8 @@
 // GamePlayModeSelection: the VR choice panel and the gamepad dialogue.
 #include "menus/game_play_mode_selection.h"
 
-#include "menus/garage_links.h"
 #include "framework/pref_keys.h"
+#include "menus/garage_links.h"
 #include "platform/core/class_state.h"
 #include "platform/input/input.h"
 #include "platform/store/store.h"
@@ -10,9 +10,8 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(GamePlayModeSelection::Static),
-    LW_CLASS_FIELD(GamePlayModeSelection::gamePadConnectCheck)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(GamePlayModeSelection::Static),
+                                 LW_CLASS_FIELD(GamePlayModeSelection::gamePadConnectCheck)};
 constexpr int kVrChoiceMenu = 13;
 constexpr int kGamePadMenu = 14;
 constexpr const char* kConnected = "GAMEPAD CONNECTED";

@@ -1,8 +1,9 @@
 // GarageBikePreview: a bike's turning picture on its garage card.
 #include "menus/garage_bike_preview.h"
-#include "platform/window/screen.h"
 
 #include <algorithm>
+
+#include "platform/window/screen.h"
 
 void GarageBikePreview::OnEnable() {
   if (stage) stage->SetActive(true);

@@ -2,10 +2,10 @@
 // main menu.
 #include "menus/garage_links.h"
 
+#include "framework/pref_keys.h"
 #include "menus/main_menu.h"
 #include "menus/menu_back_button.h"
 #include "menus/menus.h"
-#include "framework/pref_keys.h"
 #include "menus/total_currency.h"
 #include "platform/core/game_object.h"
 #include "platform/store/store.h"

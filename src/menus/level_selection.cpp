@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "menus/garage_links.h"
 #include "framework/pref_keys.h"
+#include "menus/garage_links.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -13,8 +13,7 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(LevelSelection::Static)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(LevelSelection::Static)};
 constexpr float kLoadDelay = 2.5f;  // the loading screen is up this long before the load
 constexpr int kLocationMenu = 4;
 constexpr int kCoinStoreMenu = 6;

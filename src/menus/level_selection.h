@@ -34,9 +34,9 @@ class LevelSelection : public Kite {
   std::vector<Location> LocationTypes;
   lw::Ref<lw::GameObject> CoinStorePanel;
   lw::Ref<ShortageNotice> shortageNotice;  // says why the coin store opened; optional
-  lw::Ref<lw::GameObject> VRLoading;     // loading screen in VR mode
-  lw::Ref<lw::GameObject> NonVRLoading;  // loading screen on the phone screen
-  lw::Ref<lw::Slider> NonVRLoadingBar;   // 0 to 100
+  lw::Ref<lw::GameObject> VRLoading;       // loading screen in VR mode
+  lw::Ref<lw::GameObject> NonVRLoading;    // loading screen on the phone screen
+  lw::Ref<lw::Slider> NonVRLoadingBar;     // 0 to 100
   lw::Ref<lw::Text> NonVRLoadingPercentage;
   int currentID = 0;               // the location being chosen or bought
   lw::Ref<lw::GameObject> modeGO;  // the VR choice panel

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "framework/extensions.h"
-#include "framework/sound_manager.h"
 #include "framework/pref_keys.h"
+#include "framework/sound_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"

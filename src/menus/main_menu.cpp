@@ -1,9 +1,9 @@
 #include "menus/main_menu.h"
 
+#include "framework/pref_keys.h"
 #include "menus/first_run.h"
 #include "menus/menu_services.h"
 #include "menus/menus.h"
-#include "framework/pref_keys.h"
 #include "menus/total_currency.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
@@ -14,9 +14,8 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(MainMenu::Static),
-    LW_CLASS_FIELD(MainMenu::isLevelLoading)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(MainMenu::Static),
+                                 LW_CLASS_FIELD(MainMenu::isLevelLoading)};
 
 }  // namespace
 

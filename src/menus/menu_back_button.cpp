@@ -14,8 +14,7 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(MenuBackButton::Instance)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(MenuBackButton::Instance)};
 
 constexpr std::array<std::string_view, 8> kBackButtons = {
     "Btn_Back_CoinStore",    "Btn_Back_ModeSelection",

@@ -1,10 +1,9 @@
 // What the menu screens ask of other subsystems, in one place: the ad service (is it up,
-// refresh whether a rewarded video is ready, show one for a reward kind, the consent form) and the VR
-// choice panel's two panels, which the back navigation and the coin store switch.
-// Each call is safe when the other side is absent: it does nothing (or returns false /
-// null). The ad service sits above the menus (rewards/), so it hands itself in as a
-// MenuAdService when it wakes. Depends on framework (reward events) and the garage's mode
-// screens.
+// refresh whether a rewarded video is ready, show one for a reward kind, the consent form) and the
+// VR choice panel's two panels, which the back navigation and the coin store switch. Each call is
+// safe when the other side is absent: it does nothing (or returns false / null). The ad service
+// sits above the menus (rewards/), so it hands itself in as a MenuAdService when it wakes. Depends
+// on framework (reward events) and the garage's mode screens.
 #pragma once
 
 #include <string>

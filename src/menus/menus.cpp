@@ -7,9 +7,8 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(Menus::currentMenu),
-    LW_CLASS_FIELD(Menus::previousMenu)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(Menus::currentMenu),
+                                 LW_CLASS_FIELD(Menus::previousMenu)};
 
 }  // namespace
 

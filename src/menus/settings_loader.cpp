@@ -8,8 +8,7 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(SettingsLoader::instance)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(SettingsLoader::instance)};
 
 }  // namespace
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "menus/coin_sum.h"
 #include "framework/pref_keys.h"
 #include "framework/pref_values.h"
+#include "menus/coin_sum.h"
 #include "menus/settings_loader.h"
 #include "menus/total_currency.h"
 #include "platform/render/quality.h"

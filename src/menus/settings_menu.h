@@ -24,7 +24,7 @@ class SettingsMenu : public lw::Behaviour {
   lw::Ref<lw::Text> currentResolution;
   lw::Ref<lw::Text> currentQuality;
   lw::Ref<lw::Slider> safeAreaMargin;  // "SafeAreaMargin", 0 .. kSafeAreaMarginMax
-  bool activateCheats = false;  // off unless a developer setting turns it on
+  bool activateCheats = false;         // off unless a developer setting turns it on
 
   void SetEngineVolume();
   void SetMusicVolume();

@@ -6,8 +6,8 @@
 
 #include "framework/kite_events.h"
 #include "framework/kite_tweener.h"
-#include "menus/coin_sum.h"
 #include "framework/pref_keys.h"
+#include "menus/coin_sum.h"
 #include "platform/core/class_state.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -19,10 +19,8 @@ namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
 const lw::ClassState kClassState{
-    LW_CLASS_FIELD(TotalCurrency::Static),
-    LW_CLASS_FIELD(TotalCurrency::cashCounterBool),
-    LW_CLASS_FIELD(TotalCurrency::lerp),
-    LW_CLASS_FIELD(TotalCurrency::duration)};
+    LW_CLASS_FIELD(TotalCurrency::Static), LW_CLASS_FIELD(TotalCurrency::cashCounterBool),
+    LW_CLASS_FIELD(TotalCurrency::lerp), LW_CLASS_FIELD(TotalCurrency::duration)};
 
 }  // namespace
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "framework/pref_keys.h"
+#include "framework/product_config.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "framework/product_config.h"
 #include "platform/services/os.h"
 #include "platform/store/store.h"
 #include "ride/game_play_manager.h"

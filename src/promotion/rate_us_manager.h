@@ -2,8 +2,8 @@
 // until the game is rated. A star worth 0.8 or more offers the store page, a lower one a
 // feedback e-mail; rating or sending feedback marks the game rated ("RateUsDone" = 1) and
 // shows the ride's result, closing only shows the result. The stars pulse, pale, while no
-// star has been chosen, and turn gold when one is. Depends on the run manager, platform (UI, store, OS) and the product
-// settings (store page prefix, feedback address and subject).
+// star has been chosen, and turn gold when one is. Depends on the run manager, platform (UI, store,
+// OS) and the product settings (store page prefix, feedback address and subject).
 #pragma once
 
 #include <string>

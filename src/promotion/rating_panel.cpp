@@ -2,9 +2,9 @@
 #include "promotion/rating_panel.h"
 
 #include "art/ui_style.h"
+#include "framework/product_config.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
-#include "framework/product_config.h"
 #include "platform/ui/rect_transform.h"
 #include "promotion/rate_us_manager.h"
 #include "promotion/talvek_application_version.h"
@@ -94,7 +94,8 @@ TalvekCrossPromotion* BuildPromotionBanner(lw::Transform* parent, glm::vec2 anch
                                            glm::vec2 position, glm::vec2 size) {
   lw::Engine& engine = lw::Engine::current();
   engine.BeginBuild();
-  lw::Button* banner = style::Button("PromoBanner", parent, anchor, position, size, {}, Tone::Quiet);
+  lw::Button* banner =
+      style::Button("PromoBanner", parent, anchor, position, size, {}, Tone::Quiet);
   lw::Image* bannerImage = banner->gameObject()->GetComponent<lw::Image>();
   bannerImage->color = style::kWhite;
   auto* promo = banner->gameObject()->AddComponent<TalvekCrossPromotion>();

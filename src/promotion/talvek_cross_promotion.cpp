@@ -10,12 +10,11 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(TalvekCrossPromotion::Static),
-    LW_CLASS_FIELD(TalvekCrossPromotion::menuCounter),
-    LW_CLASS_FIELD(TalvekCrossPromotion::menuCrosscheckCounter),
-    LW_CLASS_FIELD(TalvekCrossPromotion::popUpCounter),
-    LW_CLASS_FIELD(TalvekCrossPromotion::popUpCrossCheckCounter)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(TalvekCrossPromotion::Static),
+                                 LW_CLASS_FIELD(TalvekCrossPromotion::menuCounter),
+                                 LW_CLASS_FIELD(TalvekCrossPromotion::menuCrosscheckCounter),
+                                 LW_CLASS_FIELD(TalvekCrossPromotion::popUpCounter),
+                                 LW_CLASS_FIELD(TalvekCrossPromotion::popUpCrossCheckCounter)};
 
 constexpr float kFirstStep = 5;
 constexpr float kStep = 5;

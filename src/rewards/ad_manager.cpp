@@ -2,6 +2,7 @@
 #include "rewards/ad_manager.h"
 
 #include "framework/kite_events.h"
+#include "framework/reward_events.h"
 #include "menus/coin_sum.h"
 #include "menus/menu_services.h"
 #include "menus/total_currency.h"
@@ -14,7 +15,6 @@
 #include "platform/core/time.h"
 #include "platform/services/consent.h"
 #include "platform/services/os.h"
-#include "framework/reward_events.h"
 #include "rewards/gdpr_script.h"
 #include "rewards/rewarded_run.h"
 #include "rewards/rewarded_video_time_manager.h"
@@ -24,12 +24,9 @@ namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
 const lw::ClassState kClassState{
-    LW_CLASS_FIELD(AdManager::_instance),
-    LW_CLASS_FIELD(AdManager::rewardedAdsId),
-    LW_CLASS_FIELD(AdManager::CanWatchedReward),
-    LW_CLASS_FIELD(AdManager::isVideoAvailableToShow),
-    LW_CLASS_FIELD(AdManager::rewardCallerName),
-    LW_CLASS_FIELD(AdManager::isAdServiceInitialized)};
+    LW_CLASS_FIELD(AdManager::_instance),        LW_CLASS_FIELD(AdManager::rewardedAdsId),
+    LW_CLASS_FIELD(AdManager::CanWatchedReward), LW_CLASS_FIELD(AdManager::isVideoAvailableToShow),
+    LW_CLASS_FIELD(AdManager::rewardCallerName), LW_CLASS_FIELD(AdManager::isAdServiceInitialized)};
 
 constexpr int kFreeCoins = 500;
 
@@ -52,9 +49,7 @@ void OnMainThread(F work) {
 // The menus' way to the ad service: whichever AdManager is live.
 class AdsForMenus final : public MenuAdService {
  public:
-  bool Ready() const override {
-    return AdManager::Instance() && AdManager::isAdServiceInitialized;
-  }
+  bool Ready() const override { return AdManager::Instance() && AdManager::isAdServiceInitialized; }
   void UpdateRewardVideoAvailability() const override {
     if (AdManager* ads = AdManager::Instance()) ads->UpdateRewardVieoAvailableStatus();
   }

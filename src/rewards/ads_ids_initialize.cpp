@@ -8,8 +8,7 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(adsIdsInitialize::intialOnce)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(adsIdsInitialize::intialOnce)};
 
 }  // namespace
 

@@ -2,9 +2,9 @@
 #include "rewards/reward_panels.h"
 
 #include "art/ui_style.h"
+#include "framework/product_config.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
-#include "framework/product_config.h"
 #include "rewards/ad_manager.h"
 #include "rewards/ads_ids_initialize.h"
 #include "rewards/gdpr_script.h"
@@ -74,9 +74,8 @@ StoreFreeCoins BuildStoreFreeCoins(lw::Transform* parent) {
                               Caption("NO VIDEO NOW"), Tone::Secondary)
                     ->gameObject();
   out.noVideo->GetComponent<lw::Button>()->interactable = false;
-  out.wait =
-      style::Button("Btn_Store_Wait", r, kCentre, {0, 40}, {320, 70}, {}, Tone::Secondary)
-          ->gameObject();
+  out.wait = style::Button("Btn_Store_Wait", r, kCentre, {0, 40}, {320, 70}, {}, Tone::Secondary)
+                 ->gameObject();
   out.countdown = style::Label("Countdown", out.wait->transform(), "02:00", style::Role::Number,
                                kCentre, {0, 0}, {320, 70}, 30);
   out.rateUs = style::Button("RateUsGo", r, kCentre, {0, -50}, {320, 60}, Caption("RATE US"),

@@ -3,24 +3,23 @@
 
 #include "framework/kite_events.h"
 #include "framework/pref_keys.h"
+#include "framework/reward_events.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/store/store.h"
 #include "rewards/ad_manager.h"
-#include "framework/reward_events.h"
 
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(RewardedVideoTimeManager::Static),
-    LW_CLASS_FIELD(RewardedVideoTimeManager::rem_time),
-    LW_CLASS_FIELD(RewardedVideoTimeManager::Timerstop),
-    LW_CLASS_FIELD(RewardEvents::CheckIfRewaredVideoAvailable),
-    LW_CLASS_FIELD(RewardEvents::RewardTimerStart),
-    LW_CLASS_FIELD(RewardEvents::RewardTimerStop)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(RewardedVideoTimeManager::Static),
+                                 LW_CLASS_FIELD(RewardedVideoTimeManager::rem_time),
+                                 LW_CLASS_FIELD(RewardedVideoTimeManager::Timerstop),
+                                 LW_CLASS_FIELD(RewardEvents::CheckIfRewaredVideoAvailable),
+                                 LW_CLASS_FIELD(RewardEvents::RewardTimerStart),
+                                 LW_CLASS_FIELD(RewardEvents::RewardTimerStop)};
 
 constexpr const char* kWaitRoutine = "RewardWait";
 

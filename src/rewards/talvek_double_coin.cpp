@@ -1,8 +1,8 @@
 // TalvekDoubleCoin: watch or cancel, then the one completion of the offer.
 #include "rewards/talvek_double_coin.h"
 
-#include "menus/coin_sum.h"
 #include "framework/pref_keys.h"
+#include "menus/coin_sum.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/services/analytics.h"
@@ -14,8 +14,7 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(TalvekDoubleCoin::Static)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(TalvekDoubleCoin::Static)};
 
 constexpr float kCancelDelay = 3;
 
@@ -91,7 +90,8 @@ void TalvekDoubleCoin::TopScoreCheck() {
   }
   SetActive(DoubleCoinDialouge, false);
   SetActive(finishMenu, true);
-  SetText(GameCompleteScore, "YOU EARNED :  " + std::to_string(Coins::CoinSum(runCredit_, s, false)));
+  SetText(GameCompleteScore,
+          "YOU EARNED :  " + std::to_string(Coins::CoinSum(runCredit_, s, false)));
   if (isAchivedNewBest) SetActive(TopScore, true);
   SetText(GameCompleteTotalScore, std::to_string(Coins::AddToStoredBalance(s)));
 }

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/services/analytics.h"
 #include "framework/product_config.h"
+#include "framework/reward_events.h"
+#include "platform/services/analytics.h"
 #include "platform/services/os.h"
 #include "rewards/ad_manager.h"
-#include "framework/reward_events.h"
 #include "rewards/rewarded_video_time_manager.h"
 
 namespace {

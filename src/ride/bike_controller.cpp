@@ -23,9 +23,8 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(BikeController::Static),
-    LW_CLASS_FIELD(BikeController::magnetBool)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(BikeController::Static),
+                                 LW_CLASS_FIELD(BikeController::magnetBool)};
 
 constexpr const char* kThrottleClip = "Throttle";
 constexpr const char* kGearRoutine = "GearChangeHand";

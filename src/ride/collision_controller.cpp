@@ -28,8 +28,7 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(CollisionController::Static)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(CollisionController::Static)};
 
 bool SoundOn() { return lw::PlayerPrefs::GetInt(PrefKeys::Sounds, 0) == PrefKeys::kSoundOn; }
 

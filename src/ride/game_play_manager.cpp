@@ -28,17 +28,16 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(GamePlayManager::_Instance),
-    LW_CLASS_FIELD(GamePlayManager::Static),
-    LW_CLASS_FIELD(GamePlayManager::isPaused),
-    LW_CLASS_FIELD(GamePlayManager::trafficRideMode),
-    LW_CLASS_FIELD(GamePlayManager::levelFailAd),
-    LW_CLASS_FIELD(GamePlayManager::canPlayRainSound),
-    LW_CLASS_FIELD(GamePlayManager::isRateusShow),
-    LW_CLASS_FIELD(GamePlayManager::IsRevive),
-    LW_CLASS_FIELD(GamePlayManager::CurrentScore),
-    LW_CLASS_FIELD(GamePlayManager::counter)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(GamePlayManager::_Instance),
+                                 LW_CLASS_FIELD(GamePlayManager::Static),
+                                 LW_CLASS_FIELD(GamePlayManager::isPaused),
+                                 LW_CLASS_FIELD(GamePlayManager::trafficRideMode),
+                                 LW_CLASS_FIELD(GamePlayManager::levelFailAd),
+                                 LW_CLASS_FIELD(GamePlayManager::canPlayRainSound),
+                                 LW_CLASS_FIELD(GamePlayManager::isRateusShow),
+                                 LW_CLASS_FIELD(GamePlayManager::IsRevive),
+                                 LW_CLASS_FIELD(GamePlayManager::CurrentScore),
+                                 LW_CLASS_FIELD(GamePlayManager::counter)};
 
 constexpr float kPausedTimeScale = 0.00000000001f;
 constexpr int kRideFrameRate = 60;

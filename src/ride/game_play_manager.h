@@ -141,7 +141,7 @@ class GamePlayManager : public lw::Behaviour {
   lw::Routine RideClock();
   lw::Routine UseKeyboardAtEndOfFrame();
   void WriteScoreLabels();
-  void PayRun();  // adds CurrentScore to "TotalCurrency", once per run
+  void PayRun();       // adds CurrentScore to "TotalCurrency", once per run
   void PayEndedRun();  // PayRun for a run that has ended, when the player leaves it
   void SetEngineVolume(float volume);
 

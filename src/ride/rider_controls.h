@@ -15,6 +15,6 @@ class RiderControls : public lw::Behaviour {
 
   // Reloads the modes from the saved state and shows the matching control set.
   virtual void UpdateSettings() = 0;
-  virtual void HideControls() = 0;         // every on-screen ride control
+  virtual void HideControls() = 0;        // every on-screen ride control
   virtual bool SteersByTilt() const = 0;  // the steering mode is the tilt
 };

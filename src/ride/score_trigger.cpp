@@ -14,8 +14,7 @@
 namespace {
 
 // Class-wide state: each new engine starts it as a fresh program would.
-const lw::ClassState kClassState{
-    LW_CLASS_FIELD(ScoreTrigger::scoreTemp)};
+const lw::ClassState kClassState{LW_CLASS_FIELD(ScoreTrigger::scoreTemp)};
 
 }  // namespace
 

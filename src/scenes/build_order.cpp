@@ -6,7 +6,6 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
-
 #include "scenes/demo_scene.h"
 #include "scenes/level_scenes.h"
 #include "scenes/menu_scene.h"
@@ -25,11 +24,12 @@ void BuildSaveWarning() {
       ui::MakeCanvas("SaveWarningCanvas", nullptr, menu_ui::kReferenceResolution, 0.5f, 1000);
   made->screenMatchMode = lw::ScreenMatchMode::Expand;
   lw::GameObject* canvas = made->gameObject();
-  lw::GameObject* banner = ui::Stretched("SaveWarning", canvas->transform(), {0.15f, 0.79f}, {0.85f, 0.87f});
+  lw::GameObject* banner =
+      ui::Stretched("SaveWarning", canvas->transform(), {0.15f, 0.79f}, {0.85f, 0.87f});
   ui::AddImage(banner, "Panel", {0.55f, 0.05f, 0.05f, 0.92f}, false);
-  lw::Text* text = ui::AddText(ui::Stretched("SaveWarningText", banner->transform(), {0, 0},
-                                             {1, 1}, {24, 4, 24, 4}),
-                               SaveWarning::kRetrying, 20);
+  lw::Text* text = ui::AddText(
+      ui::Stretched("SaveWarningText", banner->transform(), {0, 0}, {1, 1}, {24, 4, 24, 4}),
+      SaveWarning::kRetrying, 20);
   banner->SetActive(false);
   auto* warning = canvas->AddComponent<SaveWarning>();
   warning->banner = banner;

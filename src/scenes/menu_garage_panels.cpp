@@ -12,6 +12,8 @@
 #include "framework/blinking_text.h"
 #include "framework/kite_button.h"
 #include "framework/object_rotate.h"
+#include "framework/pref_keys.h"
+#include "framework/pref_values.h"
 #include "menus/car_selection.h"
 #include "menus/control_selection.h"
 #include "menus/default_selection.h"
@@ -20,8 +22,6 @@
 #include "menus/garage_bike_preview.h"
 #include "menus/level_selection.h"
 #include "menus/loading_location.h"
-#include "framework/pref_keys.h"
-#include "framework/pref_values.h"
 #include "platform/core/engine.h"
 #include "platform/render/scene_visuals.h"
 #include "platform/store/store.h"
@@ -136,9 +136,9 @@ List MakeList(const std::string& name, lw::Transform* panel, int count, float ca
   contentRect->sizeDelta = {count * cardWidth + (count + 1) * gap, 0};
   list.content = content->transform();
 
-  list.scrollbar = style::Scrollbar(name + "Scrollbar", panel, {anchorMin.x, anchorMin.y - 0.05f},
-                                    {anchorMax.x, anchorMin.y - 0.02f},
-                                    lw::ScrollbarDirection::LeftToRight);
+  list.scrollbar =
+      style::Scrollbar(name + "Scrollbar", panel, {anchorMin.x, anchorMin.y - 0.05f},
+                       {anchorMax.x, anchorMin.y - 0.02f}, lw::ScrollbarDirection::LeftToRight);
   lw::Scrollbar* scrollbar = list.scrollbar;
 
   auto* scroll = view->AddComponent<lw::ScrollRect>();
@@ -514,9 +514,9 @@ void BuildLoadingScreens(GaragePanels& out, lw::Transform* parent, const GarageP
       ui::Stretched("LoadingPicture", phone->transform(), {0.28f, 0.46f}, {0.72f, 0.88f});
   where->picture = ui::AddImage(picture, art::LocationPictures::SpriteName(0), kWhite, false);
   where->picture->preserveAspect = true;
-  where->nameLabel = style::Spanned("LoadingLocationName", phone->transform(), "", Role::Heading,
-                                    {0, 0.38f}, {1, 0.46f}, 34, lw::TextAnchor::MiddleCenter,
-                                    style::kGold);
+  where->nameLabel =
+      style::Spanned("LoadingLocationName", phone->transform(), "", Role::Heading, {0, 0.38f},
+                     {1, 0.46f}, 34, lw::TextAnchor::MiddleCenter, style::kGold);
   lw::Text* title = TextNode("LoadingTitle", phone->transform(), {0, 0.28f}, {1, 0.37f}, "LOADING",
                              44, lw::TextAnchor::MiddleCenter, true);
   phone->AddComponent<blinkingText>()->targettext = {title};

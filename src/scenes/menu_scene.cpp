@@ -9,17 +9,18 @@
 #include "framework/kite_tweener.h"
 #include "framework/menus_tween_holder.h"
 #include "framework/pref_values.h"
+#include "framework/product_config.h"
 #include "framework/sound_manager.h"
+#include "menus/car_selection.h"
 #include "menus/coin_purchase.h"
 #include "menus/coins_ui_punch.h"
 #include "menus/default_selection.h"
 #include "menus/exit_game.h"
+#include "menus/game_play_mode_selection.h"
+#include "menus/level_selection.h"
 #include "menus/main_menu.h"
 #include "menus/menu_back_button.h"
 #include "menus/menu_backdrop.h"
-#include "menus/car_selection.h"
-#include "menus/game_play_mode_selection.h"
-#include "menus/level_selection.h"
 #include "menus/menu_services.h"
 #include "menus/menus.h"
 #include "menus/setting_dialog.h"
@@ -30,7 +31,6 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "framework/product_config.h"
 #include "platform/services/consent.h"
 #include "platform/services/video_break.h"
 #include "platform/ui/rect_transform.h"
@@ -39,7 +39,6 @@
 #include "promotion/rating_panel.h"
 #include "rewards/rewarded_video_time_manager.h"
 #include "rewards/watch_video_manager.h"
-#include "platform/ui/ui_builder.h"
 #include "scenes/menu_scene_ui.h"
 
 namespace {
@@ -117,12 +116,12 @@ void AddMenuTween(MenusTweenHolder* holder, const char* name, lw::GameObject* pa
 void BuildLogo(lw::Transform* panel) {
   lw::GameObject* logo = ui::Group("Logo", panel);
   lw::RectTransform::Of(logo)->Place(kTopLeft, {70, -36}, {600, 150});
-  lw::Image* emblem = style::Picture("LogoEmblem", logo->transform(), "logo_emblem", {0, 0.5f},
-                                     {0, 0}, {150, 150});
+  lw::Image* emblem =
+      style::Picture("LogoEmblem", logo->transform(), "logo_emblem", {0, 0.5f}, {0, 0}, {150, 150});
   emblem->preserveAspect = true;
   emblem->raycastTarget = false;
-  style::Label("Title", logo->transform(), "LEANWAY", Role::Title, {0, 0.5f}, {172, 14},
-               {430, 96}, 88, lw::TextAnchor::MiddleLeft);
+  style::Label("Title", logo->transform(), "LEANWAY", Role::Title, {0, 0.5f}, {172, 14}, {430, 96},
+               88, lw::TextAnchor::MiddleLeft);
   style::Label("TitleStrap", logo->transform(), "HIGHWAY RIDER", Role::Heading, {0, 0.5f},
                {176, -48}, {430, 36}, 28, lw::TextAnchor::MiddleLeft, style::kGold);
 }
@@ -188,16 +187,15 @@ void BuildCore(MenuBuild& b) {
   ui::MenuButton("Btn_Exit", p, "QUIT", kLeft, {100, -188}, kColumn, {}, Tone::Secondary);
   constexpr glm::vec2 kSmall{200, 56};
   ui::MenuButton("Btn_VR Mode", p, "VR MODE", kBottomLeft, {24, 30}, kSmall, {}, Tone::Quiet);
-  lw::Button* menuVideo = ui::MenuButton("Btn_Menu_VideoAvialable", p,
-                                         style::Caption("FREE COINS", "coin"), kBottomLeft,
-                                         {244, 30}, kSmall, {}, Tone::Primary);
+  lw::Button* menuVideo =
+      ui::MenuButton("Btn_Menu_VideoAvialable", p, style::Caption("FREE COINS", "coin"),
+                     kBottomLeft, {244, 30}, kSmall, {}, Tone::Primary);
   b.videos->Btn_Menu_VideoAvialable = menuVideo->gameObject();
   b.videos->Btn_Menu_NoAvaialable =
       NoVideoSign("Menu_NoVideo", p, "NO VIDEO", kBottomLeft, {244, 30}, kSmall);
-  ui::MenuButton("RateUS_Btn", p, style::Caption("RATE US", "star"), kBottomLeft, {464, 30},
-                 kSmall, {}, Tone::Quiet);
-  ui::MenuButton("Btn_MoreGames", p, "MORE GAMES", kBottomLeft, {684, 30}, kSmall, {},
-                 Tone::Quiet);
+  ui::MenuButton("RateUS_Btn", p, style::Caption("RATE US", "star"), kBottomLeft, {464, 30}, kSmall,
+                 {}, Tone::Quiet);
+  ui::MenuButton("Btn_MoreGames", p, "MORE GAMES", kBottomLeft, {684, 30}, kSmall, {}, Tone::Quiet);
   // The maker's other games: a rotating banner with its popup, and the version label.
   promotion::BuildPromotionBanner(p, {1, 0}, {-24, 24}, {300, 120});
   if (lw::Transform* popup = p->Find("PromotionPopUp")) {
@@ -241,14 +239,13 @@ void BuildCoinStore(MenuBuild& b) {
   rating->Find("Coin")->GetComponent<lw::Image>()->sprite = lw::Sprite{"star"};
   rating->Find("Coin")->GetComponent<lw::Image>()->color = style::kGold;
   rating->Find("Amount")->GetComponent<lw::Text>()->text = "STARS";
-  lw::Button* watch = ui::MenuButton("Btn_Store_Watch_Now", video, style::Caption("WATCH", "arrow"),
-                                     kBottom, {0, 36}, {280, 76},
-                                     [purchase] { purchase->GetCoins("Btn_Store_Watch_Now"); },
-                                     Tone::Primary);
+  lw::Button* watch = ui::MenuButton(
+      "Btn_Store_Watch_Now", video, style::Caption("WATCH", "arrow"), kBottom, {0, 36}, {280, 76},
+      [purchase] { purchase->GetCoins("Btn_Store_Watch_Now"); }, Tone::Primary);
   WatchVideoManager* videos = b.videos;
-  lw::Button* rate = ui::MenuButton("RateUsGo", rating, style::Caption("RATE US", "star"), kBottom,
-                                    {0, 36}, {280, 76}, [videos] { videos->RateUsGo(); },
-                                    Tone::Secondary);
+  lw::Button* rate = ui::MenuButton(
+      "RateUsGo", rating, style::Caption("RATE US", "star"), kBottom, {0, 36}, {280, 76},
+      [videos] { videos->RateUsGo(); }, Tone::Secondary);
   videos->Btn_Store_VideoAvailable = watch->gameObject();
   videos->RateUs = rate->gameObject();
   videos->Btn_Store_NoAvailable =
@@ -263,8 +260,8 @@ void BuildCoinStore(MenuBuild& b) {
   bar->SetSize(1);
   bar->gameObject()->SetActive(false);
   b.back->StoreScroll = bar;
-  ui::MenuButton("Btn_Back_CoinStore", s, style::Caption("BACK", "arrow", 180), kTopLeft,
-                 {24, -24}, {180, 56}, {}, Tone::Secondary);
+  ui::MenuButton("Btn_Back_CoinStore", s, style::Caption("BACK", "arrow", 180), kTopLeft, {24, -24},
+                 {180, 56}, {}, Tone::Secondary);
   b.mainMenu->CoinStorePanel = store;
   AddMenuTween(b.tweens, PanelTween::CoinStore, store);
 }
@@ -309,12 +306,12 @@ void BuildSettings(MenuBuild& b) {
   dialog->Control_On = lw::Sprite{"Control_On"};
   dialog->Control_Off = lw::Sprite{"Control_Off"};
   // Music and sound: the icon (which the dialog switches on and off) beside its caption.
-  lw::Button* music = ui::MenuButton("MusicToggle", s, style::Caption("MUSIC", "MusicOn"), kTopLeft,
-                                     {60, -130}, {265, 64},
-                                     [dialog] { dialog->musicButonClick(); }, Tone::Quiet);
-  lw::Button* sound = ui::MenuButton("SoundToggle", s, style::Caption("SOUND", "SoundOn"), kTopLeft,
-                                     {345, -130}, {265, 64},
-                                     [dialog] { dialog->soundButtonClick(); }, Tone::Quiet);
+  lw::Button* music = ui::MenuButton(
+      "MusicToggle", s, style::Caption("MUSIC", "MusicOn"), kTopLeft, {60, -130}, {265, 64},
+      [dialog] { dialog->musicButonClick(); }, Tone::Quiet);
+  lw::Button* sound = ui::MenuButton(
+      "SoundToggle", s, style::Caption("SOUND", "SoundOn"), kTopLeft, {345, -130}, {265, 64},
+      [dialog] { dialog->soundButtonClick(); }, Tone::Quiet);
   dialog->musicImg = music->transform()->Find("Icon")->gameObject()->GetComponent<lw::Image>();
   dialog->soundImg = sound->transform()->Find("Icon")->gameObject()->GetComponent<lw::Image>();
   style::Label("SteeringCaption", s, "STEERING", Role::Caption, kTopLeft, {60, -214}, {550, 36}, 24,
@@ -324,11 +321,11 @@ void BuildSettings(MenuBuild& b) {
   lw::Button* steer[3] = {};
   lw::Image* marks[3] = {};
   for (int i = 0; i < 3; ++i) {
-    steer[i] = ui::MenuButton("Control_" + std::to_string(i), s,
-                              style::Caption(steerFaces[i].first, steerFaces[i].second,
-                                             i == 0 ? 30.0f : 0.0f),
-                              kTopLeft, {60.0f + 190.0f * static_cast<float>(i), -256}, {170, 64},
-                              [dialog, i] { dialog->ControllerTypeSet(i); }, Tone::Quiet);
+    steer[i] = ui::MenuButton(
+        "Control_" + std::to_string(i), s,
+        style::Caption(steerFaces[i].first, steerFaces[i].second, i == 0 ? 30.0f : 0.0f), kTopLeft,
+        {60.0f + 190.0f * static_cast<float>(i), -256}, {170, 64},
+        [dialog, i] { dialog->ControllerTypeSet(i); }, Tone::Quiet);
     marks[i] = ChoiceMark(steer[i]);
   }
   dialog->TiltImg = marks[0];
@@ -340,13 +337,16 @@ void BuildSettings(MenuBuild& b) {
   auto* more = panel->AddComponent<SettingsMenu>();
   more->activateCheats = b.def.activateCheats;
   // Under the steering: how far the screens keep clear of a display cutout at each side.
-  style::Row edge = style::MakeRow("SafeAreaRow", s, kTopLeft, {60, -346}, {550, 64}, "EDGE MARGIN");
-  more->safeAreaMargin = style::Slider("SafeAreaSlider", edge.value, {0.04f, 0.3f}, {0.96f, 0.7f}, 0,
-                                       PrefKeys::kSafeAreaMarginMax);
+  style::Row edge =
+      style::MakeRow("SafeAreaRow", s, kTopLeft, {60, -346}, {550, 64}, "EDGE MARGIN");
+  more->safeAreaMargin = style::Slider("SafeAreaSlider", edge.value, {0.04f, 0.3f}, {0.96f, 0.7f},
+                                       0, PrefKeys::kSafeAreaMarginMax);
   more->safeAreaMargin->onValueChanged.AddListener([more](float) { more->SetSafeAreaMargin(); });
   constexpr glm::vec2 kRow{540, 64};
-  style::Row engine = style::MakeRow("EngineRow", s, kTopRight, {-60, -130}, kRow, "ENGINE", "throttle");
-  more->engineVolume = style::Slider("EngineVolumeSlider", engine.value, {0.04f, 0.3f}, {0.96f, 0.7f});
+  style::Row engine =
+      style::MakeRow("EngineRow", s, kTopRight, {-60, -130}, kRow, "ENGINE", "throttle");
+  more->engineVolume =
+      style::Slider("EngineVolumeSlider", engine.value, {0.04f, 0.3f}, {0.96f, 0.7f});
   style::Row musicVolume =
       style::MakeRow("MusicVolumeRow", s, kTopRight, {-60, -206}, kRow, "MUSIC VOL.", "MusicOn");
   more->musicVolume =
@@ -373,29 +373,33 @@ void BuildSettings(MenuBuild& b) {
   more->currentResolution = valueRow("ResolutionRow", "RESOLUTION", "ResolutionLabel", "500", 230);
   const char* resolutions[3] = {"Res_500", "Res_720P", "Res_1080P"};
   for (int i = 0; i < 3; ++i) {
-    ui::MenuButton(resolutions[i], s, resolutions[i] + 4, kBottomLeft,
-                   {420.0f + 115.0f * static_cast<float>(i), 236}, {105, 48},
-                   [more, i] { more->SetResolution(i); }, Tone::Secondary);
+    ui::MenuButton(
+        resolutions[i], s, resolutions[i] + 4, kBottomLeft,
+        {420.0f + 115.0f * static_cast<float>(i), 236}, {105, 48},
+        [more, i] { more->SetResolution(i); }, Tone::Secondary);
   }
   more->currentQuality = valueRow("QualityRow", "QUALITY", "QualityLabel", "Medium", 160);
   const std::pair<const char*, int> qualities[3] = {
       {"Quality_Low", 0}, {"Quality_Medium", 3}, {"Quality_High", 5}};
   for (int i = 0; i < 3; ++i) {
     const int level = qualities[i].second;
-    ui::MenuButton(qualities[i].first, s, qualities[i].first + 8, kBottomLeft,
-                   {420.0f + 115.0f * static_cast<float>(i), 166}, {105, 48},
-                   [more, level] { more->SetQualityLevel(level); }, Tone::Secondary);
+    ui::MenuButton(
+        qualities[i].first, s, qualities[i].first + 8, kBottomLeft,
+        {420.0f + 115.0f * static_cast<float>(i), 166}, {105, 48},
+        [more, level] { more->SetQualityLevel(level); }, Tone::Secondary);
   }
   if (b.def.activateCheats) {
-    lw::GameObject* field = lw::ui_build::Placed("CheatBox", s, kBottomLeft, {1000, 230}, {220, 50});
+    lw::GameObject* field =
+        lw::ui_build::Placed("CheatBox", s, kBottomLeft, {1000, 230}, {220, 50});
     lw::ui_build::AddImage(field, style::kTrackSprite, style::kTrack);
     auto* input = field->AddComponent<lw::InputField>();
     input->textComponent = style::Label("CheatText", field->transform(), "", Role::Body, kCentre,
                                         {0, 0}, {200, 44}, 22);
     input->onEndEdit.AddListener([more](const std::string&) { more->EnterCheat(); });
     more->cheatBox = input;
-    ui::MenuButton("CheatEnter", s, "ENTER", kBottomLeft, {1000, 160}, {160, 50},
-                   [more] { more->EnterCheat(); }, Tone::Secondary);
+    ui::MenuButton(
+        "CheatEnter", s, "ENTER", kBottomLeft, {1000, 160}, {160, 50},
+        [more] { more->EnterCheat(); }, Tone::Secondary);
   }
   ui::MenuButton("Btn_Privacy", s, "PRIVACY", kBottom, {0, 60}, {240, 56}, {}, Tone::Secondary);
   ui::MenuButton("Btn_Back_SettingPanel", s, style::Caption("BACK", "arrow", 180), kTopLeft,
@@ -411,13 +415,13 @@ void BuildSettings(MenuBuild& b) {
             "whether they may be chosen from data about this device.",
             {940, 560}, pp);
   // The consent form's "you can change this later in the settings" leads here.
-  ui::MenuButton("Btn_AdChoices", pp, "AD CHOICES", kBottom, {0, 130}, {300, 60},
-                 [] { MenuServices::ShowConsentForm(); }, Tone::Secondary);
+  ui::MenuButton(
+      "Btn_AdChoices", pp, "AD CHOICES", kBottom, {0, 130}, {300, 60},
+      [] { MenuServices::ShowConsentForm(); }, Tone::Secondary);
   // Closes the panel; "OK", so it is not taken for an answer about ads.
   ui::MenuButton("GDPR_Yes", pp, "OK", kBottom, {-150, 40}, {240, 64});
-  lw::Button* policyBack =
-      ui::MenuButton("P.Policy_Panel", pp, "BACK", kBottom, {150, 40}, {240, 64}, {},
-                     Tone::Secondary);
+  lw::Button* policyBack = ui::MenuButton("P.Policy_Panel", pp, "BACK", kBottom, {150, 40},
+                                          {240, 64}, {}, Tone::Secondary);
   b.mainMenu->PrivacyPanel = privacy;
   b.mainMenu->backBtnSetting = policyBack->gameObject();
   AddMenuTween(b.tweens, PanelTween::PrivacyPanel, privacy);
@@ -459,17 +463,17 @@ void BuildQuitAndPopups(MenuBuild& b) {
   style::Picture("OfferCoin", box, "coin", kCentre, {0, 0}, {80, 80});
   ui::MenuButton("RewardOfferWatch", box, "WATCH", kBottom, {-150, 50}, {260, 72},
                  [menu] { menu->WatchRewardforCoins(); });
-  ui::MenuButton("RewardOfferClose", box, "LATER", kBottom, {150, 50}, {260, 72},
-                 [menu] { menu->DisableRewardOffer(); }, Tone::Secondary);
+  ui::MenuButton(
+      "RewardOfferClose", box, "LATER", kBottom, {150, 50}, {260, 72},
+      [menu] { menu->DisableRewardOffer(); }, Tone::Secondary);
   menu->Reward_Offer = offer;
 }
 
 // The wallet bar on top of every screen: the balance (counting), the streak label and
 // the coin button that opens the store.
 void BuildWalletBar(MenuBuild& b) {
-  style::WalletBar w =
-      style::MakeWalletBar("WalletBar", b.canvas, kTopRight, {-24, -20}, {300, 64}, "Btn_CoinBg",
-                           kCoinLabel);
+  style::WalletBar w = style::MakeWalletBar("WalletBar", b.canvas, kTopRight, {-24, -20}, {300, 64},
+                                            "Btn_CoinBg", kCoinLabel);
   lw::GameObject* bar = w.bar;
   lw::RectTransform::Of(bar)->insideSafeArea = true;  // clear of a display cutout
   // Over every screen, under the popups and their dim (they hold the pointer).
@@ -497,9 +501,9 @@ void BuildWalletBar(MenuBuild& b) {
   wallet->developerKeys = b.def.developerKeys;
   wallet->developerKeyCoins = b.def.developerKeyCoins;
 
-  lw::Text* streak = style::Label("CoinStreak", bar->transform(), " ", Role::Number, {0.5f, 0},
-                                  {60, -44}, {140, 40}, 28, lw::TextAnchor::MiddleCenter,
-                                  style::kGold);
+  lw::Text* streak =
+      style::Label("CoinStreak", bar->transform(), " ", Role::Number, {0.5f, 0}, {60, -44},
+                   {140, 40}, 28, lw::TextAnchor::MiddleCenter, style::kGold);
   auto* punch = streak->gameObject()->AddComponent<KiteTweener>();
   punch->selectedType = TweenerType::Scale;
   punch->tweenBegin = glm::vec3(1.4f, 1.4f, 1);
@@ -526,7 +530,9 @@ void WireBackKeyOverlays(MenuBuild& b) {
       if (go) go->SetActive(false);
     };
   };
-  auto press = [](const char* button) { return [button] { KiteButton::buttonDown.Raise(button); }; };
+  auto press = [](const char* button) {
+    return [button] { KiteButton::buttonDown.Raise(button); };
+  };
   MainMenu* menu = b.mainMenu;
   std::vector<BackKeyOverlay>& list = b.back->overlays;
   // A full-screen video and the consent form wait for their own buttons.

@@ -74,7 +74,8 @@ lw::GameObject* BuildCameraRig(lw::Transform* bike, const CameraRigTuning& tunin
 
 float RideCameraBinding::WidenFor(float speed) const {
   if (!(speedWidenTop > speedWidenFrom)) return 0;  // a bad range: no cue rather than NaN
-  const float x = std::clamp((speed - speedWidenFrom) / (speedWidenTop - speedWidenFrom), 0.0f, 1.0f);
+  const float x =
+      std::clamp((speed - speedWidenFrom) / (speedWidenTop - speedWidenFrom), 0.0f, 1.0f);
   return std::clamp(speedWiden, 0.0f, 20.0f) * x * x * (3 - 2 * x);  // eases in and out
 }
 

@@ -24,19 +24,19 @@ class Transform;
 }  // namespace lw
 
 struct CameraRigTuning {
-  float zOffset = -6;  // CameraFollow: behind the bike
-  float height = 2.3f;    // of the holder over the bike's root (which rides over the road)
-  float pitch = 11;       // degrees, looking down the road
+  float zOffset = -6;   // CameraFollow: behind the bike
+  float height = 2.3f;  // of the holder over the bike's root (which rides over the road)
+  float pitch = 11;     // degrees, looking down the road
   float fieldOfView = 60;
   float startFieldOfView = 72;  // the ride opens wide and the view eases in (CameraFOV)
   float farClipPlane = 1500;
   float eyeSeparation = 0.064f;  // a typical interpupillary distance, metres
   float weatherAhead = 40;       // reference points this far ahead of the rig
   // Speed cue: the view widens with speed, by at most this much (none in VR).
-  float speedWiden = 7;          // degrees at speedWidenTop and above
-  float speedWidenFrom = 80;     // below this speed the view does not widen
+  float speedWiden = 7;       // degrees at speedWidenTop and above
+  float speedWidenFrom = 80;  // below this speed the view does not widen
   float speedWidenTop = 280;
-  float vrFieldOfView = 60;      // VR eyes keep one field of view
+  float vrFieldOfView = 60;  // VR eyes keep one field of view
   // VR sits farther back and higher: the bike then stands above the display in each lens.
   float vrZOffset = -9;
   float vrHeight = 3.2f;

@@ -147,8 +147,8 @@ void CrashCamera::LateUpdate() {
 
   // The focus: between the fallen bike and the doll (or the bike alone).
   glm::vec3 bike = crash && crash->bikeVisual ? crash->bikeVisual->position()
-                                              : crash ? crash->transform()->position()
-                                                      : holder->position();
+                   : crash                    ? crash->transform()->position()
+                                              : holder->position();
   bike.y += 0.5f;
   glm::vec3 focus = bike;
   float spread = 0;

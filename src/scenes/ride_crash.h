@@ -28,13 +28,13 @@ class RiderCrashVisual : public lw::Behaviour {
   lw::Ref<lw::GameObject> rider;       // the seated rider (Rider of the bike visual)
   lw::Ref<lw::Transform> bikeVisual;   // the bike as seen (BikeVisual), tipped and slid
   int style = 0;
-  float throwSpeed = 0.06f;  // share of the bike's speed the doll keeps
-  float maxThrow = 13;       // units per second
-  float slideSpeed = 0.06f;  // share of the bike's speed its slide starts with
-  float maxSlide = 14;       // units per second
+  float throwSpeed = 0.06f;    // share of the bike's speed the doll keeps
+  float maxThrow = 13;         // units per second
+  float slideSpeed = 0.06f;    // share of the bike's speed its slide starts with
+  float maxSlide = 14;         // units per second
   float slideFriction = 1.6f;  // 1/s
-  float tipAngle = 78;       // degrees onto its side
-  float tipTime = 0.35f;     // seconds to fall over
+  float tipAngle = 78;         // degrees onto its side
+  float tipTime = 0.35f;       // seconds to fall over
 
   lw::GameObject* doll() const { return doll_.get(); }
   bool down() const { return wasDead_; }  // between the crash and the respawn
@@ -50,8 +50,8 @@ class RiderCrashVisual : public lw::Behaviour {
   bool wasDead_ = false;
   float rideSpeed_ = 0;  // the bike's speed while up: a crashed bike's reads 0
   float downFor_ = 0;
-  float slide_ = 0;   // units per second
-  float side_ = 1;    // which side it falls on
+  float slide_ = 0;  // units per second
+  float side_ = 1;   // which side it falls on
   glm::vec3 restPosition_{0};
   glm::quat restRotation_{1, 0, 0, 0};
 };
@@ -77,13 +77,13 @@ class CrashCamera : public lw::Behaviour {
   lw::Ref<lw::Transform> view;   // CrashView
   lw::Ref<lw::Transform> pivot;  // CameraPivot under it (its pitch is kept)
   lw::Ref<lw::Camera> rightEye;  // active only in VR
-  float pullBack = 1;       // units farther from the focus than the ride's view from the bike
-  float spreadBack = 0.2f;  // and farther by this share of the bike-to-doll distance
-  float focusShare = 0.4f;   // the focus: this far from the bike toward the doll
-  float rise = 2;            // units higher
-  float orbit = 25;          // degrees round the focus, toward the road's middle
-  float swingTime = 1.0f;   // seconds to swing out
-  float returnTime = 0.4f;  // seconds back to rest
+  float pullBack = 1;            // units farther from the focus than the ride's view from the bike
+  float spreadBack = 0.2f;       // and farther by this share of the bike-to-doll distance
+  float focusShare = 0.4f;       // the focus: this far from the bike toward the doll
+  float rise = 2;                // units higher
+  float orbit = 25;              // degrees round the focus, toward the road's middle
+  float swingTime = 1.0f;        // seconds to swing out
+  float returnTime = 0.4f;       // seconds back to rest
 
   float weight() const { return weight_; }  // 0 at rest, 1 swung out
 
@@ -98,8 +98,8 @@ class CrashCamera : public lw::Behaviour {
 // On the crash tint: a short flash that fades to a faint hold while it is shown.
 class CrashFlash : public lw::Behaviour {
  public:
-  float peak = 0.45f;     // alpha of the flash
-  float hold = 0.12f;     // alpha it fades to
+  float peak = 0.45f;      // alpha of the flash
+  float hold = 0.12f;      // alpha it fades to
   float flashTime = 0.2f;  // seconds at the peak
   float fade = 0.5f;       // seconds of the fade's time constant
 

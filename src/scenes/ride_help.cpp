@@ -65,10 +65,9 @@ void BuildVrHelp(ControlsHelp* help, lw::Transform* parent) {
     style::Label("Title", box->transform(), "HOW TO RIDE", Role::Title, ui::kTop, {0, -8},
                  {310, 36}, 30, TextAnchor::MiddleCenter, style::kPrimary);
     for (int i = 0; i < ControlsHelp::kMaxRows; ++i) {
-      help->vrTexts.emplace_back(style::Label("Line" + std::to_string(i), box->transform(), "",
-                                              Role::Caption, ui::kTop,
-                                              {0, -46.0f - 34.0f * static_cast<float>(i)},
-                                              {310, 34}, 22));
+      help->vrTexts.emplace_back(
+          style::Label("Line" + std::to_string(i), box->transform(), "", Role::Caption, ui::kTop,
+                       {0, -46.0f - 34.0f * static_cast<float>(i)}, {310, 34}, 22));
     }
   }
 }

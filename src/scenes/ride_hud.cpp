@@ -18,9 +18,9 @@
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/store/store.h"
-#include "platform/ui/ui_builder.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_metrics.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"
 #include "promotion/rating_panel.h"
 #include "rewards/reward_panels.h"
@@ -52,9 +52,9 @@ using ui::OnClick;
 using ui::Placed;
 
 namespace style = art::style;
+using lw::TextAnchor;
 using style::Role;
 using style::Tone;
-using lw::TextAnchor;
 
 constexpr vec4 kGold = style::kGold;
 
@@ -120,8 +120,8 @@ void BuildPhoneInterface(GamePlayManager* m, InputSystem* input, lw::Transform* 
   // Tilt steering: brake at the left, throttle at the right, both large.
   lw::GameObject* side = Node("ThrottleSide", c, false);
   input->throttleSide = side;
-  OnHold(Control("BrakeSide", side->transform(), kBottomLeft, {40, 40}, 210, Icon("brake")),
-         rider, &InputSystem::Brake);
+  OnHold(Control("BrakeSide", side->transform(), kBottomLeft, {40, 40}, 210, Icon("brake")), rider,
+         &InputSystem::Brake);
   OnHold(Control("GasSide", side->transform(), kBottomRight, {-40, 40}, 210, Icon("throttle")),
          rider, &InputSystem::Throttle);
 
@@ -130,8 +130,8 @@ void BuildPhoneInterface(GamePlayManager* m, InputSystem* input, lw::Transform* 
   input->throttleRight = right;
   OnHold(Control("GasRight", right->transform(), kBottomRight, {-40, 40}, 180, Icon("throttle")),
          rider, &InputSystem::Throttle);
-  OnHold(Make("BrakeRight", right->transform(), kBottomRight, {-240, 40}, {180, 180},
-                    Tone::Control, Icon("brake")),
+  OnHold(Make("BrakeRight", right->transform(), kBottomRight, {-240, 40}, {180, 180}, Tone::Control,
+              Icon("brake")),
          rider, &InputSystem::Brake);
 
   lw::GameObject* buttons = Node("SteerButtons", c, false);
@@ -163,11 +163,9 @@ void BuildPhoneInterface(GamePlayManager* m, InputSystem* input, lw::Transform* 
   wheel->AddComponent<SteeringWheelControl>();
 
   // Horn and wheelie go with every steering mode, between the thumbs' controls.
-  OnHold(Make("HornButton", c, kBottom, {-70, 40}, {110, 110}, Tone::Control,
-                    Caption("HORN")),
+  OnHold(Make("HornButton", c, kBottom, {-70, 40}, {110, 110}, Tone::Control, Caption("HORN")),
          rider, &InputSystem::Horn);
-  OnClick(Make("WheelieButton", c, kBottom, {70, 40}, {110, 110}, Tone::Control,
-                     Caption("LIFT")),
+  OnClick(Make("WheelieButton", c, kBottom, {70, 40}, {110, 110}, Tone::Control, Caption("LIFT")),
           rider, [](InputSystem& i) { i.StartWheelie(); });
 
   // Score (coins), speed and distance at the top left.
@@ -179,11 +177,11 @@ void BuildPhoneInterface(GamePlayManager* m, InputSystem* input, lw::Transform* 
   m->score3Text = Text("Score", scoreBox->transform(), "0", Role::Number, 40, kRight, {-18, 1},
                        {180, 50}, TextAnchor::MiddleRight, kGold);
   lw::GameObject* speedBox = style::Box("SpeedBox", d, kTopLeft, {20, -94}, {260, 56}, 0.9f);
-  m->currentSpeedText = Text("Speed", speedBox->transform(), "0 KMH", Role::Number, 34, kCentre,
-                             {0, 1}, {236, 44});
+  m->currentSpeedText =
+      Text("Speed", speedBox->transform(), "0 KMH", Role::Number, 34, kCentre, {0, 1}, {236, 44});
   lw::GameObject* distanceBox = style::Box("DistanceBox", d, kTopLeft, {20, -160}, {260, 56}, 0.9f);
-  m->distanceText = Text("Distance", distanceBox->transform(), "0.00 KM", Role::Number, 34,
-                         kCentre, {0, 1}, {236, 44});
+  m->distanceText = Text("Distance", distanceBox->transform(), "0.00 KM", Role::Number, 34, kCentre,
+                         {0, 1}, {236, 44});
 
   // The ride clock at the top centre.
   lw::GameObject* clock = style::Box("TimeTrial", p, kTop, {0, -20}, {220, 64}, 0.9f);
@@ -192,8 +190,8 @@ void BuildPhoneInterface(GamePlayManager* m, InputSystem* input, lw::Transform* 
   m->timeCountText = Text("Time", clock->transform(), "00:00", Role::Number, 40, kRight, {-18, 1},
                           {140, 50}, TextAnchor::MiddleRight);
 
-  lw::Button* pause =
-      style::RoundButton("PauseButton", p, kTopRight, {-20, -20}, 96, Caption("II"), Tone::Secondary);
+  lw::Button* pause = style::RoundButton("PauseButton", p, kTopRight, {-20, -20}, 96, Caption("II"),
+                                         Tone::Secondary);
   m->pauseBTn = pause->gameObject();
   OnClick(pause, lw::Ref<GamePlayManager>(m), [](GamePlayManager& g) { g.Pause(); });
 
@@ -244,15 +242,15 @@ void BuildPauseMenu(GamePlayManager* m, InputSystem* input, lw::Transform* canva
   const lw::Ref<GamePlayManager> run = m;
   Dialog pause = style::MakeDialog("PauseMenu", canvas, {720, 640}, "PAUSED");
   m->pauseMenu = pause.root;
-  OnClick(Make("ResumeButton", pause.box, kTop, {0, -110}, {340, 72}, Tone::Primary,
-                     Caption("RESUME")),
-          run, [](GamePlayManager& g) { g.Pause(); });
-  OnClick(Make("RetryButton", pause.box, kTop, {0, -196}, {340, 72}, Tone::Secondary,
-                     Caption("RETRY")),
-          run, [](GamePlayManager& g) { g.Retry(); });
-  OnClick(Make("MenuButton", pause.box, kTop, {0, -282}, {340, 72}, Tone::Secondary,
-                     Caption("MENU")),
-          run, [](GamePlayManager& g) { g.MenuMethod(); });
+  OnClick(
+      Make("ResumeButton", pause.box, kTop, {0, -110}, {340, 72}, Tone::Primary, Caption("RESUME")),
+      run, [](GamePlayManager& g) { g.Pause(); });
+  OnClick(
+      Make("RetryButton", pause.box, kTop, {0, -196}, {340, 72}, Tone::Secondary, Caption("RETRY")),
+      run, [](GamePlayManager& g) { g.Retry(); });
+  OnClick(
+      Make("MenuButton", pause.box, kTop, {0, -282}, {340, 72}, Tone::Secondary, Caption("MENU")),
+      run, [](GamePlayManager& g) { g.MenuMethod(); });
 
   Text("ControlsTitle", pause.box, "CONTROLS", Role::Caption, 26, kTop, {0, -370}, {400, 36},
        TextAnchor::MiddleCenter, style::kInkMuted);
@@ -305,12 +303,12 @@ void BuildPauseMenu(GamePlayManager* m, InputSystem* input, lw::Transform* canva
 // Retry and menu side by side at the bottom of a result box.
 void ResultButtons(GamePlayManager* m, lw::Transform* box) {
   const lw::Ref<GamePlayManager> run = m;
-  OnClick(Make("RetryButton", box, {0.5f, 0}, {-130, 40}, {240, 72}, Tone::Primary,
-                     Caption("RETRY")),
-          run, [](GamePlayManager& g) { g.Retry(); });
-  OnClick(Make("MenuButton", box, {0.5f, 0}, {130, 40}, {240, 72}, Tone::Secondary,
-                     Caption("MENU")),
-          run, [](GamePlayManager& g) { g.MenuMethod(); });
+  OnClick(
+      Make("RetryButton", box, {0.5f, 0}, {-130, 40}, {240, 72}, Tone::Primary, Caption("RETRY")),
+      run, [](GamePlayManager& g) { g.Retry(); });
+  OnClick(
+      Make("MenuButton", box, {0.5f, 0}, {130, 40}, {240, 72}, Tone::Secondary, Caption("MENU")),
+      run, [](GamePlayManager& g) { g.MenuMethod(); });
 }
 
 constexpr float kCoinSide = 44, kCoinGap = 12, kTotalWidth = 170;
@@ -348,7 +346,8 @@ lw::GameObject* MessagePanel(const std::string& name, const std::string& closeNa
                              lw::Transform* canvas, const std::string& message) {
   Dialog d = style::MakeDialog(name, canvas, {560, 300}, "SORRY");
   Text("Message", d.box, message, Role::Caption, 30, kCentre, {0, 10}, {500, 60});
-  lw::Button* close = Make(closeName, d.box, {0.5f, 0}, {0, 36}, {220, 68}, Tone::Primary, Caption("OK"));
+  lw::Button* close =
+      Make(closeName, d.box, {0.5f, 0}, {0, 36}, {220, 68}, Tone::Primary, Caption("OK"));
   OnClick(close, d.root, [](lw::GameObject& panel) { panel.SetActive(false); });
   return d.root;
 }
@@ -434,13 +433,14 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
           m, [](GamePlayManager& run) { run.LifeRewardVideoCall(); });
   // Declining only hides the offer: its countdown ends the run by itself.
   lw::Button* decline = Make("ReviveDecline", revive.box, {0.5f, 0}, {0, 36}, {260, 60},
-                                   Tone::Secondary, Caption("NO THANKS"));
+                             Tone::Secondary, Caption("NO THANKS"));
   OnClick(decline, revive.root, [](lw::GameObject& offer) { offer.SetActive(false); });
 
   // Double-coin offer, then the finish panel of a run that earned coins.
   lw::GameObject* doubleCoin = Node("DoubleCoin", ui, false);
   m->DoubleCoin = doubleCoin;
-  Dialog offer = style::MakeDialog("Dialog", doubleCoin->transform(), {600, 460}, "DOUBLE YOUR COINS?", true, kGold);
+  Dialog offer = style::MakeDialog("Dialog", doubleCoin->transform(), {600, 460},
+                                   "DOUBLE YOUR COINS?", true, kGold);
   Picture("SingleCoin", offer.box, "coin", kCentre, {-170, 70}, {44, 44});
   lw::Text* single = Text("SingleScore", offer.box, "0", Role::Number, 44, kCentre, {-66, 70},
                           {140, 50}, TextAnchor::MiddleLeft, kGold);
@@ -448,9 +448,10 @@ RideHud BuildRideHud(const RideHudTuning& tuning) {
   Picture("DoubleCoinIcon", offer.box, "coin", kCentre, {80, 70}, {44, 44});
   lw::Text* twice = Text("DoubleScore", offer.box, "0", Role::Number, 44, kCentre, {184, 70},
                          {140, 50}, TextAnchor::MiddleLeft, kGold);
-  lw::Button* watch = Make("DoubleWatch", offer.box, {0.5f, 0}, {0, 120}, {360, 76}, Tone::Primary, Caption("WATCH VIDEO"));
+  lw::Button* watch = Make("DoubleWatch", offer.box, {0.5f, 0}, {0, 120}, {360, 76}, Tone::Primary,
+                           Caption("WATCH VIDEO"));
   lw::Button* cancel = Make("DoubleCancel", offer.box, {0.5f, 0}, {0, 36}, {260, 60},
-                                  Tone::Secondary, Caption("NO THANKS"));
+                            Tone::Secondary, Caption("NO THANKS"));
 
   Dialog finish = style::MakeDialog("FinishMenu", ui, {600, 440}, "RIDE COMPLETE", false, kGold);
   lw::GameObject* best = Placed("TopScore", finish.box, kTop, {0, -94}, {200, 50}, false);

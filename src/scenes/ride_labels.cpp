@@ -85,9 +85,8 @@ void FloatingLabel::LateUpdate() {
   auto* mesh = GetComponent<lw::TextMesh>();
   ModeManager* mode = ModeManager::Instance();
   lw::Camera* left = mode && mode->camera1 ? mode->camera1.get() : lw::Camera::main();
-  lw::Camera* right = mode && mode->camera2 && mode->camera2->isActiveAndEnabled()
-                          ? mode->camera2.get()
-                          : nullptr;
+  lw::Camera* right =
+      mode && mode->camera2 && mode->camera2->isActiveAndEnabled() ? mode->camera2.get() : nullptr;
   if (!mesh || !left) return;
   const glm::vec3 world = transform()->position();
   shownAt_ = Clamped(*left, world, minAhead);
@@ -136,8 +135,8 @@ void FloatingLabel::LateUpdate() {
       view.x = 0.5f + onLens.x;  // inside the lens circle or not, below
       view.y = 0.5f + onLens.y;
     }
-    const bool inside = view.z > eyes[i].camera->nearClipPlane && view.x > -0.1f &&
-                        view.x < 1.1f && view.y > -0.1f && view.y < 1.1f;
+    const bool inside = view.z > eyes[i].camera->nearClipPlane && view.x > -0.1f && view.x < 1.1f &&
+                        view.y > -0.1f && view.y < 1.1f;
     Show(i, inside && !mesh->text.empty());
   }
   for (std::size_t i = eyes.size(); i < labels_.size(); ++i) Show(i, false);

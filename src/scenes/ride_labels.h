@@ -21,8 +21,8 @@ class Text;
 
 class FloatingLabel : public lw::Behaviour {
  public:
-  int fontSize = 28;      // canvas units
-  float minAhead = 9;     // world units in front of the camera, at least
+  int fontSize = 28;       // canvas units
+  float minAhead = 9;      // world units in front of the camera, at least
   glm::vec2 box{360, 64};  // the label's rect, canvas units
 
   // As last drawn: the point shown (after the clamp) and its depth in front of the camera.
@@ -35,8 +35,7 @@ class FloatingLabel : public lw::Behaviour {
   static glm::vec3 Clamped(const lw::Camera& camera, const glm::vec3& world, float ahead);
   // Where the lens correction shows the eye image's point `uv` (both in the eye's 0..1),
   // for lens centre `centre`, strengths k and kcube and the eye's width over height.
-  static glm::vec2 ThroughLens(glm::vec2 uv, glm::vec2 centre, float k, float kcube,
-                               float aspect);
+  static glm::vec2 ThroughLens(glm::vec2 uv, glm::vec2 centre, float k, float kcube, float aspect);
 
  protected:
   void LateUpdate() override;

@@ -66,9 +66,7 @@ void (*const kRideSoundSteps[])() = {
     [] { art::Sound("Engine"); },
     [] { art::Sound("Horn"); },
     [] { art::Sound("Rain"); },
-    [] {
-      SceneSound("RideMusic", "GamePlayBgMusic", 0, RideHudTuning{}.musicLevel);
-    },
+    [] { SceneSound("RideMusic", "GamePlayBgMusic", 0, RideHudTuning{}.musicLevel); },
 };
 
 }  // namespace

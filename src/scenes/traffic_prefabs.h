@@ -5,9 +5,9 @@
 // A vehicle prefab is a root object tagged "Traffic Car" with a rigid body (no gravity,
 // rotation frozen, riding just above the road) and a box collider, a child "RaycastSpot"
 // at its front bumper (the sensor ray's origin), close-pass zones (ScoreTrigger, and
-// ClosePassPan for the whoosh's side) along both sides, side sensors (AIMoveTrigger) where the vehicle drives as TrafficCar, wheel
-// colliders where it is wheel-driven (TrafficCar_Wheel), and a DestroyByDistance that
-// clears it once it is far from the rider.
+// ClosePassPan for the whoosh's side) along both sides, side sensors (AIMoveTrigger) where the
+// vehicle drives as TrafficCar, wheel colliders where it is wheel-driven (TrafficCar_Wheel), and a
+// DestroyByDistance that clears it once it is far from the rider.
 //
 // The one-way set holds lanes that all run with the rider (+z); the two-way set turns the
 // lanes left of `oncomingBelowX` round so their vehicles come toward the rider. Each set

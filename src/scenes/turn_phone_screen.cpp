@@ -17,8 +17,8 @@ void Phone(const std::string& name, lw::Transform* parent, glm::vec2 position, g
            glm::vec4 colour) {
   lw::GameObject* body = ui::Placed(name, parent, {0.5f, 0.5f}, position, size);
   ui::AddImage(body, style::kButtonSprite, colour, false);
-  lw::GameObject* glass = ui::Stretched(name + "Glass", body->transform(), {0, 0}, {1, 1},
-                                        {8, 8, 8, 8});
+  lw::GameObject* glass =
+      ui::Stretched(name + "Glass", body->transform(), {0, 0}, {1, 1}, {8, 8, 8, 8});
   ui::AddImage(glass, style::kBoxSprite, style::kWhite, false);
 }
 }  // namespace
@@ -53,8 +53,8 @@ void TurnPhoneScreen::Build() {
                lw::TextAnchor::MiddleCenter, style::kGold);
   Phone("SidewaysPhone", t, {150, 150}, {190, 110}, style::kPrimary);
   style::Label("TurnTitle", t, kTitle, style::Role::Title, {0.5f, 0.5f}, {0, -20}, {640, 80}, 56);
-  style::Label("TurnMessage", t, kMessage, style::Role::Body, {0.5f, 0.5f}, {0, -120},
-               {600, 110}, 30, lw::TextAnchor::MiddleCenter, style::kInkMuted);
+  style::Label("TurnMessage", t, kMessage, style::Role::Body, {0.5f, 0.5f}, {0, -120}, {600, 110},
+               30, lw::TextAnchor::MiddleCenter, style::kInkMuted);
   go->SetActive(false);
   canvas->AddComponent<TurnPhoneScreen>()->cover = go;
 }

@@ -40,9 +40,10 @@ TEST(CommandLine, HelpListsEveryOptionAndTheDefaultSeed) {
   const Outcome o = Main({"--help"});
   EXPECT_EQ(o.code, 0);
   EXPECT_TRUE(o.err.empty()) << o.err;
-  for (const char* option : {"--headless", "--scene", "--seconds", "--script", "--data-dir",
-                             "--seed", "--autopilot", "--gles", "--size", "--dump-store", "--help", "LEANWAY_DATA_DIR", "LEANWAY_GLES",
-                             "await scene NAME", "touch down|up X Y", "log_errors"}) {
+  for (const char* option :
+       {"--headless", "--scene", "--seconds", "--script", "--data-dir", "--seed", "--autopilot",
+        "--gles", "--size", "--dump-store", "--help", "LEANWAY_DATA_DIR", "LEANWAY_GLES",
+        "await scene NAME", "touch down|up X Y", "log_errors"}) {
     EXPECT_NE(o.out.find(option), std::string::npos) << option;
   }
   EXPECT_NE(o.out.find("(default 1)"), std::string::npos) << "the default seed is named";
@@ -97,8 +98,8 @@ TEST(CommandLine, AScriptIsARegularFileOfAtMostOneMegabyte) {
       {(data / "big.txt").string(), "larger than 1 MB"},
   };
   for (const auto& [path, message] : cases) {
-    const Outcome o = Main({"--headless", "--scene", "Demo", "--script", path, "--data-dir",
-                            data.path().string()});
+    const Outcome o = Main(
+        {"--headless", "--scene", "Demo", "--script", path, "--data-dir", data.path().string()});
     EXPECT_EQ(o.code, 2) << path;
     EXPECT_TRUE(o.out.empty()) << path;
     EXPECT_NE(o.err.find(message), std::string::npos) << o.err;

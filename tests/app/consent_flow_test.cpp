@@ -51,10 +51,11 @@ ConsentRun StartTheGame(const TempFolder& data, const std::string& script) {
 
 // To the menu, where the form is up over the first-run popup, and answer it.
 std::string AnswerTheForm(const char* button) {
-  return std::string("await scene Menu 10\n"
-                     "await active ConsentForm 10\n"
-                     "wait 0.5\n"
-                     "press ") +
+  return std::string(
+             "await scene Menu 10\n"
+             "await active ConsentForm 10\n"
+             "wait 0.5\n"
+             "press ") +
          button +
          "\n"
          "wait 1\n"
@@ -63,13 +64,14 @@ std::string AnswerTheForm(const char* button) {
 
 // Settings, privacy, AD CHOICES: the form again, answered with `button`.
 std::string ChangeTheAnswer(const char* button) {
-  return std::string("press Btn_Option\n"
-                     "wait 0.5\n"
-                     "press Btn_Privacy\n"
-                     "wait 0.5\n"
-                     "press Btn_AdChoices\n"
-                     "await active ConsentForm 5\n"
-                     "press ") +
+  return std::string(
+             "press Btn_Option\n"
+             "wait 0.5\n"
+             "press Btn_Privacy\n"
+             "wait 0.5\n"
+             "press Btn_AdChoices\n"
+             "await active ConsentForm 5\n"
+             "press ") +
          button + "\nwait 1\n";
 }
 
@@ -104,9 +106,9 @@ TEST(ConsentFlow, TheTwoAnswersAreStoredApartAndReachTheAdRequests) {
 
 TEST(ConsentFlow, TheSettingsPutTheFormUpAgainAndALaterStartAsksNoMore) {
   TempFolder data;
-  const ConsentRun first = StartTheGame(
-      data, AnswerTheForm(lw::kConsentDeclineName) + ChangeTheAnswer(lw::kConsentAgreeName) +
-                "quit\n");
+  const ConsentRun first =
+      StartTheGame(data, AnswerTheForm(lw::kConsentDeclineName) +
+                             ChangeTheAnswer(lw::kConsentAgreeName) + "quit\n");
   ASSERT_EQ(first.result.exitCode, lw::app::kExitOk) << first.result.error;
   EXPECT_EQ(first.formsShown, 2);
   EXPECT_EQ(StoredChoice(first), static_cast<int>(ConsentChoice::Agreed));
@@ -122,9 +124,9 @@ TEST(ConsentFlow, TheSettingsPutTheFormUpAgainAndALaterStartAsksNoMore) {
   EXPECT_FALSE(second.requests.front().nonPersonalizedAds);
 
   // Declining from the settings goes back to limited ads.
-  const ConsentRun third = StartTheGame(
-      data, "await scene Menu 10\nawait active MainMenu_Panel\nwait 0.5\n" +
-                ChangeTheAnswer(lw::kConsentDeclineName) + "quit\n");
+  const ConsentRun third =
+      StartTheGame(data, "await scene Menu 10\nawait active MainMenu_Panel\nwait 0.5\n" +
+                             ChangeTheAnswer(lw::kConsentDeclineName) + "quit\n");
   ASSERT_EQ(third.result.exitCode, lw::app::kExitOk) << third.result.error;
   EXPECT_EQ(StoredChoice(third), static_cast<int>(ConsentChoice::Declined));
   EXPECT_TRUE(third.requests.back().nonPersonalizedAds);

@@ -65,10 +65,10 @@ TEST(FirstRideHelpFlow, ShownUntilOnceSeenInFullThenNeverAgain) {
   std::string again = first;
   again.erase(again.find("press FirtTime_VRMode\n"), std::string("press FirtTime_VRMode\n").size());
   const std::string leave = Pause() + "press MenuButton\nawait scene Menu 20\n";
-  const std::string script = first + "wait 4\n" + leave +  // ride 1
+  const std::string script = first + "wait 4\n" + leave +     // ride 1
                              again + "wait 12\n" + Pause() +  // ride 2
                              "press RetryButton\nawait active GamePlayManager 10\nwait 3\n" +
-                             leave +                        // ride 3
+                             leave +                    // ride 3
                              again + "wait 3\nquit\n";  // ride 4
 
   lw::testkit::TempFolder data;
@@ -82,8 +82,8 @@ TEST(FirstRideHelpFlow, ShownUntilOnceSeenInFullThenNeverAgain) {
   const lw::app::RunResult result = RunHeadless(options);
   ASSERT_EQ(result.exitCode, lw::app::kExitOk) << result.error;
   EXPECT_EQ(result.summary["scenes"],
-            (nlohmann::ordered_json{"Splash", "Start", "Menu", "Level1", "Menu", "Level1",
-                                    "Level1", "Menu", "Level1"}));
+            (nlohmann::ordered_json{"Splash", "Start", "Menu", "Level1", "Menu", "Level1", "Level1",
+                                    "Menu", "Level1"}));
   ASSERT_EQ(watcher.rides.size(), 4u);
   const auto& r = watcher.rides;
 

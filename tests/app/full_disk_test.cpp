@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "menus/first_run.h"
 #include "framework/pref_keys.h"
+#include "menus/first_run.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
 #include "testkit/menu_paths.h"
@@ -26,7 +26,8 @@ await scene Menu 10
 await active SaveWarning 2
 await active MainMenu_Panel
 wait 0.3
-)" + lw::testkit::kMainMenuToLevel1 + R"(await active SaveWarning 2
+)" + lw::testkit::kMainMenuToLevel1 +
+                                R"(await active SaveWarning 2
 key down W
 wait 3
 )";
@@ -37,8 +38,8 @@ lw::testkit::ProcessOutcome Play(const TempFolder& data, const std::string& limi
                               "--script '" + (data / "menu.txt").string() + "' --data-dir '" +
                               (data / "save").string() + "'";
   // Files may not grow past `limit` KiB: opening the store for writing needs 32.
-  return lw::testkit::RunProgram("bash", "-c \"trap '' XFSZ; ulimit -f " + limit + "; exec " +
-                                             leanway + "\"");
+  return lw::testkit::RunProgram(
+      "bash", "-c \"trap '' XFSZ; ulimit -f " + limit + "; exec " + leanway + "\"");
 }
 
 TEST(FullDisk, ThePlayersGameIsReadKeptAndPlayedFromMemoryWithAWarning) {

@@ -4,6 +4,8 @@
 // sprite is a logged error, so it shows in the summary's log_errors). Each shot is its
 // own process, as in the gallery. Also: a picture the product settings name that does
 // not exist is reported, once, and counted in log_errors.
+#include "testkit/gallery_shots.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "testkit/gallery_shots.h"
 #include "testkit/process.h"
 #include "testkit/test_world.h"
 
@@ -46,7 +47,9 @@ TEST_P(GalleryShot, PlaysToItsEndWithEveryPictureItShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, GalleryShot, ::testing::ValuesIn(lw::testkit::ReadGalleryShots()),
-                         [](const auto& info) { return lw::testkit::GalleryTestName(info.param.name); });
+                         [](const auto& info) {
+                           return lw::testkit::GalleryTestName(info.param.name);
+                         });
 
 TEST(GalleryShots, TheListNamesEveryMenuPanelAndRidePanelOnce) {
   std::vector<std::string> names, scripts;

@@ -250,13 +250,15 @@ TEST(HeadlessRide, ARideStartedDirectlyReadsItsWalletAndHasTheAdService) {
   }
   std::ostringstream script;
   script << "key down W\nwait 3\n";
-  for (int i = 0; i < 40; ++i) script << "key down A\nwait 0.5\nkey up A\nkey down D\nwait 0.5\nkey up D\n";
+  for (int i = 0; i < 40; ++i)
+    script << "key down A\nwait 0.5\nkey up A\nkey down D\nwait 0.5\nkey up D\n";
   lw::testkit::LogCapture log;
   RunOptions options;
   options.scene = "Level1";
   options.dataDir = data.path().string();
-  options.scriptText = script.str() + "key up W\nawait active ReviveWatch 60\nwait 0.2\n"
-                                      "press ReviveWatch\nwait 8\nquit\n";
+  options.scriptText = script.str() +
+                       "key up W\nawait active ReviveWatch 60\nwait 0.2\n"
+                       "press ReviveWatch\nwait 8\nquit\n";
   options.seconds = 150;
   const RunResult r = RunHeadless(options);
   ASSERT_EQ(r.exitCode, 0) << r.error;

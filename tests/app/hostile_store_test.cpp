@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "menus/first_run.h"
 #include "framework/pref_keys.h"
+#include "menus/first_run.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
 #include "testkit/process.h"
@@ -27,15 +27,42 @@ using nlohmann::json;
 
 // Every integer, float and text key the game reads, and the per-item families.
 const char* const kIntKeys[] = {
-    K::TotalCurrency, K::ONETIMECASH,    K::UnlockAll,         K::UnlockAllCars,
-    K::UnlockLoationAll, K::UnlockAllLocation, K::BestScore,   K::CurrentCar,
-    K::CurrentLocation, K::GameMode,     K::VrMode,            K::SelectedDriveType,
-    K::ControllerType, K::SteerMode,     K::ThrottleMode,      K::Controller,
-    K::RealisticControl, K::Difficulty,  K::LevelID,           K::BG,
-    K::Sounds,         K::Vibrate,       K::ShowDistance,      K::CoinAudio,
-    K::Resolution,     K::Quality,       K::LanguageNumber,    K::FirstTime,
-    K::Music,          K::Level0,        K::DriveType0,        K::Bike0,
-    K::FirstHelp,      K::AlreadyShownCount, K::RateUsDone,    K::number,
+    K::TotalCurrency,
+    K::ONETIMECASH,
+    K::UnlockAll,
+    K::UnlockAllCars,
+    K::UnlockLoationAll,
+    K::UnlockAllLocation,
+    K::BestScore,
+    K::CurrentCar,
+    K::CurrentLocation,
+    K::GameMode,
+    K::VrMode,
+    K::SelectedDriveType,
+    K::ControllerType,
+    K::SteerMode,
+    K::ThrottleMode,
+    K::Controller,
+    K::RealisticControl,
+    K::Difficulty,
+    K::LevelID,
+    K::BG,
+    K::Sounds,
+    K::Vibrate,
+    K::ShowDistance,
+    K::CoinAudio,
+    K::Resolution,
+    K::Quality,
+    K::LanguageNumber,
+    K::FirstTime,
+    K::Music,
+    K::Level0,
+    K::DriveType0,
+    K::Bike0,
+    K::FirstHelp,
+    K::AlreadyShownCount,
+    K::RateUsDone,
+    K::number,
 };
 const char* const kFloatKeys[] = {K::SteerSpeed, K::MusicVolume, K::FXVolume, K::EngineVolume};
 const char* const kTextKeys[] = {K::Time, K::nextLevel, K::GamePlay};
@@ -167,11 +194,11 @@ TEST_P(EveryKeySpoiled, TheMenusStillLeadToARide) {
   TempFolder data;
   Spoil(data);
   const Outcome run = Leanway(data, "--seconds 60",
-                          "await scene Menu 10\nawait active MainMenu_Panel\nwait 0.3\n"
-                          "press? FirtTime_VRMode\npress Btn_Next\nwait 0.3\npress Bike_0\n"
-                          "wait 1.5\npress Mode_0\nwait 0.3\npress ModeNext\nwait 0.3\n"
-                          "press Location_0\nwait 0.5\npress ChoosePhone\npress VRPanelNext\n"
-                          "await scene Level1 20\nkey down W\nwait 8\nquit\n");
+                              "await scene Menu 10\nawait active MainMenu_Panel\nwait 0.3\n"
+                              "press? FirtTime_VRMode\npress Btn_Next\nwait 0.3\npress Bike_0\n"
+                              "wait 1.5\npress Mode_0\nwait 0.3\npress ModeNext\nwait 0.3\n"
+                              "press Location_0\nwait 0.5\npress ChoosePhone\npress VRPanelNext\n"
+                              "await scene Level1 20\nkey down W\nwait 8\nquit\n");
   ASSERT_EQ(run.code, 0) << run.summary.dump() << Joined(run.logLines);
   EXPECT_EQ(run.summary["scene"], "Level1");
   ASSERT_TRUE(run.summary["ride"].is_object());
@@ -189,8 +216,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     , EveryKeySpoiled,
     testing::Values(
-        Spoiled{"NaN",
-                [](lw::Store& s, const std::string& k) { Int(s, k, -1); },
+        Spoiled{"NaN", [](lw::Store& s, const std::string& k) { Int(s, k, -1); },
                 [](lw::Store& s, const std::string& k) { Float(s, k, std::nanf("")); },
                 [](lw::Store& s, const std::string& k) { Text(s, k, "line one\nline two"); }},
         Spoiled{"PlusInfAndLargestInt",
@@ -201,18 +227,14 @@ INSTANTIATE_TEST_SUITE_P(
                 [](lw::Store& s, const std::string& k) { Int(s, k, kIntMin); },
                 [](lw::Store& s, const std::string& k) { Float(s, k, -kInf); },
                 [](lw::Store& s, const std::string& k) { Text(s, k, "Level_-2147483648"); }},
-        Spoiled{"Huge",
-                [](lw::Store& s, const std::string& k) { Int(s, k, 1000000000); },
-                [](lw::Store& s, const std::string& k) { Float(s, k, 3.4e38f); },
-                [](lw::Store& s, const std::string& k) {
-                  Text(s, k, "Level_99999999999999999999");
-                }},
-        Spoiled{"Negative",
-                [](lw::Store& s, const std::string& k) { Int(s, k, -7); },
+        Spoiled{
+            "Huge", [](lw::Store& s, const std::string& k) { Int(s, k, 1000000000); },
+            [](lw::Store& s, const std::string& k) { Float(s, k, 3.4e38f); },
+            [](lw::Store& s, const std::string& k) { Text(s, k, "Level_99999999999999999999"); }},
+        Spoiled{"Negative", [](lw::Store& s, const std::string& k) { Int(s, k, -7); },
                 [](lw::Store& s, const std::string& k) { Float(s, k, -14); },
                 [](lw::Store& s, const std::string& k) { Text(s, k, "-1"); }},
-        Spoiled{"AnotherKind",
-                [](lw::Store& s, const std::string& k) { Text(s, k, "1"); },
+        Spoiled{"AnotherKind", [](lw::Store& s, const std::string& k) { Text(s, k, "1"); },
                 [](lw::Store& s, const std::string& k) { Text(s, k, "14"); },
                 [](lw::Store& s, const std::string& k) { Int(s, k, 3); }}),
     PrintName);

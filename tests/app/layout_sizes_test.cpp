@@ -84,7 +84,8 @@ lw::UiRect BoundsOf(const std::array<glm::vec2, 4>& corners) {
 // Where everything the UI draws is now, to tell a screen at rest from one sliding.
 std::vector<float> Places() {
   std::vector<float> out;
-  for (const lw::UiDrawItem& item : lw::CollectUiDrawList(lw::Screen::width(), lw::Screen::height())) {
+  for (const lw::UiDrawItem& item :
+       lw::CollectUiDrawList(lw::Screen::width(), lw::Screen::height())) {
     for (const glm::vec2& c : item.corners) out.insert(out.end(), {c.x, c.y});
     out.push_back(item.color.w);
   }
@@ -121,11 +122,12 @@ void CollectFaults(std::map<std::string, std::string>& out, int& measured, bool 
     if (item.clipped) box = box.Intersect({{item.clip.x, item.clip.y}, {item.clip.z, item.clip.w}});
     if (box.width() < 1 || box.height() < 1) continue;
     ++measured;
-    const std::string what = item.kind == lw::UiDrawItem::Kind::Text ? "'" + item.text + "'"
-                                                                      : "picture " + item.sprite;
+    const std::string what =
+        item.kind == lw::UiDrawItem::Kind::Text ? "'" + item.text + "'" : "picture " + item.sprite;
     const lw::UiRect seen = box.Intersect(screen);
-    const bool backdrop = margins && ((box.min.x < safe.min.x - kSlack && box.max.x > safe.max.x + kSlack) ||
-                                      (box.min.y <= kSlack && box.max.y >= h - kSlack));
+    const bool backdrop =
+        margins && ((box.min.x < safe.min.x - kSlack && box.max.x > safe.max.x + kSlack) ||
+                    (box.min.y <= kSlack && box.max.y >= h - kSlack));
     const lw::UiRect area = margins && !backdrop ? safe : screen;
     if (atRest && seen.width() > 0 && seen.height() > 0 &&
         (box.min.x < area.min.x - kSlack || box.min.y < area.min.y - kSlack ||

@@ -62,14 +62,14 @@ TEST(MenuFlow, FromSplashThroughTheMenuToARideAndBackWithTheRunsCoins) {
   // The menu's wallet label when the run ends, back in the menu after the ride.
   std::string label = "(no wallet label)";
   int stored = -1;
-  const RunResult first =
-      RunGame(data, std::string(lw::testkit::kMenuToLevel1) + RideUntilTheEnd(), 240,
-              [&](lw::Engine&) {
-                if (lw::GameObject* go = lw::GameObject::Find("CoinLabel")) {
-                  if (auto* text = go->GetComponent<lw::Text>()) label = text->text;
-                }
-                stored = lw::PlayerPrefs::GetInt("TotalCurrency", 0);
-              });
+  const RunResult first = RunGame(data, std::string(lw::testkit::kMenuToLevel1) + RideUntilTheEnd(),
+                                  240, [&](lw::Engine&) {
+                                    if (lw::GameObject* go = lw::GameObject::Find("CoinLabel")) {
+                                      if (auto* text = go->GetComponent<lw::Text>())
+                                        label = text->text;
+                                    }
+                                    stored = lw::PlayerPrefs::GetInt("TotalCurrency", 0);
+                                  });
   ASSERT_EQ(first.exitCode, lw::app::kExitOk) << first.error;
   const auto& s = first.summary;
   EXPECT_EQ(s["scenes"], (nlohmann::ordered_json{"Splash", "Start", "Menu", "Level1", "Menu"}));
@@ -92,7 +92,8 @@ TEST(MenuFlow, FromSplashThroughTheMenuToARideAndBackWithTheRunsCoins) {
   // must still end its label on the stored balance (it used to count to 0).
   EXPECT_EQ(stored, store["TotalCurrency"].get<int>());
   EXPECT_EQ(label, std::to_string(stored));
-  EXPECT_EQ(ride["wallet_before"], kFirstTimeCash + kFirstRunBonus) << "the wallet as the ride began";
+  EXPECT_EQ(ride["wallet_before"], kFirstTimeCash + kFirstRunBonus)
+      << "the wallet as the ride began";
   EXPECT_EQ(ride["wallet_after"], stored);
   EXPECT_EQ(store["VrMode"], 0) << "the phone screen was chosen";
   EXPECT_EQ(store["CurrentLocation"], 0);

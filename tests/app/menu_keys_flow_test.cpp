@@ -37,9 +37,9 @@ TEST(MenuKeysFlow, ReturnOnEveryScreenLeadsFromTheFirstStartIntoARide) {
   lw::testkit::TempFolder data;
   const std::string script = kToTheGarage + Key("Escape") + "await active MainMenu_Panel 3\n" +
                              "wait 1\n" + Key("Return") + "await active GaragePanel 3\nwait 1.5\n" +
-                             Key("Return") + "await active ModePanel 3\nwait 1\n" +
-                             Key("Return") + "await active LocationPanel 3\nwait 1\n" +
-                             Key("Return") + "await active VrChoicePanel 3\nwait 1\n" +
+                             Key("Return") + "await active ModePanel 3\nwait 1\n" + Key("Return") +
+                             "await active LocationPanel 3\nwait 1\n" + Key("Return") +
+                             "await active VrChoicePanel 3\nwait 1\n" +
                              // The first start rides in VR: head tilt or a gamepad comes next.
                              Key("Return") + "await active GamePadPanel 3\nwait 1\n" +
                              Key("Return") + "await scene Level1 20\nwait 1\nquit\n";

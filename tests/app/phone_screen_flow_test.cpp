@@ -39,10 +39,14 @@ std::vector<Box> TopBoxes(const char* rootName) {
   for (lw::Image* image : root->GetComponentsInChildren<lw::Image>()) {
     if (!image->enabled() || image->gameObject() == root) continue;
     bool nested = false;
-    for (lw::Transform* t = image->transform()->parent(); t && t != root->transform(); t = t->parent()) {
-      if (auto* above = t->gameObject()->GetComponent<lw::Image>(); above && above->enabled()) nested = true;
+    for (lw::Transform* t = image->transform()->parent(); t && t != root->transform();
+         t = t->parent()) {
+      if (auto* above = t->gameObject()->GetComponent<lw::Image>(); above && above->enabled())
+        nested = true;
     }
-    if (!nested) boxes.push_back({image->gameObject()->name, lw::RectTransform::Of(image->gameObject())->screenRect()});
+    if (!nested)
+      boxes.push_back(
+          {image->gameObject()->name, lw::RectTransform::Of(image->gameObject())->screenRect()});
   }
   return boxes;
 }
@@ -54,8 +58,8 @@ bool Inside(const lw::UiRect& box, const lw::UiRect& area) {
 }
 
 std::string Describe(const Box& b) {
-  return b.name + " [" + std::to_string(b.rect.min.x) + ", " + std::to_string(b.rect.min.y) + " .. " +
-         std::to_string(b.rect.max.x) + ", " + std::to_string(b.rect.max.y) + "]";
+  return b.name + " [" + std::to_string(b.rect.min.x) + ", " + std::to_string(b.rect.min.y) +
+         " .. " + std::to_string(b.rect.max.x) + ", " + std::to_string(b.rect.max.y) + "]";
 }
 
 class ScreenSize {
@@ -113,11 +117,13 @@ TEST(PhoneScreen, OnAWidePhoneWithACutoutTheHudAndThePausePanelStayInTheSafeArea
 
   std::string names;
   for (const Box& b : hud) names += b.name + " ";
-  ASSERT_GE(hud.size(), 9u) << "score, speed, distance, clock, pause and the tilt controls: " << names;
+  ASSERT_GE(hud.size(), 9u) << "score, speed, distance, clock, pause and the tilt controls: "
+                            << names;
   for (std::size_t i = 0; i < hud.size(); ++i) {
     EXPECT_TRUE(Inside(hud[i].rect, safe)) << Describe(hud[i]);
     for (std::size_t j = i + 1; j < hud.size(); ++j) {
-      EXPECT_FALSE(hud[i].rect.Overlaps(hud[j].rect)) << Describe(hud[i]) << " / " << Describe(hud[j]);
+      EXPECT_FALSE(hud[i].rect.Overlaps(hud[j].rect))
+          << Describe(hud[i]) << " / " << Describe(hud[j]);
     }
   }
   ASSERT_FALSE(panel.empty());
@@ -152,7 +158,8 @@ TEST(PhoneScreen, ATiltRecentredFromThePausePanelRidesStraight) {
     pauses += paused && !wasPaused;
     wasPaused = paused;
     auto* bike = lw::FindObjectOfType<BikeController>();
-    if (bike && !paused) frames.push_back({pauses, bike->steerInput, bike->transform()->position().x});
+    if (bike && !paused)
+      frames.push_back({pauses, bike->steerInput, bike->transform()->position().x});
   };
   const lw::app::RunResult r = lw::app::RunHeadless(options);
   ASSERT_EQ(r.exitCode, 0) << r.error;

@@ -18,8 +18,8 @@
 
 #include "app/autopilot.h"
 #include "controls/vehicle_audio.h"
-#include "menus/first_run.h"
 #include "framework/pref_keys.h"
+#include "menus/first_run.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
@@ -40,8 +40,8 @@ enum class Heard { kEngine, kMusic, kAll };
 // A first start's ride of Level1 on the phone screen, the autopilot on the throttle.
 struct Ride {
   lw::PhysicsWorld physics;
-  std::unique_ptr<lw::testkit::TestWorld> world =
-      std::make_unique<lw::testkit::TestWorld>(std::vector<lw::SceneDef>{LevelScene(Level1Tuning())});
+  std::unique_ptr<lw::testkit::TestWorld> world = std::make_unique<lw::testkit::TestWorld>(
+      std::vector<lw::SceneDef>{LevelScene(Level1Tuning())});
   lw::app::Autopilot autopilot{world->input()};
   ~Ride() { world.reset(); }  // the scene goes before the systems it uses
 };
@@ -120,7 +120,9 @@ float Peak(const std::vector<float>& s) {
 TEST(RideMixWave, AtFirstRunSettingsTheEngineStandsAboveTheMusicAndNothingClips) {
   if (const char* c = std::getenv(kChildCase)) {
     const std::string name = c;
-    RideAndRecord(name == "engine" ? Heard::kEngine : name == "music" ? Heard::kMusic : Heard::kAll);
+    RideAndRecord(name == "engine"  ? Heard::kEngine
+                  : name == "music" ? Heard::kMusic
+                                    : Heard::kAll);
     return;
   }
   lw::testkit::TempFolder folder;
@@ -134,8 +136,8 @@ TEST(RideMixWave, AtFirstRunSettingsTheEngineStandsAboveTheMusicAndNothingClips)
   const double engineDb = Db(Rms(Tail(*engine, 1.0)));
   const double musicDb = Db(Rms(Tail(*music, 1.0)));
   const float peak = Peak(all->mono());
-  std::printf("engine %.1f dBFS, music %.1f dBFS, whole ride peak %.1f dBFS\n", engineDb,
-              musicDb, Db(peak));
+  std::printf("engine %.1f dBFS, music %.1f dBFS, whole ride peak %.1f dBFS\n", engineDb, musicDb,
+              Db(peak));
   EXPECT_GT(engineDb, -40) << "the engine is barely there";
   EXPECT_GT(engineDb, musicDb + 6) << "the engine is lost under the music";
   EXPECT_LT(peak, 0.5f) << "the ride's mix has lost its headroom";

@@ -91,16 +91,17 @@ TEST(RidePaymentFlow, QuittingTheGameOnTheRatingPromptPaysTheRun) {
 TEST(RidePaymentFlow, ClosingTheRatingPromptPaysOnceAndARunLeftBeforeItsEndPaysNothing) {
   TempFolder data;
   // Closed: the result follows and pays; leaving from the result pays nothing more.
-  RunResult r = RideToTheRatingPrompt(
-      data, "press RateClose\nawait active DoubleCancel 5\n" + kPause +
-                "press MenuButton\nawait scene Menu 20\nquit\n");
+  RunResult r =
+      RideToTheRatingPrompt(data, "press RateClose\nawait active DoubleCancel 5\n" + kPause +
+                                      "press MenuButton\nawait scene Menu 20\nquit\n");
   ExpectPaidOnce(r);
 
   // Left from the pause panel mid-run: forfeit.
   RunOptions options;
   options.scene = "Level1";
   options.dataDir = data.path().string();
-  options.scriptText = "key down W\nwait 6\n" + kPause + "press MenuButton\nawait scene Menu 20\nquit\n";
+  options.scriptText =
+      "key down W\nwait 6\n" + kPause + "press MenuButton\nawait scene Menu 20\nquit\n";
   options.seconds = 30;
   r = RunHeadless(options);
   ASSERT_EQ(r.exitCode, lw::app::kExitOk) << r.error;

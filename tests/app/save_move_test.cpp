@@ -104,15 +104,18 @@ TEST(SaveMove, ACopyThatDoesNotReadBackTheSameIsNeverPutInPlace) {
     void (*damage)(const fs::path& copy);
   };
   const Case cases[] = {
-      {"a value changed", [](const fs::path& copy) {
+      {"a value changed",
+       [](const fs::path& copy) {
          lw::SqliteStore medium(copy);
          medium.Commit({lw::StoreChange::Set("TotalCurrency", lw::StoreValue::MakeInt(0))});
        }},
-      {"a key lost", [](const fs::path& copy) {
+      {"a key lost",
+       [](const fs::path& copy) {
          lw::SqliteStore medium(copy);
          medium.Commit({lw::StoreChange::Erase("Car2")});
        }},
-      {"the file scrambled", [](const fs::path& copy) {
+      {"the file scrambled",
+       [](const fs::path& copy) {
          std::ofstream(copy, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
        }},
   };

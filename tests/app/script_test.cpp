@@ -227,8 +227,8 @@ TEST(ScriptTable, NewCommandsAreOneMoreRow) {
   ScriptError error;
   EXPECT_FALSE(lw::app::ParseScript("tap\n", table, {}, script, error));
   EXPECT_EQ(error.message, "expects one object name (usage: tap OBJECTNAME)");
-  ASSERT_TRUE(lw::app::ParseScript("tap Btn_Next\nwait 0.05\ntap Btn_Back\n", table, {}, script,
-                                   error))
+  ASSERT_TRUE(
+      lw::app::ParseScript("tap Btn_Next\nwait 0.05\ntap Btn_Back\n", table, {}, script, error))
       << error.message;
 
   // The new row runs in its place among the stock ones.
@@ -335,7 +335,8 @@ TEST(ScriptPress, APanelOverAButtonTakesTheFingerAndTheButtonsOwnLabelDoesNot) {
   ASSERT_EQ(r.exitCode, 0) << r.error;
   EXPECT_FALSE(r.summary["store"].contains("CoveredPresses")) << "press? skips a covered button";
   EXPECT_EQ(r.summary["store"].value("LabelledPresses", 0), 1) << "the label is part of its button";
-  EXPECT_EQ(r.summary["store"].value("Presses", 0), 1) << "an overlay that takes no hits covers nothing";
+  EXPECT_EQ(r.summary["store"].value("Presses", 0), 1)
+      << "an overlay that takes no hits covers nothing";
 
   r = RunPressScript(data, "press Covered\nwait 0.5\n");
   EXPECT_EQ(r.exitCode, lw::app::kExitRunFailed);
@@ -359,9 +360,15 @@ class MarksStart : public lw::Behaviour {
 TEST(ScriptAwait, AnActiveObjectCountsOnceTheNewScenesBehavioursHaveStarted) {
   lw::testkit::TempFolder data;
   lw::app::RunOptions options;
-  options.buildOrder = {
-      {"First", [] { return std::vector<lw::SceneStep>{[] { lw::NewGameObject("a")->AddComponent<LoadsNext>(); }}; }},
-      {"Next", [] { return std::vector<lw::SceneStep>{[] { lw::NewGameObject("Late")->AddComponent<MarksStart>(); }}; }}};
+  options.buildOrder = {{"First",
+                         [] {
+                           return std::vector<lw::SceneStep>{
+                               [] { lw::NewGameObject("a")->AddComponent<LoadsNext>(); }};
+                         }},
+                        {"Next", [] {
+                           return std::vector<lw::SceneStep>{
+                               [] { lw::NewGameObject("Late")->AddComponent<MarksStart>(); }};
+                         }}};
   options.dataDir = data.path().string();
   options.scriptText = "await active Late 1\nquit\n";
   options.seconds = 2;

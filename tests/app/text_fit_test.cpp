@@ -14,8 +14,8 @@
 
 #include "app/headless.h"
 #include "menus/shortage_notice.h"
-#include "platform/core/game_object.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/text_metrics.h"
 #include "platform/ui/ui_draw.h"
 #include "testkit/gallery_shots.h"
@@ -29,8 +29,8 @@ class LongestText {
  public:
   LongestText(const std::string& object, std::string longest) {
     lw::GameObject* go = lw::GameObject::Find(object);
-    text_ = go && !go->GetComponent<lw::Text>()->text.empty() ? go->GetComponent<lw::Text>()
-                                                               : nullptr;
+    text_ =
+        go && !go->GetComponent<lw::Text>()->text.empty() ? go->GetComponent<lw::Text>() : nullptr;
     if (text_) std::swap(text_->text, longest);
     saved_ = std::move(longest);
   }
@@ -64,7 +64,8 @@ TEST_P(EveryScreenText, FitsItsBox) {
   std::map<std::string, std::string> overflows;
   int frame = 0, measured = 0;
   const lw::app::RunResult result = lw::testkit::PlayGalleryShot(
-      shot, [&](lw::Engine&) {
+      shot,
+      [&](lw::Engine&) {
         if (++frame % 15 == 0) CollectOverflows(overflows, measured);
       },
       [&](lw::Engine&) { CollectOverflows(overflows, measured); });
@@ -75,6 +76,8 @@ TEST_P(EveryScreenText, FitsItsBox) {
 
 INSTANTIATE_TEST_SUITE_P(Shots, EveryScreenText,
                          ::testing::ValuesIn(lw::testkit::ReadGalleryShots()),
-                         [](const auto& info) { return lw::testkit::GalleryTestName(info.param.name); });
+                         [](const auto& info) {
+                           return lw::testkit::GalleryTestName(info.param.name);
+                         });
 
 }  // namespace

@@ -236,8 +236,8 @@ TEST(LocationPictureWeather, RainAndSnowFallOverTheStillAndClearLeavesItAlone) {
     int level;  // what counts as a drop or a flake on the dark still
     float least, most;
   } cases[] = {
-      {art::Weather::Clear, 1, 0, 0},        // nothing at all is added
-      {art::Weather::Rain, 75, 0.01f, 0.3f},  // pale streaks, the still still seen
+      {art::Weather::Clear, 1, 0, 0},          // nothing at all is added
+      {art::Weather::Rain, 75, 0.01f, 0.3f},   // pale streaks, the still still seen
       {art::Weather::Snow, 200, 0.01f, 0.3f},  // white flakes
   };
   for (const Case& c : cases) {

@@ -1,9 +1,10 @@
 // The UI style's widgets as a player meets them: a scroll bar shows only while there is
 // something to scroll, a chosen option's ring follows the choice, and titles and numbers
 // are set in the display face (installed by scripts/setup.sh), not its fallback.
+#include "art/ui_style.h"
+
 #include <gtest/gtest.h>
 
-#include "art/ui_style.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/text_metrics.h"

@@ -60,8 +60,8 @@ const char* ChoiceButton(Mode m) {
   return "?";
 }
 
-const std::vector<std::string> kControls = {"BrakeSide",  "GasSide",    "GasRight",
-                                            "BrakeRight", "SteerLeft",  "SteerRight",
+const std::vector<std::string> kControls = {"BrakeSide",  "GasSide",      "GasRight",
+                                            "BrakeRight", "SteerLeft",    "SteerRight",
                                             "HornButton", "WheelieButton"};
 
 // What a finger (or the mouse) can use in each mode; the wheel is no button.
@@ -78,8 +78,7 @@ Shown Expected(Mode m) {
     case Mode::Tilt:
       return {{"BrakeSide", "GasSide", "HornButton", "WheelieButton"}, false};
     case Mode::Arrows:
-      return {{"GasRight", "BrakeRight", "SteerLeft", "SteerRight", "HornButton",
-               "WheelieButton"},
+      return {{"GasRight", "BrakeRight", "SteerLeft", "SteerRight", "HornButton", "WheelieButton"},
               false};
     case Mode::Wheel:
       return {{"GasRight", "BrakeRight", "HornButton", "WheelieButton"}, true};
@@ -190,8 +189,7 @@ class ControlsFollowModeTest : public ::testing::Test {
     EXPECT_EQ(Visible(), Shown{}) << "while the rider is down " << when;
     world.StepSeconds(crash->respawnTime + 0.2);
     EXPECT_TRUE(bike->enabled()) << "respawned " << when;
-    EXPECT_EQ(Visible(), expected) << "after the respawn " << when << ": "
-                                   << Describe(Visible());
+    EXPECT_EQ(Visible(), expected) << "after the respawn " << when << ": " << Describe(Visible());
   }
 
   lw::UiSystem ui;
@@ -228,8 +226,8 @@ TEST_P(ControlsAtEveryMoment, StartCrashRespawnAndEveryPausePanelChoice) {
                                    Mode::Keys,   Mode::Tilt, Mode::Tilt,  Mode::Keys};
   for (std::size_t i = 0; i < picks.size(); ++i) {
     const Choice next = now.After(picks[i]);
-    const std::string when = std::string("after picking ") + Name(picks[i]) + " (step " +
-                             std::to_string(i) + ")";
+    const std::string when =
+        std::string("after picking ") + Name(picks[i]) + " (step " + std::to_string(i) + ")";
     Click("PauseButton");
     ASSERT_TRUE(GamePlayManager::isPaused) << when;
     EXPECT_EQ(Marked(), ChoiceButton(now.Shows())) << "the panel marks the current choice";
@@ -264,9 +262,9 @@ TEST_F(ControlsFollowModeTest, EveryOnScreenControlWorksWithTheMouse) {
     Mode mode;
     const char *gas, *brake;
   };
-  for (const Case& c : {Case{Mode::Tilt, "GasSide", "BrakeSide"},
-                        Case{Mode::Arrows, "GasRight", "BrakeRight"},
-                        Case{Mode::Wheel, "GasRight", "BrakeRight"}}) {
+  for (const Case& c :
+       {Case{Mode::Tilt, "GasSide", "BrakeSide"}, Case{Mode::Arrows, "GasRight", "BrakeRight"},
+        Case{Mode::Wheel, "GasRight", "BrakeRight"}}) {
     SCOPED_TRACE(Name(c.mode));
     StartRide(c.mode, /*manual throttle*/ 1);
     ASSERT_FALSE(bike->isThrottle);

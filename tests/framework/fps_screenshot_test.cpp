@@ -2,8 +2,8 @@
 // 5x the screen size, and each capture advances the saved number.
 #include <gtest/gtest.h>
 
-#include "framework/take_screen_shot.h"
 #include "framework/pref_keys.h"
+#include "framework/take_screen_shot.h"
 #include "platform/core/data_dir.h"
 #include "platform/core/game_object.h"
 #include "platform/render/null_renderer.h"

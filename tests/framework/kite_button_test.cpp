@@ -12,9 +12,9 @@
 
 #include "framework/kite.h"
 #include "framework/kite_events.h"
+#include "framework/product_config.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "framework/product_config.h"
 #include "platform/services/os.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_elements.h"

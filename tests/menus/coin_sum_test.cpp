@@ -21,10 +21,10 @@ TEST(CoinSum, SumsAreHeldAtTheEndsOfTheStoredRange) {
     bool held;
   };
   const Case cases[] = {
-      {1000, 105, 1105, false},     {kMax - 5, 5, kMax, false},   {kMax - 5, 6, kMax, true},
-      {kMax, kMax, kMax, true},     {kMin, -1, kMin, true},       {kMin, kMin, kMin, true},
-      {kMax, kMin, -1, false},      {-40, 30, -10, false},        {kMin + 5, -5, kMin, false},
-      {0, -kMax - 1, kMin, false},  {0, -kMax - 2, kMin, true},
+      {1000, 105, 1105, false},    {kMax - 5, 5, kMax, false}, {kMax - 5, 6, kMax, true},
+      {kMax, kMax, kMax, true},    {kMin, -1, kMin, true},     {kMin, kMin, kMin, true},
+      {kMax, kMin, -1, false},     {-40, 30, -10, false},      {kMin + 5, -5, kMin, false},
+      {0, -kMax - 1, kMin, false}, {0, -kMax - 2, kMin, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.a) + " + " + std::to_string(c.b));

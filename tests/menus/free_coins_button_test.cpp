@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "menus/main_menu.h"
-#include "menu_fixture.h"
-#include "platform/core/dispatcher.h"
 #include "framework/product_config.h"
+#include "menu_fixture.h"
+#include "menus/main_menu.h"
+#include "platform/core/dispatcher.h"
 #include "platform/services/consent.h"
 #include "platform/services/local_ad_provider.h"
 #include "rewards/ad_manager.h"

@@ -412,8 +412,8 @@ TEST_F(GaragePanelsTest, EachBikeCardHasAFaceRoundItsPreviewWindow) {
         EXPECT_TRUE(r.max.y <= w.min.y + 0.5f || r.min.y >= w.max.y - 0.5f)
             << image->gameObject()->name << " lies over the window";
       }
-      const bool over = r.min.x < w.max.x && r.max.x > w.min.x && r.min.y < w.max.y &&
-                        r.max.y > w.min.y;
+      const bool over =
+          r.min.x < w.max.x && r.max.x > w.min.x && r.min.y < w.max.y && r.max.y > w.min.y;
       const bool opaque = image->color.w > 0.95f && image->sprite.name != art::style::kRimSprite;
       const bool underWindow = image->transform()->IsChildOf(window) ||
                                image->transform() == window || image->gameObject() == card;

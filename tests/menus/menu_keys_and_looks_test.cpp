@@ -11,8 +11,8 @@
 #include "menus/shortage_notice.h"
 #include "platform/input/key_code.h"
 #include "platform/render/quality.h"
-#include "platform/ui/text_metrics.h"
 #include "platform/store/store.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/ui/ui_draw.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_system.h"
@@ -34,14 +34,11 @@ MenuSceneDef TestDef() {
 
 class MenuKeysAndLooksTest : public ::testing::Test {
  protected:
-  explicit MenuKeysAndLooksTest(MenuSceneDef def = TestDef())
-      : world({MenuScene(def)}) {
+  explicit MenuKeysAndLooksTest(MenuSceneDef def = TestDef()) : world({MenuScene(def)}) {
     lw::Screen::SetSize(1280, 720);
     world.engine().AddSystem(&ui);
   }
-  ~MenuKeysAndLooksTest() override {
-    world.engine().RemoveSystem(&ui);
-  }
+  ~MenuKeysAndLooksTest() override { world.engine().RemoveSystem(&ui); }
 
   void Open(bool firstRun = false) {
     if (!firstRun) PlayerPrefs::SetInt("FirstTime", 1);

@@ -306,8 +306,7 @@ TEST_F(MenuSceneTest, InVrTheBackKeyWalksBackFromTheGamePadDialogueAndTheLoading
   EXPECT_TRUE(seenOn);
   EXPECT_TRUE(seenOff);
   // The wait also made every sound the ride will ask for.
-  auto* preparer =
-      lw::GameObject::Find("VRLoadingScreen")->GetComponent<RideSoundsPreparer>();
+  auto* preparer = lw::GameObject::Find("VRLoadingScreen")->GetComponent<RideSoundsPreparer>();
   ASSERT_NE(preparer, nullptr);
   EXPECT_FALSE(preparer->enabled());
   EXPECT_FALSE(PrepareNextRideSound());

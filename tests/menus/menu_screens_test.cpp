@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/reward_events.h"
 #include "menu_fixture.h"
 #include "menus/coin_purchase.h"
 #include "menus/exit_game.h"
@@ -22,7 +23,6 @@
 #include "platform/store/store.h"
 #include "platform/ui/ui_elements.h"
 #include "rewards/ad_manager.h"
-#include "framework/reward_events.h"
 
 namespace {
 

@@ -28,7 +28,6 @@ using lw::PlayerPrefs;
 // object) next to a settings dialog, as the Menu scene lays them out.
 class SettingsSoundTest : public menutest::MenuWorld {
  protected:
-
   void Make() {
     Build([&] {
       lw::GameObject* root = lw::NewGameObject("SoundController");

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "framework/kite_tweener.h"
+#include "framework/pref_keys.h"
 #include "menu_fixture.h"
 #include "menus/coins_ui_punch.h"
-#include "framework/pref_keys.h"
 #include "menus/total_currency.h"
 #include "platform/store/store.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "framework/kite_tweener.h"
+#include "framework/pref_keys.h"
 #include "menu_fixture.h"
 #include "menus/coins_ui_punch.h"
-#include "framework/pref_keys.h"
 #include "menus/total_currency.h"
 #include "platform/input/key_code.h"
 #include "platform/store/store.h"

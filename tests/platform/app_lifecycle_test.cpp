@@ -19,8 +19,8 @@
 #include "platform/core/game_object.h"
 #include "platform/store/store.h"
 #include "platform/window/app_events.h"
-#include "testkit/test_world.h"
 #include "testkit/process.h"
+#include "testkit/test_world.h"
 #include "testkit/wave_capture.h"
 
 namespace lw {
@@ -54,9 +54,7 @@ struct Recorder : Behaviour {
     heard->push_back(paused ? "pause" : "resume");
     PlayerPrefs::SetInt("SavedOnPause", 1);  // committed with the background commit
   }
-  void OnApplicationFocus(bool focused) override {
-    heard->push_back(focused ? "focus" : "blur");
-  }
+  void OnApplicationFocus(bool focused) override { heard->push_back(focused ? "focus" : "blur"); }
 };
 
 struct Probe : EngineSystem {

@@ -44,10 +44,14 @@ TEST(Assets, NamesThatWouldLeaveTheFolderAreRefused) {
     bool safe;
   };
   const Case cases[] = {
-      {"fonts/DejaVuSans.ttf", true},   {"config/leanway.json", true},
-      {"a/./b", true},                  {"", false},
-      {"/etc/passwd", false},           {"../config/leanway.json", false},
-      {"fonts/../../etc/passwd", false}, {"fonts/..", false},
+      {"fonts/DejaVuSans.ttf", true},
+      {"config/leanway.json", true},
+      {"a/./b", true},
+      {"", false},
+      {"/etc/passwd", false},
+      {"../config/leanway.json", false},
+      {"fonts/../../etc/passwd", false},
+      {"fonts/..", false},
       {std::string("fonts\0x", 7), false},
   };
   for (const Case& c : cases) {

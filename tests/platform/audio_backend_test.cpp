@@ -38,9 +38,7 @@ class AudioBackendTest : public ::testing::Test {
     ASSERT_FALSE(audio->silent()) << "OpenAL's null driver should open a device";
     world.engine().AddSystem(audio.get());
   }
-  void TearDown() override {
-    world.engine().RemoveSystem(audio.get());
-  }
+  void TearDown() override { world.engine().RemoveSystem(audio.get()); }
 
   lw::AudioSource* Source(const lw::AudioClip& clip, bool loop = true) {
     auto* source = lw::NewGameObject("Speaker")->AddComponent<lw::AudioSource>();
@@ -232,8 +230,14 @@ TEST_F(AudioBackendTest, PlacesMonoClipsIn3DFromTheListener) {
       {"half 3D, main camera 2 ahead", 1, 0.5f, {0, 0, 0}, false, true, {0, 0, -1}},
       {"half 3D, listener set, straight ahead", 1, 0.5f, {4, 0, 0}, true, true, {0, 0, -2}},
       {"half 3D, listener set, to its right", 1, 0.5f, {0, 0, -4}, true, true, {2, 0, 0}},
-      {"2D panned full left: the left speaker", 1, 0, {5, 1, 7}, false, true,
-       {-0.5f, 0, -0.866f}, -1},
+      {"2D panned full left: the left speaker",
+       1,
+       0,
+       {5, 1, 7},
+       false,
+       true,
+       {-0.5f, 0, -0.866f},
+       -1},
       {"2D panned half right", 1, 0, {5, 1, 7}, false, true, {0.2588f, 0, -0.9659f}, 0.5f},
       {"half 3D panned: its distance kept", 1, 0.5f, {4, 0, 0}, true, true, {1, 0, -1.732f}, 1},
       {"a pan past the end is full", 1, 0, {0, 0, 0}, false, true, {0.5f, 0, -0.866f}, 7},

@@ -78,7 +78,7 @@ TEST(ComponentLookup, RemovedAndDisabledComponentsAreSkippedAsBefore) {
   lw::Destroy(first);
   EXPECT_EQ(go->GetComponent<Vehicle>(), second);
   second->SetEnabled(false);
-  EXPECT_EQ(go->GetComponent<Vehicle>(), second);  // disabled components are still there
+  EXPECT_EQ(go->GetComponent<Vehicle>(), second);       // disabled components are still there
   EXPECT_EQ(lw::FindObjectOfType<Vehicle>(), nullptr);  // but not found among the running
   engine.Frame(1.0 / 60);
   EXPECT_EQ(go->GetComponents<Vehicle>(), (std::vector<Vehicle*>{second}));

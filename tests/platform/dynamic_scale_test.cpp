@@ -54,13 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Two CPUs start at 0.7; quick frames raise it a small step every 300 frames, up to 1.
         ScaleCase{"QuickFramesRaiseSlowlyUpToTheTop",
                   2,
-                  {{299, 8, 0.7f}, {1, 8, 0.75f}, {300, 8, 0.8f}, {900, 8, 0.95f},
-                   {300, 8, 1.0f}, {3000, 8, 1.0f}}},
+                  {{299, 8, 0.7f},
+                   {1, 8, 0.75f},
+                   {300, 8, 0.8f},
+                   {900, 8, 0.95f},
+                   {300, 8, 1.0f},
+                   {3000, 8, 1.0f}}},
         // Slow frames lower it a bigger step every 60 frames, down to 0.5 and no further.
-        ScaleCase{"LateFramesLowerToHalfAndNoFurther",
-                  16,
-                  {{59, 25, 1.0f}, {1, 25, 0.9f}, {60, 25, 0.8f}, {180, 25, 0.5f},
-                   {3000, 40, 0.5f}}},
+        ScaleCase{
+            "LateFramesLowerToHalfAndNoFurther",
+            16,
+            {{59, 25, 1.0f}, {1, 25, 0.9f}, {60, 25, 0.8f}, {180, 25, 0.5f}, {3000, 40, 0.5f}}},
         // Between the two bounds (70 % and 95 % of the budget) it stays where it is.
         ScaleCase{"InsideTheBandNothingChanges", 16, {{3600, 14, 1.0f}, {3600, 12, 1.0f}}},
         ScaleCase{"InsideTheBandTwoCpusStayAtTheirStart", 2, {{3600, 14, 0.7f}}},
@@ -74,8 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
         // waits twice as long. Late frames long after a raise lower by the full step.
         ScaleCase{"ARaiseTakenBackWaitsLonger",
                   2,
-                  {{300, 8, 0.75f}, {60, 25, 0.7f}, {599, 8, 0.7f}, {1, 8, 0.75f},
-                   {3000, 12, 0.75f}, {60, 25, 0.65f}}}),
+                  {{300, 8, 0.75f},
+                   {60, 25, 0.7f},
+                   {599, 8, 0.7f},
+                   {1, 8, 0.75f},
+                   {3000, 12, 0.75f},
+                   {60, 25, 0.65f}}}),
     [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 TEST(DynamicScale, TimesThatAreNoTimeAreIgnored) {

@@ -60,9 +60,9 @@ TEST_F(LifecycleTest, SceneObjectsAwakeTogetherThenStartBeforeFirstUpdate) {
   EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
   calls.clear();
   Frame();
-  EXPECT_EQ(calls, (std::vector<std::string>{"A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate",
-                                             "A.Update", "B.Update", "A.LateUpdate",
-                                             "B.LateUpdate"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate",
+                                      "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InstantiatedMidFrameStartsNextFrameBeforeItsFirstUpdate) {
@@ -83,9 +83,9 @@ TEST_F(LifecycleTest, InstantiatedMidFrameStartsNextFrameBeforeItsFirstUpdate) {
                                              "S.LateUpdate"}));
   calls.clear();
   Frame();
-  EXPECT_EQ(calls, (std::vector<std::string>{"C.Start", "S.FixedUpdate", "C.FixedUpdate",
-                                             "S.Update", "C.Update", "S.LateUpdate",
-                                             "C.LateUpdate"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"C.Start", "S.FixedUpdate", "C.FixedUpdate", "S.Update",
+                                      "C.Update", "S.LateUpdate", "C.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWaitsForActivationForAwake) {
@@ -157,9 +157,9 @@ TEST_F(LifecycleTest, RemovalHappensAtTheEndOfTheFrameAndEmptiesHandles) {
   EXPECT_FALSE(childHandle);
   EXPECT_EQ(lw::GameObject::Find("a"), nullptr);
   // The destroying frame's remaining callbacks are skipped, then disable before destroy.
-  EXPECT_EQ(calls, (std::vector<std::string>{"A.FixedUpdate", "C.FixedUpdate", "A.Update",
-                                             "A.OnDisable", "C.OnDisable", "A.OnDestroy",
-                                             "C.OnDestroy"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"A.FixedUpdate", "C.FixedUpdate", "A.Update", "A.OnDisable",
+                                      "C.OnDisable", "A.OnDestroy", "C.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DelayedRemovalWaitsForGameTime) {
@@ -279,10 +279,10 @@ TEST_F(LifecycleTest, OneFrameRunsItsPhasesInTheWrittenOrder) {
   calls.clear();
   Frame();
   EXPECT_EQ(calls, (std::vector<std::string>{
-                       "sys.BeginFrame", "sys.Dispatch", "A.FixedUpdate", "X.FixedUpdate", "sys.FixedStep",
-                       "A.Update", "A.invoke", "A.routine", "A.LateUpdate", "sys.Render",
-                       "A.endOfFrame", "X.OnDisable", "X.OnDestroy", "A.OnDisable", "A.OnDestroy",
-                       "sys.OnSceneLoaded", "sys.EndFrame"}));
+                       "sys.BeginFrame", "sys.Dispatch", "A.FixedUpdate", "X.FixedUpdate",
+                       "sys.FixedStep", "A.Update", "A.invoke", "A.routine", "A.LateUpdate",
+                       "sys.Render", "A.endOfFrame", "X.OnDisable", "X.OnDestroy", "A.OnDisable",
+                       "A.OnDestroy", "sys.OnSceneLoaded", "sys.EndFrame"}));
   engine.RemoveSystem(&system);
 }
 
@@ -291,8 +291,12 @@ TEST_F(LifecycleTest, OneFrameRunsItsPhasesInTheWrittenOrder) {
 TEST_F(LifecycleTest, AParentAwakeningSeesItsChildrenActive) {
   struct Counter : lw::Behaviour {
     std::vector<std::size_t> seen;
-    void Awake() override { seen.push_back(gameObject()->GetComponentsInChildren<Recorder>().size()); }
-    void OnEnable() override { seen.push_back(gameObject()->GetComponentsInChildren<Recorder>().size()); }
+    void Awake() override {
+      seen.push_back(gameObject()->GetComponentsInChildren<Recorder>().size());
+    }
+    void OnEnable() override {
+      seen.push_back(gameObject()->GetComponentsInChildren<Recorder>().size());
+    }
   };
   engine.BeginBuild();
   auto* root = lw::NewGameObject("root");
@@ -365,9 +369,7 @@ TEST(FramePhases, AClickAPhysicsCallbackAndAPostedTaskRunInTheirPhases) {
   world.input().SetMouseButton(0, true);
   world.Step();
   const long frame = static_cast<long>(lw::Time::frameCount()) + 1;
-  const auto at = [](const std::string& what, long f) {
-    return what + "#" + std::to_string(f);
-  };
+  const auto at = [](const std::string& what, long f) { return what + "#" + std::to_string(f); };
   calls.clear();
   world.input().SetMouseButton(0, false);
   lw::MainThread::Post([] { calls.push_back(Seen("posted")); });  // as a service thread does
@@ -375,9 +377,9 @@ TEST(FramePhases, AClickAPhysicsCallbackAndAPostedTaskRunInTheirPhases) {
   rb->SetPosition({0, 0, 0});
   world.Step(2);
   const std::vector<std::string> expected{
-      at("click@Dispatch", frame),       at("posted@Dispatch", frame),
+      at("click@Dispatch", frame),         at("posted@Dispatch", frame),
       at("postedByClick@Dispatch", frame), at("trigger@FixedSteps", frame),
-      at("invoke@Update", frame + 1),    at("nextFrame@Update", frame + 1)};
+      at("invoke@Update", frame + 1),      at("nextFrame@Update", frame + 1)};
   std::vector<std::string> seen;
   for (const std::string& c : calls) {
     if (c.find('@') != std::string::npos) seen.push_back(c);

@@ -43,7 +43,8 @@ TEST(LogConsole, LinesGoThroughSdlLogAndReachTheTerminalOnce) {
   std::fflush(stderr);
   dup2(saved, fileno(stderr));
   close(saved);
-  EXPECT_EQ(Lines(captured), (std::vector<std::string>{"warning: console probe 1", "console probe 2"}));
+  EXPECT_EQ(Lines(captured),
+            (std::vector<std::string>{"warning: console probe 1", "console probe 2"}));
 
   struct Seen {
     int category = -1;

@@ -58,20 +58,28 @@ struct MoveCase {
 
 TEST_F(PhysicsRestingTest, AStaticMovedByCodeAfterStartIsSeenAtItsNewPlace) {
   const MoveCase cases[] = {
-      {"its own position", [](auto* slab, auto*, auto*) {
+      {"its own position",
+       [](auto* slab, auto*, auto*) {
          slab->transform()->SetPosition({10, 0, 0});
        }},
       {"its local position",
-       [](auto* slab, auto*, auto*) { slab->transform()->SetLocalPosition({10, 0, 0}); }},
+       [](auto* slab, auto*, auto*) {
+         slab->transform()->SetLocalPosition({10, 0, 0});
+       }},
       {"its parent's position",
-       [](auto*, auto* root, auto*) { root->transform()->SetPosition({10, 0, 0}); }},
-      {"its parent turned about a point", [](auto*, auto* root, auto*) {
+       [](auto*, auto* root, auto*) {
+         root->transform()->SetPosition({10, 0, 0});
+       }},
+      {"its parent turned about a point",
+       [](auto*, auto* root, auto*) {
          root->transform()->RotateAround({5, 0, 0}, {0, 1, 0}, 180);
        }},
-      {"a new parent placed elsewhere", [](auto* slab, auto*, auto* other) {
+      {"a new parent placed elsewhere",
+       [](auto* slab, auto*, auto* other) {
          slab->transform()->SetParent(other->transform(), false);
        }},
-      {"its parent's parent, set up after start", [](auto*, auto* root, auto* other) {
+      {"its parent's parent, set up after start",
+       [](auto*, auto* root, auto* other) {
          root->transform()->SetParent(other->transform(), false);
        }},
   };
@@ -125,8 +133,7 @@ struct TriggerCase {
   const char* name;
   // Called each frame with the frame number; the rider passes z = 0 around frame 50
   // (inside the gate from frame 40 to 60).
-  std::function<void(int frame, lw::GameObject* gate, lw::BoxCollider* box,
-                     lw::GameObject* rider)>
+  std::function<void(int frame, lw::GameObject* gate, lw::BoxCollider* box, lw::GameObject* rider)>
       act;
   std::vector<std::string> heard;  // by the rider
 };

@@ -15,9 +15,9 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/render/mesh_registry.h"
 #include "platform/render/screenshot.h"
-#include "testkit/virtual_display.h"
 #include "platform/window/window.h"
 #include "testkit/test_world.h"
+#include "testkit/virtual_display.h"
 
 namespace lw::rendertest {
 
@@ -34,12 +34,12 @@ inline bool GlesWanted() {
 }
 
 // Skips (or, when GLES was asked for, fails) the test when the window did not open.
-#define LW_NEED_WINDOW(window)                                                   \
-  do {                                                                           \
-    if (!(window).ok()) {                                                        \
+#define LW_NEED_WINDOW(window)                                                              \
+  do {                                                                                      \
+    if (!(window).ok()) {                                                                   \
       if (::lw::rendertest::GlesWanted()) FAIL() << "no GLES window: " << (window).error(); \
-      GTEST_SKIP() << "no window: " << (window).error();                         \
-    }                                                                            \
+      GTEST_SKIP() << "no window: " << (window).error();                                    \
+    }                                                                                       \
   } while (0)
 
 // A unit cube (white, fully tinted) registered as "test_box".

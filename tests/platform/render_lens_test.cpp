@@ -95,9 +95,9 @@ struct LensCase {
 };
 
 TEST_F(RenderLens, TheEyesLensedStraightIntoTheWindowShowWhatTheScaledFrameShowed) {
-  for (const LensCase& c : {LensCase{0, true, 2.0}, LensCase{1, true, 2.0},
-                            LensCase{3, true, 0.5}, LensCase{5, true, 0.5},
-                            LensCase{0, false, 2.0}, LensCase{3, false, 0.5}}) {
+  for (const LensCase& c :
+       {LensCase{0, true, 2.0}, LensCase{1, true, 2.0}, LensCase{3, true, 0.5},
+        LensCase{5, true, 0.5}, LensCase{0, false, 2.0}, LensCase{3, false, 0.5}}) {
     SCOPED_TRACE(testing::Message() << "quality " << c.quality << (c.oneLens ? " one lens" : ""));
     const PixelImage before = Drawn(false, c.oneLens, c.quality);
     const PixelImage now = Drawn(true, c.oneLens, c.quality);
@@ -108,8 +108,9 @@ TEST_F(RenderLens, TheEyesLensedStraightIntoTheWindowShowWhatTheScaledFrameShowe
       SCOPED_TRACE(eye == 0 ? "left eye" : "right eye");
       const int x0 = eye * half;
       // Outside the lens black, the middle the street, neither bleeding into the other eye.
-      for (glm::ivec2 p : {glm::ivec2(x0 + 1, 1), glm::ivec2(x0 + half - 2, kHeight - 2),
-                           glm::ivec2(x0 + 1, kHeight / 2), glm::ivec2(x0 + half - 2, kHeight / 2)}) {
+      for (glm::ivec2 p :
+           {glm::ivec2(x0 + 1, 1), glm::ivec2(x0 + half - 2, kHeight - 2),
+            glm::ivec2(x0 + 1, kHeight / 2), glm::ivec2(x0 + half - 2, kHeight / 2)}) {
         EXPECT_EQ(PixelAt(now, p.x, p.y), glm::ivec3(0)) << p.x << "," << p.y;
       }
       const glm::ivec3 centre = PixelAt(now, x0 + half / 2, kHeight / 2);

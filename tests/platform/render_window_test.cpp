@@ -1,7 +1,7 @@
 // The window back-end and the windowed program: focus changes and SDL's app events
 // reach the engine through SDL's queue (and press no key), a ride goes on through a lost
-// GL context, and `leanway --seconds S --screenshot FILE` rides in a window, saves its last frame and
-// sums up the run exactly as the headless runner does.
+// GL context, and `leanway --seconds S --screenshot FILE` rides in a window, saves its last frame
+// and sums up the run exactly as the headless runner does.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -115,9 +115,9 @@ TEST(RenderWindow, FocusAndAppEventsReachTheEngineAndPressNoKey) {
   EXPECT_TRUE(window.closeRequested());
   EXPECT_TRUE(world.engine().quitRequested());
   const std::vector<AppEvent> expected = {
-      AppEvent::FocusLost,           AppEvent::WillEnterBackground, AppEvent::DidEnterBackground,
-      AppEvent::LowMemory,           AppEvent::WillEnterForeground, AppEvent::DidEnterForeground,
-      AppEvent::FocusGained,         AppEvent::Terminating};
+      AppEvent::FocusLost,   AppEvent::WillEnterBackground, AppEvent::DidEnterBackground,
+      AppEvent::LowMemory,   AppEvent::WillEnterForeground, AppEvent::DidEnterForeground,
+      AppEvent::FocusGained, AppEvent::Terminating};
   EXPECT_EQ(probe.heard, expected);
 
   SDL_Event close{};
@@ -204,9 +204,9 @@ TEST(RenderWindow, ARideWhoseGlContextIsLostEndsOnTheSameFrame) {
   const std::string gles = rendertest::GlesWanted() ? " --gles" : "";
   auto ride = [&](const std::string& name, const std::string& env) {
     return testkit::RunLeanway("--scene Level1 --seconds 5 --seed 3" + gles + " --script '" +
-                          script.string() + "' --screenshot '" + (folder / name).string() +
-                          ".png' --data-dir '" + (folder / name).string() + "'",
-                      env + " " + testkit::WithoutLeakCheck());
+                                   script.string() + "' --screenshot '" + (folder / name).string() +
+                                   ".png' --data-dir '" + (folder / name).string() + "'",
+                               env + " " + testkit::WithoutLeakCheck());
   };
   const Outcome kept = ride("kept", "");
   if (kept.code == 1 && kept.err.find("no window") != std::string::npos) GTEST_SKIP() << kept.err;

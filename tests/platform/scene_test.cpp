@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 
@@ -39,8 +38,8 @@ class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     events.clear();
-    engine.SetBuildOrder({{"Menu", [] { return Steps("menu", 1); }},
-                          {"Level1", [] { return Steps("level", 4); }}});
+    engine.SetBuildOrder(
+        {{"Menu", [] { return Steps("menu", 1); }}, {"Level1", [] { return Steps("level", 4); }}});
   }
   void Frame() { engine.Frame(1.0 / 60); }
   lw::Engine engine;
@@ -79,8 +78,9 @@ TEST_F(SceneTest, AsynchronousLoadReportsRisingProgressAndKeepsMarkedObjects) {
     }
   }
   ASSERT_TRUE(op->isDone());
-  EXPECT_THAT(progress, ::testing::Pointwise(::testing::FloatNear(1e-6f),
-                                             std::vector<float>{0.225f, 0.45f, 0.675f, 0.9f, 1.0f}));
+  EXPECT_THAT(progress,
+              ::testing::Pointwise(::testing::FloatNear(1e-6f),
+                                   std::vector<float>{0.225f, 0.45f, 0.675f, 0.9f, 1.0f}));
   EXPECT_EQ(lw::SceneManager::GetActiveScene().name(), "Level1");
   EXPECT_FALSE(menuObject);
   EXPECT_NE(lw::GameObject::Find("keeper"), nullptr);
@@ -125,7 +125,9 @@ namespace {
 
 class Spawner : public lw::Behaviour {
  protected:
-  void OnDestroy() override { lw::NewGameObject("made while unloading")->AddComponent<Marker>("late"); }
+  void OnDestroy() override {
+    lw::NewGameObject("made while unloading")->AddComponent<Marker>("late");
+  }
 };
 
 TEST_F(SceneTest, ChildMadeBeforeItsParentInABuildStillAwakens) {

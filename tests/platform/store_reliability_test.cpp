@@ -105,9 +105,10 @@ void KillWritersAtRandomMoments(bool background) {
     }
     if (aside) fs::remove(file);
   }
-  std::printf("reliability: %s: kills %d, in the middle of a commit %d, corrupt stores %d, "
-              "lost committed frames %d\n",
-              background ? "writer thread" : "main thread", kills, midWrite, corrupt, lost);
+  std::printf(
+      "reliability: %s: kills %d, in the middle of a commit %d, corrupt stores %d, "
+      "lost committed frames %d\n",
+      background ? "writer thread" : "main thread", kills, midWrite, corrupt, lost);
   EXPECT_EQ(corrupt, 0);
   EXPECT_EQ(lost, 0);
 }
@@ -162,9 +163,10 @@ TEST(StoreReliability, DISABLED_TornJournals) {
       ++broken;
     }
   }
-  std::printf("reliability: torn journals %d, opened clean on a whole frame %d, moved aside %d, "
-              "half frames or bad opens %d\n",
-              tears, clean, movedAside, broken);
+  std::printf(
+      "reliability: torn journals %d, opened clean on a whole frame %d, moved aside %d, "
+      "half frames or bad opens %d\n",
+      tears, clean, movedAside, broken);
   EXPECT_EQ(broken, 0);
 }
 

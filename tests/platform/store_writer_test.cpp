@@ -176,13 +176,15 @@ TEST(StoreWriter, FailedBatchesAreRetriedEachFrameInOrderWithOneErrorLine) {
   s.EndFrame();
   g.medium->FailCommits(false);
   EXPECT_TRUE(s.Flush());
-  EXPECT_EQ(g.medium->data(), (std::map<std::string, StoreValue>{{"FirstTime", StoreValue::MakeInt(1)}}));
+  EXPECT_EQ(g.medium->data(),
+            (std::map<std::string, StoreValue>{{"FirstTime", StoreValue::MakeInt(1)}}));
 }
 
 // Going to the background, quitting and closing: each waits for the disk, so the system
 // may end the process right after.
 TEST(StoreWriter, GoingToTheBackgroundAndClosingWaitForTheDisk) {
-  for (AppEvent event : {AppEvent::WillEnterBackground, AppEvent::Terminating, AppEvent::LowMemory}) {
+  for (AppEvent event :
+       {AppEvent::WillEnterBackground, AppEvent::Terminating, AppEvent::LowMemory}) {
     GatedStore g;
     Store& s = *g.store;
     g.medium->Open(false);

@@ -55,7 +55,8 @@ TEST(KeptTagLists, FindWhatTheWalkFindsAfterEveryChange) {
       {"instantiated", [&](lw::Engine& e) { spawned = e.Instantiate(CarPrefab(false)); }},
       {"instantiated, tagged after its children",
        [&](lw::Engine& e) { e.Instantiate(CarPrefab(true)); }},
-      {"two made in one frame", [&](lw::Engine&) {
+      {"two made in one frame",
+       [&](lw::Engine&) {
          lw::NewGameObject("a")->tag = kTag;
          lw::NewGameObject("b")->tag = kTag;
        }},
@@ -67,10 +68,12 @@ TEST(KeptTagLists, FindWhatTheWalkFindsAfterEveryChange) {
       {"tag changed back", [&](lw::Engine&) { first->tag = kTag; }},
       {"removed (still there until the frame ends)", [&](lw::Engine&) { lw::Destroy(spawned); }},
       {"the frame ended", [&](lw::Engine& e) { e.Frame(1.0 / 60); }},
-      {"made in bulk with no look between", [&](lw::Engine&) {
+      {"made in bulk with no look between",
+       [&](lw::Engine&) {
          for (int i = 0; i < 5000; ++i) lw::NewGameObject("crowd")->tag = i % 7 ? "Untagged" : kTag;
        }},
-      {"made in a build step and activated at its end", [&](lw::Engine& e) {
+      {"made in a build step and activated at its end",
+       [&](lw::Engine& e) {
          e.BeginBuild();
          lw::NewGameObject("staged")->tag = kTag;
          e.EndBuild();

@@ -51,7 +51,8 @@ TEST(TimeTest, FrameTimeIsCappedScaledAndDrivesFixedSteps) {
 TEST(RandomTest, ASeedReproducesTheSequenceAndRangesHold) {
   auto draw = [] {
     std::vector<float> v;
-    for (int i = 0; i < 100; ++i) v.push_back(lw::Random::Range(-5.0f, 5.0f) + lw::Random::Range(0, 7));
+    for (int i = 0; i < 100; ++i)
+      v.push_back(lw::Random::Range(-5.0f, 5.0f) + lw::Random::Range(0, 7));
     return v;
   };
   lw::Random::InitState(42);

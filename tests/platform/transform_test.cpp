@@ -20,8 +20,10 @@ TEST_F(TransformTest, EulerAnglesRoundTrip) {
   const glm::vec3 cases[] = {{0, 90, 0}, {30, 45, 60}, {350, 10, 200}, {0, 0, 0}, {89, 0, 0}};
   for (const glm::vec3& e : cases) {
     const glm::quat q = lw::QuatFromEuler(e);
-    ExpectNear(lw::QuatFromEuler(lw::EulerFromQuat(q)) * glm::vec3(0, 0, 1), q * glm::vec3(0, 0, 1));
-    ExpectNear(lw::QuatFromEuler(lw::EulerFromQuat(q)) * glm::vec3(0, 1, 0), q * glm::vec3(0, 1, 0));
+    ExpectNear(lw::QuatFromEuler(lw::EulerFromQuat(q)) * glm::vec3(0, 0, 1),
+               q * glm::vec3(0, 0, 1));
+    ExpectNear(lw::QuatFromEuler(lw::EulerFromQuat(q)) * glm::vec3(0, 1, 0),
+               q * glm::vec3(0, 1, 0));
   }
   ExpectNear(lw::EulerFromQuat(lw::QuatFromEuler({30, 45, 60})), {30, 45, 60}, 1e-3f);
   ExpectNear(lw::EulerFromQuat(lw::QuatFromEuler({0, -90, 0})), {0, 270, 0}, 1e-3f);

@@ -16,7 +16,8 @@ class UiHoverTest : public UiFixture {
   // The drawn colour of `image`, and how many highlight frames are drawn.
   glm::vec4 Drawn(const Image* image) {
     for (const UiDrawItem& item : CollectUiDrawList(800, 600)) {
-      if (item.kind == UiDrawItem::Kind::Quad && item.sprite == image->sprite.name) return item.color;
+      if (item.kind == UiDrawItem::Kind::Quad && item.sprite == image->sprite.name)
+        return item.color;
     }
     return glm::vec4(-1.0f);
   }
@@ -91,12 +92,12 @@ TEST_F(UiHoverTest, ATextTooBigForItsRectShrinksToFitAndOneThatFitsKeepsItsSize)
     int drawn;  // expected size: 0 = smaller than 30 and fitting, else exactly
   };
   const Case cases[] = {
-      {"Night Highway", {400, 60}, true, true, 30},       // fits as it is
-      {"Night Highway", {150, 50}, false, true, 0},       // one line, too wide: shrinks
-      {"Night Highway", {150, 50}, true, true, 0},        // two lines too tall: shrinks
-      {"Night Highway", {150, 50}, false, false, 30},     // shrinking switched off
-      {"Night Highway", {0, 0}, false, true, 30},         // a rect of no size: as it is
-      {"10000 COINS", {30, 10}, false, true, 12},         // never below the minimum
+      {"Night Highway", {400, 60}, true, true, 30},    // fits as it is
+      {"Night Highway", {150, 50}, false, true, 0},    // one line, too wide: shrinks
+      {"Night Highway", {150, 50}, true, true, 0},     // two lines too tall: shrinks
+      {"Night Highway", {150, 50}, false, false, 30},  // shrinking switched off
+      {"Night Highway", {0, 0}, false, true, 30},      // a rect of no size: as it is
+      {"10000 COINS", {30, 10}, false, true, 12},      // never below the minimum
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.size.x));
@@ -117,13 +118,13 @@ TEST_F(UiHoverTest, ATextTooBigForItsRectShrinksToFitAndOneThatFitsKeepsItsSize)
       EXPECT_EQ(drawn, static_cast<float>(c.drawn));
     } else {
       EXPECT_LT(drawn, 30.0f);
-      const glm::vec2 size = TextMetrics::Measure(
-          c.text, {static_cast<int>(drawn), true, c.wrap, 1.0f}, c.size.x);
+      const glm::vec2 size =
+          TextMetrics::Measure(c.text, {static_cast<int>(drawn), true, c.wrap, 1.0f}, c.size.x);
       EXPECT_LE(size.x, c.size.x + 0.5f);
       EXPECT_LE(size.y, c.size.y + 0.5f);
       // One pixel more would not have fitted.
-      const glm::vec2 bigger = TextMetrics::Measure(
-          c.text, {static_cast<int>(drawn) + 1, true, c.wrap, 1.0f}, c.size.x);
+      const glm::vec2 bigger =
+          TextMetrics::Measure(c.text, {static_cast<int>(drawn) + 1, true, c.wrap, 1.0f}, c.size.x);
       EXPECT_TRUE(bigger.x > c.size.x + 0.5f || bigger.y > c.size.y + 0.5f);
     }
     Destroy(go);

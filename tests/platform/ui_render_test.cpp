@@ -16,7 +16,9 @@ using rendertest::GlFixture;
 using rendertest::PixelAt;
 
 // (x, y) with y up from the bottom, as the UI places things.
-glm::ivec3 At(const PixelImage& image, int x, int y) { return PixelAt(image, x, image.height - 1 - y); }
+glm::ivec3 At(const PixelImage& image, int x, int y) {
+  return PixelAt(image, x, image.height - 1 - y);
+}
 
 void ExpectUi(const PixelImage& image) {
   ASSERT_EQ(image.width, 320);

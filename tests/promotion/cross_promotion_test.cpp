@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/product_config.h"
 #include "platform/core/game_object.h"
 #include "platform/services/analytics.h"
-#include "framework/product_config.h"
 #include "platform/services/os.h"
 #include "platform/ui/ui_elements.h"
 #include "promotion/rating_panel.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/headless.h"
-#include "platform/core/game_object.h"
 #include "framework/product_config.h"
+#include "platform/core/game_object.h"
 #include "platform/services/os.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_elements.h"

@@ -2,8 +2,8 @@
 // starts a two-minute wait, and the wait survives a restart through the stored "Time".
 #include <chrono>
 
-#include "platform/store/sqlite_store.h"
 #include "framework/reward_events.h"
+#include "platform/store/sqlite_store.h"
 #include "rewards/reward_fixture.h"
 #include "rewards/watch_video_manager.h"
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "framework/kite_events.h"
+#include "framework/product_config.h"
 #include "menus/total_currency.h"
 #include "platform/core/dispatcher.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
-#include "framework/product_config.h"
 #include "platform/services/consent.h"
 #include "platform/services/local_ad_provider.h"
 #include "platform/services/online_services.h"

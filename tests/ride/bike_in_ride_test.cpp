@@ -66,7 +66,7 @@ TEST_F(BikeInRideTest, WheelieLeanScalesWithTiltOnlyWhenSteeringIsByTilt) {
                  std::to_string(c.steerMode));
     lw::PlayerPrefs::SetInt("VrMode", c.vrMode);
     lw::PlayerPrefs::SetInt("ControllerType", c.steerMode);  // the run start applies it
-    input().SetAcceleration(0, 0, -1);                         // the phone held level
+    input().SetAcceleration(0, 0, -1);                       // the phone held level
     StartRun();
     ASSERT_EQ(hud.input->steerMode == SteerMode::Accelerometer, c.tilt);
     EXPECT_EQ(wheelie->isAccel, c.tilt);

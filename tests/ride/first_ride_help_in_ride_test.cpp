@@ -36,7 +36,7 @@ struct Mode {
 };
 
 const Mode kModes[] = {
-    {"keys", true, 0, 1, false, "A D / ARROWS"},  {"tilt", false, 0, 0, false, "TILT"},
+    {"keys", true, 0, 1, false, "A D / ARROWS"},      {"tilt", false, 0, 0, false, "TILT"},
     {"buttons", false, 1, 1, false, "ARROWS (LEFT)"}, {"wheel", false, 2, 0, false, "WHEEL (LEFT)"},
     {"vr", false, 1, 1, true, "TILT YOUR HEAD"},
 };

@@ -25,9 +25,7 @@ class FirstRideHelpTest : public ::testing::Test {
     KiteEvents::Subscribe(KiteEvents::OnGameStart, this, "starts",
                           [this](const KiteSender&, const KiteEventArgs*) { ++starts; });
   }
-  void TearDown() override {
-    KiteEvents::Unsubscribe(KiteEvents::OnGameStart, this, "starts");
-  }
+  void TearDown() override { KiteEvents::Unsubscribe(KiteEvents::OnGameStart, this, "starts"); }
 
   void Build() {
     help = lw::NewGameObject("HelpPanel");

@@ -26,9 +26,7 @@ class HelpPanelsTest : public ::testing::Test {
     ASSERT_TRUE(world.Load("Level1"));
     world.Step();
   }
-  void TearDown() override {
-    KiteEvents::Unsubscribe(KiteEvents::OnGameStart, this, "starts");
-  }
+  void TearDown() override { KiteEvents::Unsubscribe(KiteEvents::OnGameStart, this, "starts"); }
 
   void Build() {
     help = lw::NewGameObject("HelpPanel");

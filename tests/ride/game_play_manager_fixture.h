@@ -1,7 +1,8 @@
 // A small ride scene for the run manager's tests: the run-manager object from the ride
 // HUD builder in scenes named "Level1", "Level2", "Level3" and a "Menu" scene, in a test
 // world (in-memory store, scripted input), stepped at 64 frames per second (so half a
-// second is exactly 32 frames). Extra objects of a test go in through `extra`, rebuilt with every load.
+// second is exactly 32 frames). Extra objects of a test go in through `extra`, rebuilt with every
+// load.
 #pragma once
 
 #include <gtest/gtest.h>

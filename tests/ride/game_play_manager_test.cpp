@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <limits>
-
 #include <string>
 #include <vector>
 
@@ -197,8 +196,8 @@ TEST_F(RunManager, APaymentPastTheTopOfTheWalletIsHeldThere) {
   struct Case {
     int wallet, score, after;
   };
-  for (const Case& c : {Case{kMax - 50, 105, kMax}, Case{kMax, 5, kMax}, Case{kMax - 105, 105, kMax},
-                        Case{kMin, 100, kMin + 100}}) {
+  for (const Case& c : {Case{kMax - 50, 105, kMax}, Case{kMax, 5, kMax},
+                        Case{kMax - 105, 105, kMax}, Case{kMin, 100, kMin + 100}}) {
     SCOPED_TRACE(c.wallet);
     NewProgram();
     lw::PlayerPrefs::SetInt("TotalCurrency", c.wallet);

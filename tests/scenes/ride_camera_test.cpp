@@ -3,6 +3,8 @@
 // the view smoothly and within its cap, VR keeps one field of view from its own seat, and a
 // crash is seen: the bike falls, the view swings out to keep it and the doll in sight (not in
 // VR) and the red flash fades.
+#include "scenes/ride_camera.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,10 +18,9 @@
 #include "ride/bike_controller.h"
 #include "ride/collision_controller.h"
 #include "ride/game_play_manager.h"
+#include "ride_scene_fixture.h"
 #include "scenes/ride_crash.h"
 #include "scenes/ride_labels.h"
-#include "ride_scene_fixture.h"
-#include "scenes/ride_camera.h"
 
 namespace {
 
@@ -117,8 +118,8 @@ TEST(RideCamera, VrEyesKeepOneFieldOfViewAtAnySpeed) {
   // Its farther seat keeps the bike above the display low in each lens.
   const float behind = left->transform()->position().z - ride.bike()->transform()->position().z;
   EXPECT_NEAR(behind, CameraRigTuning{}.vrZOffset, 0.5);
-  const glm::vec3 ground = ride.bike()->transform()->position() -
-                           glm::vec3(0, ride.bike()->distanceFromRoad, 0);
+  const glm::vec3 ground =
+      ride.bike()->transform()->position() - glm::vec3(0, ride.bike()->distanceFromRoad, 0);
   EXPECT_GT(left->WorldToViewportPoint(ground).y, 0.3f);
 }
 
@@ -204,8 +205,9 @@ TEST(RideCamera, VrLabelsSitWhereTheLensShowsTheirPoint) {
     glm::vec2 uv;
     float k, kcube, aspect;
   };
-  for (const Case c : {Case{{0.5f, 0.5f}, 0.55f, 0.55f, 0.89f}, Case{{0.7f, 0.35f}, 0.55f, 0.55f, 0.89f},
-                       Case{{0.2f, 0.8f}, 0.3f, 0.1f, 1.5f}, Case{{0.9f, 0.5f}, 0, 0, 1}}) {
+  for (const Case c :
+       {Case{{0.5f, 0.5f}, 0.55f, 0.55f, 0.89f}, Case{{0.7f, 0.35f}, 0.55f, 0.55f, 0.89f},
+        Case{{0.2f, 0.8f}, 0.3f, 0.1f, 1.5f}, Case{{0.9f, 0.5f}, 0, 0, 1}}) {
     const glm::vec2 centre{0.5f, 0.5f};
     const glm::vec2 s = FloatingLabel::ThroughLens(c.uv, centre, c.k, c.kcube, c.aspect);
     const glm::vec2 unit = c.aspect >= 1 ? glm::vec2(c.aspect, 1) : glm::vec2(1, 1 / c.aspect);

@@ -12,8 +12,8 @@
 #include "platform/core/game_object.h"
 #include "platform/render/scene_visuals.h"
 #include "ride/bike_controller.h"
-#include "road/coins_movment.h"
 #include "ride_scene_fixture.h"
+#include "road/coins_movment.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ TEST(RideMagnet, PulledCoinsReachTheBikeAtSpeedAndNoneStayBeforeTheCamera) {
   RideScene ride("Level1", false);
   ASSERT_TRUE(ride.loaded());
   lw::testkit::TestWorld& world = ride.world();
-  ASSERT_TRUE(world.StepUntil([&] { return ride.bike() && ride.bike()->currentSpeed > 150; },
-                              60 * 20))
+  ASSERT_TRUE(
+      world.StepUntil([&] { return ride.bike() && ride.bike()->currentSpeed > 150; }, 60 * 20))
       << "the autopilot never got up to speed";
   BikeController* bike = ride.bike();
   // On for the rest of the ride, as a magnet pickup turns it on.
@@ -78,9 +78,10 @@ TEST(RideMagnet, PulledCoinsReachTheBikeAtSpeedAndNoneStayBeforeTheCamera) {
     }
     mostBeforeCamera = std::max(mostBeforeCamera, beforeCamera);
   }
-  std::printf("top speed %.0f: %d coins pulled, %d collected, %d flew over 1 s, at most %d "
-              "between the camera and the rider, the longest for %d frames\n",
-              fastest, pulled, collected, longFlights, mostBeforeCamera, longestStay);
+  std::printf(
+      "top speed %.0f: %d coins pulled, %d collected, %d flew over 1 s, at most %d "
+      "between the camera and the rider, the longest for %d frames\n",
+      fastest, pulled, collected, longFlights, mostBeforeCamera, longestStay);
   EXPECT_GT(pulled, 20) << "the ride hardly met any coins";
   EXPECT_EQ(longFlights, 0) << "pulled coins that never arrive";
   EXPECT_GE(collected, pulled - static_cast<int>(flying.size()));

@@ -78,8 +78,8 @@ TEST(RideRating, LaterStandsInTheMiddleAloneAndBesideTheActionAStarShows) {
     const char* star;   // tapped first; none: the panel as it opens
     const char* shown;  // the action shown beside LATER
   };
-  for (const Case& c : {Case{nullptr, nullptr}, Case{"Star_5", "RateNow"},
-                        Case{"Star_2", "SendFeedback"}}) {
+  for (const Case& c :
+       {Case{nullptr, nullptr}, Case{"Star_5", "RateNow"}, Case{"Star_2", "SendFeedback"}}) {
     SCOPED_TRACE(c.star ? c.star : "no star");
     lw::UiSystem ui;  // lays the panel out
     RideScene ride("Level1", false);

@@ -50,8 +50,8 @@ TEST(RideResultLayout, TheWalletLineStandsCentredOnTheResultBox) {
     const lw::UiRect c = lw::RectTransform::Of(coin)->screenRect();
     const lw::UiRect t = lw::RectTransform::Of(total->gameObject())->screenRect();
     const float number =
-        lw::TextMetrics::Measure(total->text, {.px = total->fontSize, .wrap = false, .display = true},
-                                 1e4f)
+        lw::TextMetrics::Measure(total->text,
+                                 {.px = total->fontSize, .wrap = false, .display = true}, 1e4f)
             .x;
     // The pair: the coin's left edge to the number's right end (it is set from the left).
     EXPECT_NEAR((c.min.x + t.min.x + number) / 2, b.center().x, 3) << "the pair is centred";

@@ -1,8 +1,8 @@
 #include "ride_scene_fixture.h"
 
 #include "app/autopilot.h"
-#include "menus/first_run.h"
 #include "framework/pref_keys.h"
+#include "menus/first_run.h"
 #include "ride/bike_controller.h"
 #include "ride/game_play_manager.h"
 
@@ -20,8 +20,7 @@ RideScene::RideScene(const std::string& scene, bool vr, bool weatherRun, lw::Eng
 
 RideScene::RideScene(const std::string& scene, const RideSetup& setup) {
   // The program's runtime for a ride: the bot and physics in their places, no UI or audio.
-  lw::app::RuntimeDef def =
-      lw::testkit::TestWorld::Def({LevelScene(TuningOf(scene))}, setup.seed);
+  lw::app::RuntimeDef def = lw::testkit::TestWorld::Def({LevelScene(TuningOf(scene))}, setup.seed);
   def.autopilot = true;
   def.physics = true;
   def.renderer = setup.renderer;

@@ -68,8 +68,7 @@ TEST(RideSounds, ACutStretchIsShortFadedAndShared) {
   EXPECT_GT(Peak(whoosh, n / 4, 3 * n / 4), 0.05f);
   EXPECT_EQ(SceneSound("Wind", "Wind", 0.8f), whoosh);  // made once
   // A length beyond the sound keeps it whole; an unknown sound gives a silent clip.
-  EXPECT_EQ(SceneSound("Tick", "ClockTick", 5)->samples,
-            art::Sound("ClockTick")->samples);
+  EXPECT_EQ(SceneSound("Tick", "ClockTick", 5)->samples, art::Sound("ClockTick")->samples);
   const lw::AudioClip missing = SceneSound("Nothing", "NoSuchSound", 0.5f);
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->name, "Nothing");
@@ -83,8 +82,7 @@ TEST(RideSounds, MadeInTheBackgroundEachClipIsMadeOnceAndSharedWithTheScene) {
   std::vector<lw::AudioClip> winds(4);
   {
     std::vector<lw::JoiningThread> askers;
-    for (lw::AudioClip& wind : winds)
-      askers.emplace_back([&wind] { wind = art::Sound("Wind"); });
+    for (lw::AudioClip& wind : winds) askers.emplace_back([&wind] { wind = art::Sound("Wind"); });
   }
   const RideHudTuning hud;
   const lw::AudioClip music = SceneSound("RideMusic", "GamePlayBgMusic", 0, hud.musicLevel);

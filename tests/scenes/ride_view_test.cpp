@@ -109,8 +109,8 @@ TEST(RideView, TheBikeIsTheArtsBikeWithItsPosesInstrumentsAndRig) {
   ASSERT_EQ(cameras.size(), 1u);
   EXPECT_EQ(lw::Camera::main(), cameras[0]);
   EXPECT_EQ(bike->mainCamera.get(), cameras[0]);
-  EXPECT_NEAR(cameras[0]->transform()->position().z - root->position().z,
-              CameraRigTuning{}.zOffset, 0.5);
+  EXPECT_NEAR(cameras[0]->transform()->position().z - root->position().z, CameraRigTuning{}.zOffset,
+              0.5);
   EXPECT_GT(cameras[0]->transform()->position().y, 2);
   EXPECT_FALSE(cameras[0]->GetComponent<NewLensCorrection>()->enabled());
   EXPECT_LT(cameras[0]->fieldOfView, 72);

@@ -1,7 +1,7 @@
 #include "testkit/gallery_shots.h"
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <utility>

@@ -8,8 +8,9 @@
 // In the background (core/app_lifecycle.h) every source is held by the listener's pause,
 // the music with the rest (the logic's play positions stop too), and the OpenAL device
 // itself is paused where it offers ALC_SOFT_pause_device; on return both are undone (a
-// listener pause set before is kept). Game code never includes this header; the app creates the system and adds it to the
-// engine. Depends on core/, audio.h and render/ (the main camera as default listener).
+// listener pause set before is kept). Game code never includes this header; the app creates the
+// system and adds it to the engine. Depends on core/, audio.h and render/ (the main camera as
+// default listener).
 #pragma once
 
 #include <cstdint>
@@ -27,14 +28,14 @@
 namespace lw {
 
 struct AudioSystemDef {
-  bool headless = false;        // the null back-end, without trying a device
-  std::string deviceName{};     // empty: the default device
-  int oneShotVoices = 16;       // extra voices shared by all one-shots
-  int maxVoices = 200;          // voices for sources' own clips (OpenAL Soft allows 256)
+  bool headless = false;     // the null back-end, without trying a device
+  std::string deviceName{};  // empty: the default device
+  int oneShotVoices = 16;    // extra voices shared by all one-shots
+  int maxVoices = 200;       // voices for sources' own clips (OpenAL Soft allows 256)
   // 3D: full gain up to here, then referenceDistance / distance. A chase camera rides
   // several metres behind what it follows, whose own sound should not fade with that.
   float referenceDistance = 8;
-  float maxDistance = 500;      // 3D: no further attenuation beyond
+  float maxDistance = 500;  // 3D: no further attenuation beyond
 };
 
 // What the back-end itself plays for one source, read back from it (tests, tools).

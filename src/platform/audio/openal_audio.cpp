@@ -114,8 +114,8 @@ class OpenAlAudio final : public AudioSystem {
     const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
     name_ = name ? name : "";
     if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
-      devicePause_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
-          alcGetProcAddress(device_, "alcDevicePauseSOFT"));
+      devicePause_ =
+          reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
       deviceResume_ = reinterpret_cast<LPALCDEVICERESUMESOFT>(
           alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
     }
@@ -216,7 +216,8 @@ class OpenAlAudio final : public AudioSystem {
       deviceResume_(device_);
     }
     if (alcGetError(device_) != ALC_NO_ERROR) {
-      Log::Warning(paused ? "audio: the device refused to pause" : "audio: the device refused to resume");
+      Log::Warning(paused ? "audio: the device refused to pause"
+                          : "audio: the device refused to resume");
       return;
     }
     devicePaused_ = paused;

@@ -30,10 +30,10 @@ namespace lw {
 
 // One registered field or singleton.
 struct ClassStateEntry {
-  std::string name;                // "GamePlayManager::CurrentScore"
-  std::function<void()> reset;     // back to the program-start value
-  std::function<bool()> atStart;   // holds the program-start value now
-  std::function<void()> dirty;     // moves it off that value (the registry's own test)
+  std::string name;               // "GamePlayManager::CurrentScore"
+  std::function<void()> reset;    // back to the program-start value
+  std::function<bool()> atStart;  // holds the program-start value now
+  std::function<void()> dirty;    // moves it off that value (the registry's own test)
 };
 
 class ClassState {
@@ -66,7 +66,11 @@ ClassStateEntry ClassField(std::string name, T& field) {
     e.reset = [p] { ClassStateTraits<T>::Reset(*p); };
     e.atStart = [p] { return ClassStateTraits<T>::AtStart(*p); };
     e.dirty = [p] { ClassStateTraits<T>::Dirty(*p); };
-  } else if constexpr (requires { p->reset(); p->get(); typename T::element_type; }) {
+  } else if constexpr (requires {
+                         p->reset();
+                         p->get();
+                         typename T::element_type;
+                       }) {
     // std::shared_ptr: empty at start. The dirty value points at the field itself and is
     // never read through: only the registry's test makes it, and puts it back.
     e.reset = [p] { p->reset(); };
@@ -74,7 +78,10 @@ ClassStateEntry ClassField(std::string name, T& field) {
     e.dirty = [p] {
       *p = T(std::shared_ptr<void>(), reinterpret_cast<typename T::element_type*>(p));
     };
-  } else if constexpr (requires { p->reset(); p->unset(); }) {
+  } else if constexpr (requires {
+                         p->reset();
+                         p->unset();
+                       }) {
     // Ref<T>: never pointed anywhere at start; dirtied to a handle whose object is gone,
     // the state a field is in after the engine that held its object.
     e.reset = [p] { p->reset(); };
@@ -100,8 +107,7 @@ ClassStateEntry ClassField(std::string name, T& field) {
 
 // An entry for state kept behind functions (a singleton's own Reset).
 inline ClassStateEntry ClassSingleton(std::string name, std::function<void()> reset,
-                                      std::function<bool()> atStart,
-                                      std::function<void()> dirty) {
+                                      std::function<bool()> atStart, std::function<void()> dirty) {
   return {std::move(name), std::move(reset), std::move(atStart), std::move(dirty)};
 }
 

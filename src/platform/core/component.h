@@ -24,8 +24,8 @@ namespace lw {
 class Component;
 class GameObject;
 class Transform;
-class Collider;      // physics/
-struct Collision;    // physics/
+class Collider;    // physics/
+struct Collision;  // physics/
 namespace physics_detail {
 class EventDispatch;  // physics/: calls the contact and trigger callbacks
 }
@@ -154,7 +154,9 @@ class Behaviour : public Component {
   friend class physics_detail::EventDispatch;
   enum : std::uint8_t { kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4 };
   static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
-  void Unwanted(std::uint8_t phase) { wantedPhases_ = static_cast<std::uint8_t>(wantedPhases_ & ~phase); }
+  void Unwanted(std::uint8_t phase) {
+    wantedPhases_ = static_cast<std::uint8_t>(wantedPhases_ & ~phase);
+  }
   std::uint8_t wantedPhases_ = kFixedPhase | kUpdatePhase | kLatePhase;
   // Where the engine's lists hold it (all behaviours, then one per phase), so it leaves
   // them without a search.

@@ -1,9 +1,9 @@
 #include "platform/core/dispatcher.h"
 
-#include "platform/core/class_state.h"
-
 #include <mutex>
 #include <vector>
+
+#include "platform/core/class_state.h"
 
 namespace lw {
 namespace {

@@ -40,8 +40,9 @@ Engine::~Engine() {
 Engine& Engine::current() {
   if (!installed) {
     // A stand-in engine would hide the fault and lose what is done to it.
-    Log::Error("no engine is running: game code was called before the runtime was built "
-               "or after it was taken down");
+    Log::Error(
+        "no engine is running: game code was called before the runtime was built "
+        "or after it was taken down");
     std::abort();
   }
   return *installed;
@@ -138,14 +139,22 @@ void Engine::ForEachSystem(F&& call) {
 
 const char* FramePhaseName(FramePhase phase) {
   switch (phase) {
-    case FramePhase::Idle: return "Idle";
-    case FramePhase::PollInput: return "PollInput";
-    case FramePhase::UpdateClock: return "UpdateClock";
-    case FramePhase::Dispatch: return "Dispatch";
-    case FramePhase::FixedSteps: return "FixedSteps";
-    case FramePhase::Update: return "Update";
-    case FramePhase::Render: return "Render";
-    case FramePhase::Commit: return "Commit";
+    case FramePhase::Idle:
+      return "Idle";
+    case FramePhase::PollInput:
+      return "PollInput";
+    case FramePhase::UpdateClock:
+      return "UpdateClock";
+    case FramePhase::Dispatch:
+      return "Dispatch";
+    case FramePhase::FixedSteps:
+      return "FixedSteps";
+    case FramePhase::Update:
+      return "Update";
+    case FramePhase::Render:
+      return "Render";
+    case FramePhase::Commit:
+      return "Commit";
   }
   return "?";
 }
@@ -153,8 +162,8 @@ const char* FramePhaseName(FramePhase phase) {
 // The frame order, written once: the phases in this list, each as RunPhase spells it out.
 void Engine::Frame(double realDelta) {
   static constexpr FramePhase kOrder[] = {
-      FramePhase::PollInput, FramePhase::UpdateClock, FramePhase::Dispatch,
-      FramePhase::FixedSteps, FramePhase::Update, FramePhase::Render, FramePhase::Commit};
+      FramePhase::PollInput, FramePhase::UpdateClock, FramePhase::Dispatch, FramePhase::FixedSteps,
+      FramePhase::Update,    FramePhase::Render,      FramePhase::Commit};
   for (FramePhase p : kOrder) {
     phase_ = p;
     RunPhase(p, realDelta);
@@ -182,7 +191,8 @@ void Engine::RunPhase(FramePhase phase, double realDelta) {
       while (Time::fixedTime() + Time::kFixedDeltaTime <= Time::time() + 1e-9) {
         Time::AdvanceFixedTime();
         Time::BeginFixedStep();
-        ForEachRunningIn(kFixedList, Behaviour::kFixedPhase, [](Behaviour* b) { b->FixedUpdate(); });
+        ForEachRunningIn(kFixedList, Behaviour::kFixedPhase,
+                         [](Behaviour* b) { b->FixedUpdate(); });
         ForEachSystem([](EngineSystem* s) { s->FixedStep(Time::kFixedDeltaTime); });
         Time::EndFixedStep();
       }

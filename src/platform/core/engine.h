@@ -236,7 +236,7 @@ class Engine {
   int buildDepth_ = 0;
   std::vector<GameObject*> buildQueue_;
   std::optional<PendingLoad> pending_;
-  bool buildingStep_ = false;                // a staged scene's build step is running
+  bool buildingStep_ = false;                   // a staged scene's build step is running
   std::optional<PendingLoad> requestedInStep_;  // a load asked for by that step
   std::vector<std::string> sceneHistory_;
 

@@ -1,17 +1,17 @@
 // Objects made, components attached, builds, activation down the hierarchy and a
 // behaviour's Awake/OnEnable/OnDisable; re-parenting across scenes.
-#include "platform/core/engine.h"
-
 #include <algorithm>
 #include <unordered_set>
 #include <utility>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace lw {
 
 GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
-  Scene* scene = parent ? parent->gameObject()->scene_ : (buildTarget_ ? buildTarget_ : active_.get());
+  Scene* scene =
+      parent ? parent->gameObject()->scene_ : (buildTarget_ ? buildTarget_ : active_.get());
   auto owned = std::unique_ptr<GameObject>(new GameObject());
   GameObject* go = owned.get();
   go->name = std::move(name);
@@ -45,7 +45,8 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
     go->awaitingBuild_ = true;
     buildQueue_.push_back(go);
   } else {
-    go->activeInHierarchy_ = go->activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+    go->activeInHierarchy_ =
+        go->activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
   }
   return go;
 }

@@ -1,8 +1,8 @@
 // Finding active objects by name, tag and type, and named messages to behaviours.
-#include "platform/core/engine.h"
-
 #include <algorithm>
 #include <string>
+
+#include "platform/core/engine.h"
 
 namespace lw {
 
@@ -56,8 +56,9 @@ void Engine::ListByTag(GameObject* go) {
     // Almost always the newest: placed at the end.
     auto at = objects.end();
     if (!objects.empty() && objects.back().first > id) {
-      at = std::lower_bound(objects.begin(), objects.end(), id,
-                            [](const auto& entry, std::uint64_t want) { return entry.first < want; });
+      at = std::lower_bound(
+          objects.begin(), objects.end(), id,
+          [](const auto& entry, std::uint64_t want) { return entry.first < want; });
     }
     objects.emplace(at, id, Ref<GameObject>(go));
   }
@@ -73,7 +74,8 @@ Engine::TagList* Engine::KeptTagList(std::string_view tag) {
     tagLists_.push_back({std::string(tag), {}});
     list = &tagLists_.back();
     const auto bit = static_cast<std::uint8_t>(1u << (tagLists_.size() - 1));
-    for (const Scene* s : {active_.get(), persistent_.get(), pending_ && pending_->staging ? pending_->staging.get() : nullptr}) {
+    for (const Scene* s : {active_.get(), persistent_.get(),
+                           pending_ && pending_->staging ? pending_->staging.get() : nullptr}) {
       if (!s) continue;
       for (const auto& owned : s->objects_) {
         GameObject* go = owned.get();

@@ -1,11 +1,10 @@
 // Removal: Destroy marks an object (and its subtree) pending; the end of the frame runs
 // OnDisable and OnDestroy, then frees it and makes its handles read empty.
-#include "platform/core/engine.h"
-
 #include <algorithm>
 #include <functional>
 #include <utility>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -159,8 +158,7 @@ void Engine::RemoveNow(GameObject* go) {
     for (auto p = list.end(); p != list.begin() && left;) {
       --p;
       const GameObject* g = p->get();
-      if (std::less<const GameObject*>()(g, lowest) ||
-          std::less<const GameObject*>()(highest, g)) {
+      if (std::less<const GameObject*>()(g, lowest) || std::less<const GameObject*>()(highest, g)) {
         continue;
       }
       auto it = std::lower_bound(order.begin(), order.end(),

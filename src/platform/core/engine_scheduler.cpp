@@ -1,9 +1,8 @@
 // Routines and delayed calls: started, resumed when their wait is due, stopped and
 // cancelled with their behaviour; removals asked for with a delay fall due here too.
-#include "platform/core/engine.h"
-
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -13,12 +12,17 @@ namespace {
 bool IsDue(const RoutineWait& w) {
   const std::int64_t frame = Time::frameCount();
   switch (w.kind) {
-    case WaitKind::NextFrame: return frame > w.frame;
-    case WaitKind::Seconds: return frame > w.frame && Time::time() >= w.until;
-    case WaitKind::SecondsRealtime: return frame > w.frame && Time::unscaledTime() >= w.until;
-    case WaitKind::Until: return frame > w.frame && (!w.condition || w.condition());
+    case WaitKind::NextFrame:
+      return frame > w.frame;
+    case WaitKind::Seconds:
+      return frame > w.frame && Time::time() >= w.until;
+    case WaitKind::SecondsRealtime:
+      return frame > w.frame && Time::unscaledTime() >= w.until;
+    case WaitKind::Until:
+      return frame > w.frame && (!w.condition || w.condition());
     case WaitKind::EndOfFrame:
-    case WaitKind::None: return false;
+    case WaitKind::None:
+      return false;
   }
   return false;
 }

@@ -29,12 +29,12 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
 
-  virtual void BeginFrame() {}                  // PollInput: first thing in a frame
-  virtual void Dispatch() {}                    // Dispatch: after the clock update
-  virtual void FixedStep(float /*dt*/) {}       // FixedSteps: after FixedUpdate of each step
-  virtual void Render() {}                      // Render: after LateUpdate
-  virtual void EndFrame() {}                    // Commit: last thing in a frame (store commit)
-  virtual void OnSceneLoaded() {}               // Commit: after a scene switch has completed
+  virtual void BeginFrame() {}                    // PollInput: first thing in a frame
+  virtual void Dispatch() {}                      // Dispatch: after the clock update
+  virtual void FixedStep(float /*dt*/) {}         // FixedSteps: after FixedUpdate of each step
+  virtual void Render() {}                        // Render: after LateUpdate
+  virtual void EndFrame() {}                      // Commit: last thing in a frame (store commit)
+  virtual void OnSceneLoaded() {}                 // Commit: after a scene switch has completed
   virtual void OnAppEvent(AppEvent /*event*/) {}  // Dispatch: after the behaviours heard of it
 };
 

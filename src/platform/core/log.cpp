@@ -31,18 +31,24 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "";
-    case LogLevel::Warning: return "warning: ";
-    case LogLevel::Error: return "error: ";
+    case LogLevel::Info:
+      return "";
+    case LogLevel::Warning:
+      return "warning: ";
+    case LogLevel::Error:
+      return "error: ";
   }
   return "";
 }
 
 SDL_LogPriority PriorityOf(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return SDL_LOG_PRIORITY_INFO;
-    case LogLevel::Warning: return SDL_LOG_PRIORITY_WARN;
-    case LogLevel::Error: return SDL_LOG_PRIORITY_ERROR;
+    case LogLevel::Info:
+      return SDL_LOG_PRIORITY_INFO;
+    case LogLevel::Warning:
+      return SDL_LOG_PRIORITY_WARN;
+    case LogLevel::Error:
+      return SDL_LOG_PRIORITY_ERROR;
   }
   return SDL_LOG_PRIORITY_INFO;
 }

@@ -4,8 +4,8 @@
 // Every line stays one line of bounded length: line breaks in it are written as "\n"
 // and "\r", and a line longer than kMaxLineBytes is cut with a note of what was left out.
 // The file is rotated at a size limit, keeping one old copy ("<file>.1").
-// Depends on core/rotating_file.h and SDL2's log (the .cpp only). Thread-safe; lines keep the order in which they were
-// written.
+// Depends on core/rotating_file.h and SDL2's log (the .cpp only). Thread-safe; lines keep the order
+// in which they were written.
 #pragma once
 
 #include <cstddef>

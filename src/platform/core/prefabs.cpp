@@ -1,9 +1,8 @@
 // Prefabs: the process-wide registry and instantiation inside a build.
-#include "platform/core/engine.h"
-
 #include <map>
 #include <utility>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace lw {

@@ -74,9 +74,10 @@ float Random::Range(float min, float max) { return min + (max - min) * value(); 
 
 int Random::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
-  const std::uint64_t span = static_cast<std::uint64_t>(
-      static_cast<std::int64_t>(maxExclusive) - static_cast<std::int64_t>(min));
-  return static_cast<int>(min + static_cast<std::int64_t>((std::uint64_t{NextUInt()} * span) >> 32));
+  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) -
+                                                        static_cast<std::int64_t>(min));
+  return static_cast<int>(min +
+                          static_cast<std::int64_t>((std::uint64_t{NextUInt()} * span) >> 32));
 }
 
 }  // namespace lw

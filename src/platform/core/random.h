@@ -12,9 +12,9 @@ class Random {
   static void InitState(std::uint64_t seed);
   static std::uint64_t seed();
 
-  static float value();                          // [0, 1]
-  static float Range(float min, float max);      // [min, max]
-  static int Range(int min, int maxExclusive);   // [min, max), min when max <= min
+  static float value();                         // [0, 1]
+  static float Range(float min, float max);     // [min, max]
+  static int Range(int min, int maxExclusive);  // [min, max), min when max <= min
   static std::uint32_t NextUInt();
 };
 

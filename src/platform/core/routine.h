@@ -25,8 +25,8 @@ enum class WaitKind { None, NextFrame, Seconds, SecondsRealtime, EndOfFrame, Unt
 
 struct RoutineWait {
   WaitKind kind = WaitKind::None;
-  double until = 0;          // game or unscaled time, for the timed waits
-  std::int64_t frame = 0;    // the frame the wait began in
+  double until = 0;        // game or unscaled time, for the timed waits
+  std::int64_t frame = 0;  // the frame the wait began in
   std::function<bool()> condition;
 };
 

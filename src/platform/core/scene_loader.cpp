@@ -1,9 +1,8 @@
 // Scene loading: the build order, synchronous loads at the end of the frame, asynchronous
 // ones one build step a frame into a staged scene, and the objects kept across loads.
-#include "platform/core/engine.h"
-
 #include <utility>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -127,8 +126,8 @@ void Engine::AdvanceLoading() {
       return;
     }
     if (load.op) {
-      load.op->progress_ = 0.9f * static_cast<float>(load.nextStep) /
-                           static_cast<float>(load.steps.size());
+      load.op->progress_ =
+          0.9f * static_cast<float>(load.nextStep) / static_cast<float>(load.steps.size());
     }
     return;
   }

@@ -17,9 +17,9 @@ class Time {
   static float unscaledDeltaTime();  // capped, not scaled
   static float smoothDeltaTime();    // scaled, smoothed over recent frames
   static float fixedDeltaTime() { return kFixedDeltaTime; }
-  static double time();              // scaled game time since start
-  static double unscaledTime();      // unscaled (capped) time since start
-  static double timeSinceLevelLoad();  // scaled time since the last scene load
+  static double time();                  // scaled game time since start
+  static double unscaledTime();          // unscaled (capped) time since start
+  static double timeSinceLevelLoad();    // scaled time since the last scene load
   static double realtimeSinceStartup();  // the clock itself, uncapped
   static std::int64_t frameCount();
 
@@ -32,12 +32,12 @@ class Time {
   static void SetVSyncCount(int count);
 
   // Engine side.
-  static void Reset();                      // back to the start state (a new engine)
+  static void Reset();                       // back to the start state (a new engine)
   static void BeginFrame(double realDelta);  // advances every clock by one frame
-  static void BeginFixedStep();             // deltaTime reads the fixed step from here...
-  static void EndFixedStep();               // ...to here
-  static void AdvanceFixedTime();           // one fixed step of game time consumed
-  static double fixedTime();                // game time consumed by fixed steps
+  static void BeginFixedStep();              // deltaTime reads the fixed step from here...
+  static void EndFixedStep();                // ...to here
+  static void AdvanceFixedTime();            // one fixed step of game time consumed
+  static double fixedTime();                 // game time consumed by fixed steps
   static void ResetSceneTime();
 };
 

@@ -4,11 +4,10 @@
 // angles are degrees, applied Z, then X, then Y. Depends on GLM and component.h.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/component.h"
 

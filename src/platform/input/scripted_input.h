@@ -17,7 +17,7 @@ class ScriptedInput : public InputBackend {
   void SetKey(KeyCode key, bool down);
   // Sets an axis to a value read directly (GetAxis and GetAxisRaw both return it).
   void SetAxis(std::string name, float value);
-  void ClearAxis(std::string_view name);            // a built-in axis follows the keys again
+  void ClearAxis(std::string_view name);  // a built-in axis follows the keys again
   // In g, as the device reads it: turned by the neutral that RecentreTilt takes from it.
   void SetAcceleration(float x, float y, float z);
   // The acceleration set now becomes the neutral tilt (upright, x = 0), as on a device.

@@ -136,7 +136,7 @@ class SdlInput : public ScriptedInput, public WindowEventSink {
   // Keys held by each pad, by instance id (also for button events of pads not open here).
   std::map<std::int32_t, std::bitset<kKeyCodeCount>> padKeys_;
   std::int32_t activePad_ = -1;
-  void* accelerometer_ = nullptr;  // SDL_Sensor*
+  void* accelerometer_ = nullptr;           // SDL_Sensor*
   glm::vec3 sensorAcceleration_{0, -1, 0};  // along the device's axes
   DisplayOrientation orientation_ = DisplayOrientation::Unknown;
   bool haveSensorReading_ = false;

@@ -134,7 +134,7 @@ void BodyBuilder::Rebuild(Rigidbody* rb) {
 }
 
 void BodyBuilder::BuildBody(Rigidbody* rb, const std::vector<Collider*>& solids,
-                      const std::vector<Collider*>& triggerColliders) {
+                            const std::vector<Collider*>& triggerColliders) {
   w_.sync().Validate(rb);
   Proxy* old = rb->proxy_;
   bool keep = old && !old->dead && old->parts.size() == solids.size();

@@ -378,8 +378,9 @@ void OverlapIndex::Unfree(const Aabb& box, const Proxy* self) {
   }
 }
 
-void OverlapIndex::RaycastMoving(const glm::vec3& from, const glm::vec3& dir, float length, int layerMask,
-                          const Proxy* ignoreBody, RayHit* nearest, std::vector<RayHit>* all) {
+void OverlapIndex::RaycastMoving(const glm::vec3& from, const glm::vec3& dir, float length,
+                                 int layerMask, const Proxy* ignoreBody, RayHit* nearest,
+                                 std::vector<RayHit>* all) {
   const glm::vec3 to = from + dir * length;
   Aabb ray{glm::min(from, to), glm::max(from, to)};
   float maxT = nearest && nearest->proxy ? nearest->fraction * length : length;
@@ -410,7 +411,8 @@ void OverlapIndex::TestMovingPair(const MovingEntry& a, const MovingEntry& b) {
   const Part& pb = b.proxy->parts[static_cast<std::size_t>(b.part)];
   if (!pa.collider || !pb.collider) return;
   if (w_.bullet().anyIgnoredLayers() &&
-      w_.bullet().IgnoresLayers(pa.collider->gameObject()->layer, pb.collider->gameObject()->layer)) {
+      w_.bullet().IgnoresLayers(pa.collider->gameObject()->layer,
+                                pb.collider->gameObject()->layer)) {
     return;
   }
   const int samples = Samples(a.body->shift - b.body->shift, a.post, b.post);
@@ -436,7 +438,8 @@ void OverlapIndex::TestStaticPair(const MovingEntry& a, Proxy* s) {
   const Part& ps = s->parts[0];
   if (!pa.collider || !ps.collider) return;
   if (w_.bullet().anyIgnoredLayers() &&
-      w_.bullet().IgnoresLayers(pa.collider->gameObject()->layer, ps.collider->gameObject()->layer)) {
+      w_.bullet().IgnoresLayers(pa.collider->gameObject()->layer,
+                                ps.collider->gameObject()->layer)) {
     return;
   }
   const int samples = Samples(a.body->shift, a.post, s->indexed);
@@ -455,7 +458,8 @@ void OverlapIndex::TestStaticPair(const MovingEntry& a, Proxy* s) {
   if (touch) w_.pairs().NoteTrigger(pa, a.proxy, ps, s);
 }
 
-bool OverlapIndex::Touch(const Part& a, const Placement& pa, const Part& b, const Placement& pb) const {
+bool OverlapIndex::Touch(const Part& a, const Placement& pa, const Part& b,
+                         const Placement& pb) const {
   switch (TestOverlap(a.desc, pa, b.desc, pb)) {
     case Overlap::Yes:
       return true;
@@ -476,7 +480,7 @@ bool OverlapIndex::Touch(const Part& a, const Placement& pa, const Part& b, cons
 }
 
 void OverlapIndex::RaycastTriggers(const glm::vec3& from, const glm::vec3& dir, float length,
-                            int layerMask, RayHit* nearest, std::vector<RayHit>* all) {
+                                   int layerMask, RayHit* nearest, std::vector<RayHit>* all) {
   float maxT = nearest && nearest->proxy ? nearest->fraction * length : length;
   for (const auto& owned : w_.builder().proxies()) {
     Proxy* p = owned.get();

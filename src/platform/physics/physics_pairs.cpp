@@ -88,7 +88,6 @@ void PairTracker::NoteTrigger(const Part& a, const Proxy* pa, const Part& b, con
   triggers_.push_back({{ia, ib}, ba, bb, false});
 }
 
-
 void PairTracker::MakeEvents() {
   using Type = Event::Type;
   std::sort(triggers_.begin(), triggers_.end());

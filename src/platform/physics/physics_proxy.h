@@ -123,9 +123,9 @@ struct Proxy {
   int mask = 0;
   int layer = 0;
   std::uint64_t serial = 0;  // creation order (the order statics are placed in)
-  bool dead = false;     // its component left; retired at the next flush
-  bool retired = false;  // out of Bullet and the index, unlinked, waiting to be freed
-  bool fresh = true;     // built since the last placement pass
+  bool dead = false;         // its component left; retired at the next flush
+  bool retired = false;      // out of Bullet and the index, unlinked, waiting to be freed
+  bool fresh = true;         // built since the last placement pass
 
   // Statics and triggers: where the shape is now.
   glm::vec3 placedPos{0.0f};

@@ -23,8 +23,8 @@ constexpr float kShortAlongZ = 128;
 class RayWalk final : public btBroadphaseRayCallback {
  public:
   // Static shapes only (bodies are walked by RaycastMoving, which skips the caster's).
-  RayWalk(const glm::vec3& from, const glm::vec3& dir, float length, int layerMask,
-          RayHit* nearest, std::vector<RayHit>* all)
+  RayWalk(const glm::vec3& from, const glm::vec3& dir, float length, int layerMask, RayHit* nearest,
+          std::vector<RayHit>* all)
       : from_(from),
         dir_(dir),
         length_(length),

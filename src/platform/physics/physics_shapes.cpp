@@ -148,8 +148,9 @@ std::size_t BodyBuilder::ShapeCacheHash::operator()(const ShapeCacheKey& k) cons
   return h;
 }
 
-std::shared_ptr<btConvexShape> BodyBuilder::SharedShape(const ShapeKey& k, float shrink, float* volume,
-                                                  float* coreMargin, ShapeDesc* desc) {
+std::shared_ptr<btConvexShape> BodyBuilder::SharedShape(const ShapeKey& k, float shrink,
+                                                        float* volume, float* coreMargin,
+                                                        ShapeDesc* desc) {
   const ShapeDesc d = Describe(k);
   if (volume) *volume = VolumeOf(d);
   if (coreMargin) *coreMargin = CoreMarginOf(d);

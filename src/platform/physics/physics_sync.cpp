@@ -330,7 +330,6 @@ bool PlacementSync::SyncScene(bool forStep, bool allStatics) {
   return changed;
 }
 
-
 // ---------------------------------------------------------------------------------------
 // Statics at rest: each one's transform is watched, so a placement pass looks only at
 // those that moved (or are new) instead of at every static of the scene.

@@ -80,7 +80,7 @@ void Stepper::RunWheel(WheelCollider* w, Rigidbody* rb, int share, float dt) {
 
   RayHit hit;
   if (!w_.CastRay(anchor, anchor - up * (travel + radius), ~(1 << LayerMask::kIgnoreRaycastLayer),
-               false, body, &hit, nullptr)) {
+                  false, body, &hit, nullptr)) {
     // In the air: the wheel spins up under its motor and slows under brake and damping.
     w->grounded_ = false;
     w->extension_ = travel;

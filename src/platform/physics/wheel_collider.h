@@ -20,7 +20,7 @@ namespace physics_detail {
 class World;
 class Registry;
 class Stepper;
-}
+}  // namespace physics_detail
 
 struct JointSpring {
   float spring = 35000;         // N per unit of compression

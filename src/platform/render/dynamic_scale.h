@@ -18,12 +18,12 @@ struct DynamicScaleTuning {
   float most = 1.0f;
   float lowerStep = 0.1f;
   float raiseStep = 0.05f;
-  double lowerAbove = 0.95;  // share of the budget: slow frames past it lower the scale
-  double raiseBelow = 0.7;   // ... under it raise it
-  double slowShare = 0.9;    // the window's frames at this percentile are its slow ones
-  int window = 30;           // frames per look
-  int hold = 60;             // frames after any change before the next
-  int raiseHold = 300;       // frames after any change before a raise
+  double lowerAbove = 0.95;      // share of the budget: slow frames past it lower the scale
+  double raiseBelow = 0.7;       // ... under it raise it
+  double slowShare = 0.9;        // the window's frames at this percentile are its slow ones
+  int window = 30;               // frames per look
+  int hold = 60;                 // frames after any change before the next
+  int raiseHold = 300;           // frames after any change before a raise
   int longestRaiseHold = 18000;  // what taken-back raises double the raise hold up to
 };
 

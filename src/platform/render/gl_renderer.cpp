@@ -304,7 +304,6 @@ bool GlRenderer::Impl::Build() {
   return built;
 }
 
-
 void GlRenderer::Impl::Abandon() {
   for (auto& p : meshPrograms) {
     if (p) p->Abandon();
@@ -780,16 +779,16 @@ void GlRenderer::Impl::DrawScene(GlRenderer& self, const SceneSnapshot& scene, G
       ping.Ensure(v.ew, v.eh, 0, false);
       pong.Ensure(v.ew, v.eh, 0, false);
     }
-    slots = {BlitSlot{image.fbo, image.colorTexture, v.ex, v.ey, v.ew, v.eh, image.width,
-                      image.height},
-             BlitSlot{fbo, 0, v.x, v.y, v.w, v.h, width, height},
-             BlitSlot{ping.fbo, ping.colorTexture, 0, 0, v.ew, v.eh, v.ew, v.eh},
-             BlitSlot{pong.fbo, pong.colorTexture, 0, 0, v.ew, v.eh, v.ew, v.eh}};
+    slots = {
+        BlitSlot{image.fbo, image.colorTexture, v.ex, v.ey, v.ew, v.eh, image.width, image.height},
+        BlitSlot{fbo, 0, v.x, v.y, v.w, v.h, width, height},
+        BlitSlot{ping.fbo, ping.colorTexture, 0, 0, v.ew, v.eh, v.ew, v.eh},
+        BlitSlot{pong.fbo, pong.colorTexture, 0, 0, v.ew, v.eh, v.ew, v.eh}};
     RenderTexture source{1, v.ew, v.eh};
     for (std::size_t i = 0; i < v.effects.size(); ++i) {
       const bool last = i + 1 == v.effects.size();
-      const RenderTexture destination{last ? 2 : static_cast<int>(3 + i % 2),
-                                      last ? v.w : v.ew, last ? v.h : v.eh};
+      const RenderTexture destination{last ? 2 : static_cast<int>(3 + i % 2), last ? v.w : v.ew,
+                                      last ? v.h : v.eh};
       v.effects[i]->OnRenderImage(source, destination);
       source = destination;
     }
@@ -813,9 +812,7 @@ void GlRenderer::Impl::EffectPass(gl::Program& program, const std::map<std::stri
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, from.texture);
   program.Set("_MainTex", 0);
-  auto target = [](const BlitSlot& s) {
-    return glm::vec4(s.x, s.y, s.width, s.height);
-  };
+  auto target = [](const BlitSlot& s) { return glm::vec4(s.x, s.y, s.width, s.height); };
   auto source = [](const BlitSlot& s) {
     const glm::vec2 size(std::max(s.textureWidth, 1), std::max(s.textureHeight, 1));
     return glm::vec4(glm::vec2(s.x, s.y) / size, glm::vec2(s.width, s.height) / size);
@@ -838,8 +835,8 @@ void GlRenderer::Impl::EffectPass(gl::Program& program, const std::map<std::stri
   glBindVertexArray(emptyVao);
   if (&program == lensProgram) {
     // Black around the lenses (a clear is next to free), the lens pass inside them only.
-    const bool whole = to.x == 0 && to.y == 0 && width == to.textureWidth &&
-                       to.height == to.textureHeight;
+    const bool whole =
+        to.x == 0 && to.y == 0 && width == to.textureWidth && to.height == to.textureHeight;
     if (!whole) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(to.x, to.y, width, to.height);
@@ -863,9 +860,8 @@ void GlRenderer::Impl::EffectPass(gl::Program& program, const std::map<std::stri
     const std::array<glm::vec3, 2> circles{circle(to), circle(nextTo ? *nextTo : to)};
     glUniform3fv(program.Location("uCircle"), 2, &circles[0].x);
     program.Set("uRadius", visible);
-    glUniform4f(program.Location("uViewport"), static_cast<float>(to.x),
-                static_cast<float>(to.y), static_cast<float>(width),
-                static_cast<float>(to.height));
+    glUniform4f(program.Location("uViewport"), static_cast<float>(to.x), static_cast<float>(to.y),
+                static_cast<float>(width), static_cast<float>(to.height));
     const int perView = eyesAtLensSize ? gl::kLensMeshVertices : 3 * gl::kLensSides;
     glDrawArrays(GL_TRIANGLES, 0, (nextTo ? 2 : 1) * perView);
   } else {
@@ -882,8 +878,8 @@ void GlRenderer::Impl::FlushHeld() {
     // Side by side, the same height, from the same image, with the same values.
     const bool join = b && b->program == a.program && b->from.texture == a.from.texture &&
                       b->to.fbo == a.to.fbo && b->to.x == a.to.x + a.to.width &&
-                      b->to.y == a.to.y && b->to.height == a.to.height &&
-                      b->floats == a.floats && b->colors == a.colors;
+                      b->to.y == a.to.y && b->to.height == a.to.height && b->floats == a.floats &&
+                      b->colors == a.colors;
     EffectPass(*a.program, a.floats, a.colors, a.from, a.to, join ? &b->from : nullptr,
                join ? &b->to : nullptr);
     if (join) ++i;

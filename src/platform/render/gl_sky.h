@@ -4,10 +4,10 @@
 // render module. Depends on gl_resources.h, gl_shaders.h, render_settings.h.
 #pragma once
 
+#include <vector>
+
 #include "platform/render/gl_resources.h"
 #include "platform/render/gl_shaders.h"
-
-#include <vector>
 
 namespace lw::gl {
 
@@ -21,7 +21,7 @@ class Sky {
   // Makes the dome and the stars; the programs are only defined, linked when first drawn.
   void Build(Dialect dialect);
   void Programs(std::vector<Program*>& out);  // appends its programs
-  void Abandon();  // drops the names of a lost context (gl_resources.h)
+  void Abandon();                             // drops the names of a lost context (gl_resources.h)
   // Draws with depth testing on and depth writes off; `radius` must lie inside the far plane.
   void Draw(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& sunDirection,
             const glm::vec3& sunColor, const glm::vec3& fog, float radius);

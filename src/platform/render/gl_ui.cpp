@@ -15,8 +15,8 @@
 #include "platform/render/gl_resources.h"
 #include "platform/ui/builtin_face.h"
 #include "platform/ui/font_face.h"
-#include "platform/ui/text_metrics.h"
 #include "platform/ui/sprite_registry.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/ui/ui_draw.h"
 
 namespace lw::gl {
@@ -270,8 +270,7 @@ struct UiPass::Impl {
 
   void DrawQuad(const UiDrawItem& item) {
     const SpriteTexture* sprite = SpriteFor(item.sprite);
-    Use(sprite ? sprite->texture : white, false, item,
-        sprite ? sprite->uvScale : glm::vec2(1.0f));
+    Use(sprite ? sprite->texture : white, false, item, sprite ? sprite->uvScale : glm::vec2(1.0f));
     Frame f = FrameOf(item.corners);
     if (sprite && item.preserveAspect && f.width > 0 && f.height > 0 && sprite->height > 0) {
       const float pa = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
@@ -459,8 +458,9 @@ struct UiPass::Impl {
   }
 
   void DrawText(const UiDrawItem& item) {
-    const FontFace* font =
-        UiFontFace(item.display ? kUiFaceDisplay : item.bold ? kUiFaceBold : kUiFaceRegular);
+    const FontFace* font = UiFontFace(item.display ? kUiFaceDisplay
+                                      : item.bold  ? kUiFaceBold
+                                                   : kUiFaceRegular);
     if (!font) return;
     const int px = std::clamp(static_cast<int>(std::lround(item.fontSize)), 1, 256);
     const float scale = font->Scale(px);

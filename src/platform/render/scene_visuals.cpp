@@ -103,7 +103,8 @@ bool Animation::IsPlaying(const std::string& name) const {
 }
 
 bool Animation::isPlaying() const {
-  return std::any_of(states_.begin(), states_.end(), [](const auto& p) { return p.second.enabled; });
+  return std::any_of(states_.begin(), states_.end(),
+                     [](const auto& p) { return p.second.enabled; });
 }
 
 Animation::State* Animation::operator[](const std::string& name) {

@@ -4,12 +4,11 @@
 // draws it. Depends on core/.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/component.h"
 
@@ -121,8 +120,8 @@ class Animator : public Behaviour {
 // and draws the particles themselves.
 class ParticleSystem : public Behaviour {
  public:
-  float emissionRate = 10;   // per second
-  float duration = 1;        // seconds, for non-looping effects
+  float emissionRate = 10;  // per second
+  float duration = 1;       // seconds, for non-looping effects
   bool looping = true;
   bool playOnAwake = true;
   glm::vec4 color{1, 1, 1, 1};

@@ -1,9 +1,8 @@
 #include "platform/render/screenshot.h"
 
+#include <fcntl.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,7 +71,9 @@ bool WritePng(const std::filesystem::path& file, const PixelImage& image) {
   if (ok) std::filesystem::rename(temp, file, ec);
   if (!ok || ec) {
     Log::Error("screenshot: cannot write " + file.string() + ": " +
-               (ec ? ec.message() : why.empty() ? std::string(std::strerror(errno)) : why));
+               (ec            ? ec.message()
+                : why.empty() ? std::string(std::strerror(errno))
+                              : why));
     std::filesystem::remove(temp, ec);
     return false;
   }

@@ -30,9 +30,7 @@ const ClassState kAnalyticsState{ClassSingleton(
     "Analytics recorder", [] { Analytics::Clear(); }, [] { return S().recorded.empty(); },
     [] { S().recorded.push_back({}); })};
 
-void CloseFileQuietly() {
-  S().file.Close();
-}
+void CloseFileQuietly() { S().file.Close(); }
 
 }  // namespace
 
@@ -50,8 +48,7 @@ void Analytics::LogEvent(const std::string& name) {
     // Flushed at once: the file is for reading after a crash too.
     if (!s.file.Append(text)) {
       Log::Error("analytics: cannot write to " + s.file.path().string() + " (" +
-                 std::strerror(errno) +
-                 "); events are kept in memory only");
+                 std::strerror(errno) + "); events are kept in memory only");
       CloseFileQuietly();
     }
   }

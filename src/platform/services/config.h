@@ -49,7 +49,7 @@ struct ServiceSettings {
   bool consentUpdateFails = false;
   bool network = true;  // the device reports internet reachability
   std::vector<std::string> installedApps;
-  std::string onlineServicesError;  // non-empty: starting online services throws this
+  std::string onlineServicesError;    // non-empty: starting online services throws this
   std::vector<VideoCard> videoCards;  // none: a break shows the product's name
 };
 

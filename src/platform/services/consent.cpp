@@ -124,7 +124,8 @@ ConsentStatus ConsentInformation::status() {
 
 ConsentChoice ConsentInformation::choice() {
   if (S().answered != ConsentChoice::None) return S().answered;
-  if (!PlayerPrefs::current() || !PlayerPrefs::HasKey(kConsentChoiceKey)) return ConsentChoice::None;
+  if (!PlayerPrefs::current() || !PlayerPrefs::HasKey(kConsentChoiceKey))
+    return ConsentChoice::None;
   const int stored = PlayerPrefs::GetInt(kConsentChoiceKey, 0);
   if (stored == static_cast<int>(ConsentChoice::Agreed)) return ConsentChoice::Agreed;
   if (stored == static_cast<int>(ConsentChoice::Declined)) return ConsentChoice::Declined;

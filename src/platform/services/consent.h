@@ -51,7 +51,7 @@ class ConsentInformation {
   // Unknown before an update; "obtained" once the user answered where consent is required.
   static ConsentStatus status();
   static ConsentChoice choice();  // this run's answer, else the stored one
-  static int formsShown();  // how many forms went up (tests)
+  static int formsShown();        // how many forms went up (tests)
   // Back to the settings' status, no update made (tests, a new run). The stored answer
   // stays: it belongs to the player.
   static void Reset();

@@ -4,8 +4,8 @@
 // chance (drawn from lw::Random when the load is asked for), or an error when loads are
 // set to fail, when nothing was filled, or for an ad unit id that is empty or carries
 // white space. Showing a video puts up a full-screen break (video_break.h) with the next
-// of the settings' cards (the product's name when there are none), a countdown and a close control: a break that
-// runs out earns the reward, then closes; closing early earns nothing. Game time is
+// of the settings' cards (the product's name when there are none), a countdown and a close control:
+// a break that runs out earns the reward, then closes; closing early earns nothing. Game time is
 // suspended while the break is up, as a phone suspends the game under a full-screen video.
 // Depends on services/config.h, rewarded_video.h, service_thread.h, video_break.h.
 #pragma once

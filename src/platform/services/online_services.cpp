@@ -22,8 +22,7 @@ OnlineState& S() {
 
 const ClassState kOnlineState{ClassSingleton(
     "OnlineServices", [] { OnlineServices::Reset(); },
-    [] { return !S().initialized && S().environment.empty(); },
-    [] { S().initialized = true; })};
+    [] { return !S().initialized && S().environment.empty(); }, [] { S().initialized = true; })};
 
 }  // namespace
 

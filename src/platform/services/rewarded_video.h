@@ -8,7 +8,8 @@
 // thread with MainThread::Post before it touches game state, and must not block.
 //
 //   provider.Start([] { lw::MainThread::Post([] { /* started */ }); });
-//   provider.Load(unitId, lw::DefaultAdRequest(), [](std::shared_ptr<lw::RewardedAd> ad, std::optional<lw::AdError> e) {
+//   provider.Load(unitId, lw::DefaultAdRequest(), [](std::shared_ptr<lw::RewardedAd> ad,
+//   std::optional<lw::AdError> e) {
 //     lw::MainThread::Post([ad, e] { ... });
 //   });
 //

@@ -120,8 +120,8 @@ void ApplyChange(std::map<std::string, StoreValue>& data, const StoreChange& cha
 // The hand-over between the main thread and the writer: one batch at a time.
 struct Store::Writer {
   std::mutex mutex;
-  std::condition_variable wake;  // to the writer: a batch is handed over, or quit
-  std::condition_variable done;  // to the main thread: the batch is finished
+  std::condition_variable wake;    // to the writer: a batch is handed over, or quit
+  std::condition_variable done;    // to the main thread: the batch is finished
   std::vector<StoreChange> batch;  // handed over; given back as it was when it failed
   bool busy = false;               // a batch is handed over and not finished
   bool quit = false;
@@ -324,7 +324,8 @@ void Store::Outcome(bool ok, const std::string& why) {
   if (!ok) {
     ++failedAttempts_;
     if (!failing_) {
-      Log::Error("saved state: could not write to " + backend_->Describe() + (why.empty() ? "" : " (" + why + ")") + "; keeping " +
+      Log::Error("saved state: could not write to " + backend_->Describe() +
+                 (why.empty() ? "" : " (" + why + ")") + "; keeping " +
                  std::to_string(queue_.size()) + " changes in memory and retrying each frame");
       failing_ = true;
     }

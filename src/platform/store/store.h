@@ -108,7 +108,7 @@ class Store : public EngineSystem {
   int32_t GetInt(const std::string& key, int32_t def = 0) const;
   float GetFloat(const std::string& key, float def = 0.0f) const;
   std::string GetString(const std::string& key, const std::string& def = "") const;
-  bool HasKey(const std::string& key) const;  // true for a value of any kind
+  bool HasKey(const std::string& key) const;                      // true for a value of any kind
   std::optional<StoreKind> KindOf(const std::string& key) const;  // nullopt when absent
 
   // Writes: visible at once, committed at the end of the frame. Writing a key with

@@ -32,8 +32,8 @@ float FontFace::Advance(std::uint32_t cp, float scale) const {
 
 float FontFace::Kerning(std::uint32_t cp, std::uint32_t next, float scale) const {
   if (builtin || !next) return 0;
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(cp),
-                                                          static_cast<int>(next))) *
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&info, static_cast<int>(cp), static_cast<int>(next))) *
          scale;
 }
 

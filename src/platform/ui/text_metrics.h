@@ -1,9 +1,10 @@
 // Text measuring on the UI's three faces (DejaVu Sans, DejaVu Sans Bold and the display
-// face for titles and numbers, League Spartan Bold), without a GL context: the line breaking the UI pass draws with, the size of a text block, and the
-// largest size at which a text fits its rect (the UI's shrink-to-fit). Sizes are whole
-// pixels, as the UI pass rasterises them. Without the font files every call measures
-// nothing (zero sizes), so nothing shrinks; a missing display face is logged once and
-// measured (and drawn) as DejaVu Sans Bold. Main thread only. Depends on stb_truetype.
+// face for titles and numbers, League Spartan Bold), without a GL context: the line breaking the UI
+// pass draws with, the size of a text block, and the largest size at which a text fits its rect
+// (the UI's shrink-to-fit). Sizes are whole pixels, as the UI pass rasterises them. Without the
+// font files every call measures nothing (zero sizes), so nothing shrinks; a missing display face
+// is logged once and measured (and drawn) as DejaVu Sans Bold. Main thread only. Depends on
+// stb_truetype.
 #pragma once
 
 #include <cstdint>

@@ -104,8 +104,8 @@ Dialog MakeDialog(const std::string& name, Transform* parent, glm::vec2 size,
 // The look of the engine's own screens (the consent form, the video break): plain unless
 // the game hands its own at start-up (SetSkin), so those screens match the game's.
 struct Skin {
-  std::string screenSprite;                        // the full-screen backdrop
-  glm::vec4 screenColor{0.05f, 0.05f, 0.08f, 1};   // opaque: nothing shows through
+  std::string screenSprite;                       // the full-screen backdrop
+  glm::vec4 screenColor{0.05f, 0.05f, 0.08f, 1};  // opaque: nothing shows through
   std::string boxSprite;
   glm::vec4 boxColor{0.16f, 0.18f, 0.24f, 1};
   std::string buttonSprite;

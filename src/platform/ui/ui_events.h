@@ -106,8 +106,9 @@ class ISubmitHandler {
 // nothing selected, the first arrow selects firstSelected (when usable) or the top-left
 // selectable of the topmost canvas. Enter / keypad Enter (gamepad A) submits the
 // selection; with nothing selected it selects and submits firstSelected (the screen's
-// default) when a finger at its centre would reach it (no popup over it). A press with the pointer selects what it pressed, or clears the selection
-// when it pressed no selectable. The selection made by keys draws a highlight frame.
+// default) when a finger at its centre would reach it (no popup over it). A press with the pointer
+// selects what it pressed, or clears the selection when it pressed no selectable. The selection
+// made by keys draws a highlight frame.
 class EventSystem {
  public:
   static EventSystem* current();

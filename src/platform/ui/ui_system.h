@@ -20,9 +20,9 @@
 //      press target; a click follows when the up lands on the same click handler.
 //      Every enabled handler on that one object gets the event. Selectables that are
 //      not interactable (interactable off, or a CanvasGroup above says so) ignore it.
-//      Once the mouse has moved (past its first reported place), the selectable under it (the topmost hit, no button
-//      held, no finger down) is hovered: it draws in its highlighted tint, and a
-//      selectable whose graphic is clear gets a faint frame.
+//      Once the mouse has moved (past its first reported place), the selectable under it (the
+//      topmost hit, no button held, no finger down) is hovered: it draws in its highlighted tint,
+//      and a selectable whose graphic is clear gets a faint frame.
 //   3. navigation and submit (see EventSystem in ui_events.h).
 //   4. text input: asked of the input back-end (Input::SetTextInputActive) while the
 //      selected object holds an InputField being edited, turned off otherwise.

@@ -8,17 +8,24 @@ namespace lw {
 
 std::optional<AppEvent> AppEventOf(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_APP_WILLENTERBACKGROUND: return AppEvent::WillEnterBackground;
-    case SDL_APP_DIDENTERBACKGROUND: return AppEvent::DidEnterBackground;
-    case SDL_APP_WILLENTERFOREGROUND: return AppEvent::WillEnterForeground;
-    case SDL_APP_DIDENTERFOREGROUND: return AppEvent::DidEnterForeground;
-    case SDL_APP_TERMINATING: return AppEvent::Terminating;
-    case SDL_APP_LOWMEMORY: return AppEvent::LowMemory;
+    case SDL_APP_WILLENTERBACKGROUND:
+      return AppEvent::WillEnterBackground;
+    case SDL_APP_DIDENTERBACKGROUND:
+      return AppEvent::DidEnterBackground;
+    case SDL_APP_WILLENTERFOREGROUND:
+      return AppEvent::WillEnterForeground;
+    case SDL_APP_DIDENTERFOREGROUND:
+      return AppEvent::DidEnterForeground;
+    case SDL_APP_TERMINATING:
+      return AppEvent::Terminating;
+    case SDL_APP_LOWMEMORY:
+      return AppEvent::LowMemory;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return AppEvent::FocusLost;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) return AppEvent::FocusGained;
       return std::nullopt;
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
