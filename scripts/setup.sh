@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libc++-dev libc++abi-dev googletest
+  clang clang-format libc++-dev libc++abi-dev googletest
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libopenal-dev
   libstb-dev fonts-dejavu-core fonts-league-spartan
   xvfb xauth mesa-utils libgl1-mesa-dri

@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 # The folders' include order first: it takes a moment and names the file and line.
 scripts/check_layers.sh
+# One layout for every C++ file (.clang-format); --fix rewrites them.
+scripts/check_format.sh
 
 build=build-test
 jobs=$(nproc 2>/dev/null || echo 2)
