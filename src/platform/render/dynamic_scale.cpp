@@ -34,7 +34,7 @@ float DynamicScale::StartFor(int cpus) {
   return 1.0f;
 }
 
-int DynamicScale::UsableCpus() {
+int DynamicScale::usableCpus() {
 #if defined(__linux__)
   cpu_set_t set;
   CPU_ZERO(&set);

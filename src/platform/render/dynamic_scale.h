@@ -34,7 +34,7 @@ class DynamicScale {
   // Where a machine with this many CPUs starts: 0.7 up to two, 0.85 up to four, else 1.
   static float StartFor(int cpus);
   // The CPUs this process may run on (its affinity), at least 1.
-  static int UsableCpus();
+  static int usableCpus();
 
   // One frame's time in seconds (its work: not the wait for the next); returns the scale.
   // Times that are not a positive number are ignored with a log line (once), and so are

@@ -202,7 +202,7 @@ GlRenderer::GlRenderer(GlRendererOptions options) : impl_(std::make_unique<Impl>
   m.dialect = options.gles ? gl::Dialect::Gles30 : gl::Dialect::Gl33;
   m.eyesAtLensSize = options.eyesAtLensSize;
   if (options.dynamicScale) {
-    const int cpus = DynamicScale::UsableCpus();
+    const int cpus = DynamicScale::usableCpus();
     m.dynamicScale.emplace(cpus, options.scaleTuning);
     Log::Info("render: dynamic scale from " + std::to_string(cpus) + " CPUs, starting at " +
               std::to_string(m.dynamicScale->scale()).substr(0, 4));
@@ -389,7 +389,7 @@ void GlRenderer::Impl::LinkNext() {
   for (gl::Program* p : deferred) {
     if (!p->pending()) continue;
     p->Start();
-    if (p->Ready()) {
+    if (p->ready()) {
       p->Link();
       return;
     }

@@ -73,7 +73,7 @@ void Program::Start() {
   state_ = State::Started;
 }
 
-bool Program::Ready() const {
+bool Program::ready() const {
   if (state_ != State::Started || !parallel_) return true;
   GLint done = GL_TRUE;
   glGetProgramiv(program_, GL_COMPLETION_STATUS_KHR, &done);

@@ -35,7 +35,7 @@ class Program {
   // compiling (KHR_parallel_shader_compile) works on it on threads of its own.
   void Start();
   // Whether Link would return without waiting for the driver.
-  bool Ready() const;
+  bool ready() const;
   // Compiles (unless started) and links, waiting for the driver when it must; false with
   // an error line naming the label on failure (once: a failed program stays failed).
   bool Link();
